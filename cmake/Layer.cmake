@@ -1,0 +1,39 @@
+# One static library per layer folder, sources globbed so that adding a
+# class pair needs no CMake edit. Includes are rooted at the project top:
+#   #include "platform/core/GameObject.h"
+function(parkline_layer name)
+  cmake_parse_arguments(L "" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       "${CMAKE_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_SOURCE_DIR}/${name}/*.h")
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
+  set(has_cpp FALSE)
+  foreach(s ${srcs})
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(has_cpp)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${L_DEPENDS} ${L_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${L_DEPENDS} ${L_LIBS})
+  endif()
+endfunction()
+
+# One test executable per layer folder under tests/, each test a CTest entry.
+function(parkline_tests name)
+  cmake_parse_arguments(T "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPENDS} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(test_${name} PRIVATE
+    PARKLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PARKLINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES LABELS ${name})
+endfunction()

@@ -1,0 +1,44 @@
+// Game time (scaled by the time scale; 0 pauses it) and real time (never
+// scaled), the frame counter and the fixed physics step. The engine advances
+// it; everything else reads it.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class Clock {
+public:
+    static constexpr double kFixedStep = 1.0 / 50.0;
+    // A single frame never advances game time by more than this, so a stall
+    // does not turn into a burst of physics steps.
+    static constexpr double kMaxFrameStep = 1.0 / 3.0;
+
+    // Game seconds since start (scaled).
+    double time() const { return time_; }
+    // Game seconds of the current frame, or the fixed step during fixed steps.
+    double deltaTime() const { return inFixed_ ? kFixedStep : delta_; }
+    double realTime() const { return realTime_; }
+    double realDeltaTime() const { return realDelta_; }
+    double fixedTime() const { return fixedTime_; }
+    double fixedDeltaTime() const { return kFixedStep; }
+    double timeScale() const { return timeScale_; }
+    void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Frames begun since start; the first frame is 1.
+    uint64_t frameCount() const { return frames_; }
+    bool inFixedStep() const { return inFixed_; }
+
+    // Engine side.
+    void beginFrame(double realSeconds);
+    // True while another fixed step is due this frame; advances fixed time.
+    bool nextFixedStep();
+    void endFixedSteps() { inFixed_ = false; }
+
+private:
+    double time_ = 0, delta_ = 0, realTime_ = 0, realDelta_ = 0;
+    double fixedTime_ = 0, accumulator_ = 0, timeScale_ = 1;
+    uint64_t frames_ = 0;
+    bool inFixed_ = false;
+};
+
+}  // namespace platform

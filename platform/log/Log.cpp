@@ -1,0 +1,107 @@
+#include "platform/log/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::logger> file;
+    std::vector<LogCapture*> captures;
+    bool consoleOn = true;
+
+    LogState() {
+        console = spdlog::stderr_color_mt("parkline");
+        console->set_pattern("[%l] %v");
+    }
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+spdlog::level::level_enum toSpd(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+}  // namespace
+
+std::string_view logLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.consoleOn) s.console->log(toSpd(level), "{}", text);
+    if (s.file) s.file->log(toSpd(level), "{}", text);
+    for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+}
+
+void Log::openFile(const std::string& path) {
+    LogState& s = state();
+    std::shared_ptr<spdlog::logger> file;
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path);
+        file = std::make_shared<spdlog::logger>("parkline-file", sink);
+        file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        file->flush_on(spdlog::level::info);
+    } catch (const std::exception& e) {
+        write(LogLevel::Warning, "Log file " + path + " cannot be opened: " + e.what());
+        return;
+    }
+    std::lock_guard lock(s.mutex);
+    s.file = std::move(file);
+}
+
+void Log::setConsole(bool on) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.consoleOn = on;
+}
+
+LogCapture::LogCapture() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::erase(s.captures, this);
+}
+
+bool LogCapture::contains(std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.text == text; });
+}
+
+bool LogCapture::contains(LogLevel level, std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.level == level && l.text == text; });
+}
+
+}  // namespace platform
