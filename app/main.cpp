@@ -29,6 +29,13 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     std::optional<std::string> dataDir;
     app.add_option("--data-dir", dataDir, "Folder for saves, log and screenshots");
+    parkline::DeviceOverrides device;
+    app.add_option("--processor", device.processor, "Pretend processor name");
+    app.add_option("--gpu", device.gpu, "Pretend graphics device name");
+    app.add_option("--graphics-api", device.graphicsApi, "Pretend graphics API name");
+    app.add_option("--memory-mb", device.memoryMb, "Pretend system memory")
+        ->check(CLI::Range(1, 1 << 24));
+    app.add_flag("--offline,!--online", device.offline, "Pretend the network is unreachable");
 
     parkline::PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Start the game");
@@ -63,6 +70,7 @@ int main(int argc, char** argv) {
 
     if (*playCmd || app.get_subcommands().empty()) {
         play.dataDir = dataDir;
+        play.device = device;
         // The last of -f / -w wins.
         if (fullscreen || windowed) {
             const auto& args = std::vector<std::string>(argv, argv + argc);
