@@ -51,7 +51,8 @@ int32_t prefValue(const Json& v, const std::string& key) {
     return static_cast<int32_t>(i);
 }
 
-const char* kTopLevel[] = {"prefs", "device", "frame_dt", "scene", "steps", "comment"};
+// "outcome" is read by the test harness (expected exit code and message).
+const char* kTopLevel[] = {"prefs", "device", "frame_dt", "scene", "steps", "comment", "outcome"};
 
 }  // namespace
 
