@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/SpriteView.h"
 #include "platform/ui/Image.h"
 
 namespace parkline {
@@ -21,8 +22,12 @@ double ArrowScript::showDelay(int n) {
 }
 
 void ArrowScript::awake() {
-    if (sprite.empty())
-        if (auto* image = object().getComponent<platform::Image>()) sprite = image->ref();
+    if (sprite.empty()) {
+        if (auto* road = object().getComponent<platform::SpriteView>())
+            sprite = road->ref();
+        else if (auto* image = object().getComponent<platform::Image>())
+            sprite = image->ref();
+    }
     for (int n = 1; n <= 4; ++n)
         bindHandler(stepName(n), [this, n] { chaseStep(n); });
     bindHandler("ArrowON", [this] { ArrowON(); });

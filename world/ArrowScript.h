@@ -11,7 +11,7 @@ class ArrowScript : public platform::Component {
     std::string_view className() const override { return "ArrowScript"; }
 
     // The renderer switched off and on; when content leaves it empty, the
-    // object's image is taken when the component wakes.
+    // object's road sprite (or screen image) is taken when the component wakes.
     platform::Ref<platform::Component> sprite;
     // Place in the chase, 1 to 4; anything else never blinks.
     int arrowNo = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/AnimController.h"
+#include "platform/render/SpriteView.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/TestEngine.h"
 #include "world/ArrowScript.h"
@@ -15,12 +16,12 @@ namespace {
 
 struct ArrowImage {
     GameObject* object;
-    Image* image;
+    SpriteView* image;
 };
 
 ArrowImage makeArrowImage(TestEngine& t, int arrowNo) {
     auto& o = t.engine.createObject("arrow" + std::to_string(arrowNo));
-    auto& img = o.addComponent<Image>();
+    auto& img = o.addComponent<SpriteView>();
     o.addComponent<ArrowScript>().arrowNo = arrowNo;
     return {&o, &img};
 }
