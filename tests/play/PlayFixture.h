@@ -13,6 +13,7 @@
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
 #include "play/PlayerScript.h"
+#include "state/VehicleKeys.h"
 #include "tests/platform/TestEngine.h"
 #include "world/IconData.h"
 #include "world/MovingPlatform.h"
@@ -89,6 +90,11 @@ struct PlayScene {
         for (auto& l : log.lines())
             if (l.text.find(part) != std::string::npos) return true;
         return false;
+    }
+    uint32_t plays(const std::string& name) {
+        GameObject* o = t.engine.findAny(name);
+        auto* a = o ? o->getComponent<platform::AudioSource>() : nullptr;
+        return a ? a->playCount() : 0;
     }
     std::string text(const std::string& name) {
         GameObject* o = t.engine.findAny(name);
@@ -212,6 +218,18 @@ private:
         gm->totalcoins = text("totalcoins", &canvas);
         gm->LevelNo = text("LevelNo", &canvas);
         gm->crashAnim = ui("crashAnim", &canvas, true).ref();
+        GameObject& audio = e.createObject("Sounds");
+        auto sound = [&](const std::string& name) {
+            return e.createObject(name, &audio)
+                .addComponent<platform::AudioSource>()
+                .ref<platform::AudioSource>();
+        };
+        gm->Crash = sound("Crash");
+        gm->fail = sound("fail");
+        gm->complete = sound("complete");
+        gm->parked = sound("parked");
+        gm->coinAudio = sound("coinAudio");
+        gm->startingSound = sound("startingSound");
         gm->CrashIcon = {"CrashIcon", [](GameObject&) {}};
         for (int i = 0; i < 11; ++i) gm->Vehicles.push_back(vehicle("Car" + std::to_string(i)));
         gm->SecondmodeTruck = vehicle("Truck");
