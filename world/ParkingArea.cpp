@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "platform/ui/Image.h"
+#include "platform/render/SpriteView.h"
 
 namespace parkline {
 

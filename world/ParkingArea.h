@@ -12,7 +12,7 @@
 
 namespace platform {
 class GameObject;
-class Image;
+class SpriteView;
 }  // namespace platform
 
 namespace parkline {
@@ -24,7 +24,7 @@ public:
 
     std::string_view className() const override { return "ParkingArea"; }
 
-    std::vector<platform::Ref<platform::Image>> OuterLines;
+    std::vector<platform::Ref<platform::SpriteView>> OuterLines;
     std::vector<platform::Ref<platform::GameObject>> parkingLinesBrown;
     std::vector<platform::Ref<platform::GameObject>> parkingLinesGreen;
     glm::vec4 simple{1, 1, 1, 1};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/Image.h"
+#include "platform/render/SpriteView.h"
 #include "tests/platform/TestEngine.h"
 #include "world/ParkingArea.h"
 #include "world/parkingcolScript.h"
@@ -19,7 +19,7 @@ struct Bay {
     GameObject& root = t.engine.createObject("bay");
     parkline::ParkingArea& area = root.addComponent<parkline::ParkingArea>();
     std::vector<GameObject*> brown, green;
-    platform::Image* border = nullptr;
+    platform::SpriteView* border = nullptr;
 
     explicit Bay(int lines) {
         for (int i = 0; i < lines; ++i) {
@@ -28,8 +28,8 @@ struct Bay {
             area.parkingLinesBrown.push_back(brown.back()->ref());
             area.parkingLinesGreen.push_back(green.back()->ref());
         }
-        border = &t.engine.createObject("border", &root).addComponent<platform::Image>();
-        area.OuterLines.push_back(border->ref<platform::Image>());
+        border = &t.engine.createObject("border", &root).addComponent<platform::SpriteView>();
+        area.OuterLines.push_back(border->ref<platform::SpriteView>());
         area.reset();
         t.frames(1);
     }
