@@ -137,6 +137,7 @@ PrefDatabase::Result PrefDatabase::check() {
 
 PrefDatabase::Result PrefDatabase::setUp() {
     std::vector<std::string> mode;
+    if (needsTable_) sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
     int rc = queryRows(db_, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return failure(rc, "cannot switch to write-ahead logging");
     if (mode.empty() || mode.front() != "wal") {
