@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <system_error>
 
 #include "platform/log/Log.h"
 
@@ -25,7 +26,14 @@ WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, int pagesPer
     }
     // Never the last connection to close; the writer's close does the final checkpoint.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    thread_ = std::thread([this] { run(); });
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        Log::warning("Preferences file " + file.string() +
+                     ": no background checkpoints: " + e.what());
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
 }
 
 WalCheckpointer::~WalCheckpointer() {
