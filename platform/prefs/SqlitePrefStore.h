@@ -14,6 +14,8 @@ namespace platform {
 
 class WalCheckpointer;
 
+// Used from one thread (the frame thread); the checkpoint thread has its own
+// connection and never touches the table in memory.
 class SqlitePrefStore : public PrefStore {
   public:
     static constexpr const char* kFileName = "prefs.db";
