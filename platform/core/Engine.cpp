@@ -1,0 +1,413 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+
+namespace platform {
+namespace {
+constexpr double kEpsilon = 1e-9;
+}
+
+Engine::Engine(PrefStore& prefs, Device& device) : prefs_(&prefs), device_(&device) {}
+
+Engine::~Engine() {
+    // Components may still talk to systems while they go; systems go last.
+    while (!roots_.empty()) destroyNow(*roots_.back());
+    routines_.clear();
+    systems_.clear();
+}
+
+// ---------------------------------------------------------------- frame
+
+template <class Fn>
+void Engine::forLive(Fn&& fn) {
+    // Components added during the walk wait for the next frame.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) fn(*c);
+    }
+}
+
+void Engine::step(double realSeconds) {
+    clock_.beginFrame(realSeconds);
+    runStarts();
+    while (clock_.nextFixedStep()) {
+        runStarts();
+        forLive([](Component& c) { c.fixedStep(); });
+        for (auto& [type, s] : systems_) s->fixedStep(Clock::kFixedStep);
+    }
+    clock_.endFixedSteps();
+    runStarts();
+    forLive([](Component& c) { c.update(); });
+    scheduler_.fire(clock_.time(), clock_.realTime());
+    resumeRoutines();
+    forLive([](Component& c) { c.lateUpdate(); });
+    for (auto& [type, s] : systems_) s->lateFrame();
+    flushDestroyed();
+    flushSceneLoad();
+    compactComponents();
+    std::erase_if(routines_, [](const RoutineEntry& e) { return e.owner == nullptr; });
+}
+
+void Engine::run(double seconds, double frameSeconds) {
+    if (frameSeconds <= 0) frameSeconds = 1.0 / 60.0;
+    const auto frames = static_cast<long long>(seconds / frameSeconds + 0.5);
+    for (long long i = 0; i < frames && !quit_; ++i) step(frameSeconds);
+}
+
+void Engine::runStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Component*> queue;
+        queue.swap(startQueue_);
+        for (Component* c : queue) {
+            c->startQueued_ = false;
+            if (c->started_ || !c->live_) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+// ------------------------------------------------------------ lifecycle
+
+void Engine::registerComponent(Component& c) {
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+}
+
+void Engine::refresh(Component& c) {
+    if (constructing_ > 0) {
+        heldBack_.push_back(c.ref());
+        return;
+    }
+    GameObject& o = c.object();
+    if (o.activeInTree_ && !c.awoken_ && !c.destroyed_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    const bool want = c.enabled_ && o.activeInTree_ && c.awoken_ && !c.destroyed_;
+    if (want == c.live_) return;
+    c.live_ = want;
+    if (want) {
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+        c.onEnable();
+    } else {
+        scheduler_.cancelAll(&c);
+        stopRoutines(c);
+        c.onDisable();
+    }
+}
+
+void Engine::refreshTree(GameObject& root) {
+    auto comps = root.components_;
+    for (auto& c : comps) refresh(*c);
+    auto kids = root.children_;
+    for (auto& ch : kids) refreshTree(*ch);
+}
+
+void Engine::construct(const std::function<void()>& fn) {
+    ++constructing_;
+    try {
+        fn();
+    } catch (...) {
+        --constructing_;
+        throw;
+    }
+    if (--constructing_ > 0) return;
+    std::vector<Ref<Component>> held;
+    held.swap(heldBack_);
+    for (auto& r : held)
+        if (Component* c = r.get()) refresh(*c);
+}
+
+// -------------------------------------------------------------- objects
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    auto obj = std::make_shared<GameObject>(*this, std::move(name));
+    GameObject& ref = *obj;
+    if (parent) {
+        obj->parent_ = parent;
+        obj->activeInTree_ = parent->activeInTree_;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    return ref;
+}
+
+GameObject& Engine::instantiate(const Template& t, GameObject* parent, const Pose& local) {
+    GameObject* root = nullptr;
+    construct([&] {
+        root = &createObject(t.name, parent);
+        root->setLocalPose(local);
+        if (t.build) t.build(*root);
+    });
+    return *root;
+}
+
+void Engine::adoptRoot(std::shared_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+
+std::shared_ptr<GameObject> Engine::releaseRoot(GameObject& object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(),
+                           [&](auto& p) { return p.get() == &object; });
+    if (it == roots_.end()) return nullptr;
+    auto out = *it;
+    roots_.erase(it);
+    return out;
+}
+
+
+void Engine::destroy(GameObject& object) {
+    if (object.doomed_) return;
+    // Mark the subtree so destroyed() reads true at once everywhere in it.
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.doomed_ = true;
+        for (auto& ch : o.children_) mark(*ch);
+    };
+    mark(object);
+    doomed_.push_back(object.ref());
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    refresh(component);  // stops its updates, calls and routines now
+    doomedComponents_.push_back(component.ref());
+}
+
+void Engine::destroyTree(GameObject& object) {
+    // onDisable for the whole subtree, then onDestroy, then the systems.
+    std::vector<GameObject*> all;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        o.doomed_ = true;
+        all.push_back(&o);
+        for (auto& ch : o.children_) collect(*ch);
+    };
+    collect(object);
+    std::vector<std::shared_ptr<Component>> comps;
+    for (GameObject* o : all)
+        for (auto& c : o->components_) comps.push_back(c);
+    for (auto& c : comps) {
+        c->destroyed_ = true;
+        if (c->live_) {
+            c->live_ = false;
+            scheduler_.cancelAll(c.get());
+            stopRoutines(*c);
+            c->onDisable();
+        }
+    }
+    for (auto& c : comps) {
+        c->onDestroy();
+        scheduler_.cancelAll(c.get());
+        stopRoutines(*c);
+        if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) {
+            components_[c->slot_] = nullptr;
+            componentsDirty_ = true;
+        }
+    }
+    for (GameObject* o : all)
+        for (auto& [type, s] : systems_) s->objectDestroyed(*o);
+}
+
+void Engine::destroyNow(GameObject& object) {
+    auto keep = object.shared_from_this();
+    destroyTree(object);
+    if (object.parent_) {
+        auto& sib = object.parent_->children_;
+        std::erase_if(sib, [&](auto& p) { return p.get() == &object; });
+        object.parent_ = nullptr;
+    } else {
+        releaseRoot(object);
+    }
+}
+
+void Engine::flushDestroyed() {
+    while (!doomed_.empty() || !doomedComponents_.empty()) {
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(doomed_);
+        for (auto& r : objs)
+            if (GameObject* o = r.get()) destroyNow(*o);
+        std::vector<Ref<Component>> comps;
+        comps.swap(doomedComponents_);
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->onDestroy();
+            if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+                components_[c->slot_] = nullptr;
+                componentsDirty_ = true;
+            }
+            auto& list = c->object_->components_;
+            std::erase_if(list, [&](auto& p) { return p.get() == c; });
+        }
+    }
+}
+
+void Engine::compactComponents() {
+    if (!componentsDirty_) return;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    componentsDirty_ = false;
+}
+
+void Engine::keepAcrossScenes(GameObject& object) {
+    if (object.parent_) object.setParent(nullptr);
+    object.survives_ = true;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    std::function<GameObject*(GameObject&)> walk = [&](GameObject& o) -> GameObject* {
+        if (!o.activeInTree_) return nullptr;
+        if (o.name_ == name && !o.doomed_) return &o;
+        for (auto& ch : o.children_)
+            if (GameObject* f = walk(*ch)) return f;
+        return nullptr;
+    };
+    for (auto& r : roots_)
+        if (GameObject* f = walk(*r)) return f;
+    return nullptr;
+}
+
+GameObject* Engine::findAny(std::string_view name) const {
+    for (auto& r : roots_) {
+        if (r->name_ == name && !r->doomed_) return r.get();
+        if (GameObject* f = r->findDescendant(name); f && !f->doomed_) return f;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    forEachObject([&](GameObject& o) {
+        if (o.activeInTree_ && !o.doomed_ && o.tag_ == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        fn(o);
+        for (auto& ch : o.children_) walk(*ch);
+    };
+    auto roots = roots_;
+    for (auto& r : roots) walk(*r);
+}
+
+// ------------------------------------------------------------- routines
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+    if (!owner.live_ || routine.done()) return;
+    routine.resume();
+    if (routine.done() || !owner.live_) return;
+    RoutineEntry e{&owner, std::move(routine)};
+    prime(e);
+    routines_.push_back(std::move(e));
+}
+
+void Engine::prime(RoutineEntry& e) {
+    RoutineWait& w = e.routine.wait();
+    e.frame = clock_.frameCount();
+    switch (w.kind) {
+        case RoutineWait::Kind::GameSeconds: e.deadline = clock_.time() + w.seconds; break;
+        case RoutineWait::Kind::RealSeconds: e.deadline = clock_.realTime() + w.seconds; break;
+        default: e.deadline = 0; break;
+    }
+}
+
+void Engine::stopRoutines(const Component& owner) {
+    // Frames are destroyed in the sweep: the routine may be the one running.
+    for (auto& e : routines_)
+        if (e.owner == &owner) e.owner = nullptr;
+}
+
+void Engine::resumeRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        if (!e.owner || clock_.frameCount() <= e.frame) continue;
+        const RoutineWait& w = e.routine.wait();
+        bool due = true;
+        switch (w.kind) {
+            case RoutineWait::Kind::GameSeconds:
+                due = clock_.time() + kEpsilon >= e.deadline;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                due = clock_.realTime() + kEpsilon >= e.deadline;
+                break;
+            case RoutineWait::Kind::Until: due = !w.until || w.until(); break;
+            default: break;
+        }
+        if (!due) continue;
+        routines_[i].routine.resume();
+        RoutineEntry& after = routines_[i];
+        if (after.routine.done())
+            after.owner = nullptr;
+        else if (after.owner)
+            prime(after);
+    }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return e.owner == nullptr; });
+}
+
+// --------------------------------------------------------------- scenes
+
+void Engine::setBuildList(std::vector<SceneEntry> scenes) { scenes_ = std::move(scenes); }
+
+int Engine::sceneIndex(std::string_view name) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Engine::loadScene(std::string_view name) {
+    if (sceneIndex(name) < 0) {
+        Log::error("Scene \"" + std::string(name) + "\" is not in the build list");
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
+        Log::error("Scene index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    pendingScene_ = scenes_[buildIndex].name;
+}
+
+void Engine::loadSceneNow(std::string_view name) {
+    const int i = sceneIndex(name);
+    if (i < 0) {
+        Log::error("Scene \"" + std::string(name) + "\" is not in the build list");
+        return;
+    }
+    pendingScene_.clear();
+    applyScene(scenes_[i]);
+}
+
+void Engine::flushSceneLoad() {
+    if (pendingScene_.empty()) return;
+    const int i = sceneIndex(pendingScene_);
+    pendingScene_.clear();
+    applyScene(scenes_[i]);
+    // A builder's own destroy() calls land in this frame.
+    flushDestroyed();
+}
+
+void Engine::applyScene(const SceneEntry& scene) {
+    std::vector<GameObject*> leaving;
+    for (auto& r : roots_)
+        if (!r->survives_) leaving.push_back(r.get());
+    for (GameObject* o : leaving) destroyNow(*o);
+    activeScene_ = scene.name;
+    construct([&] {
+        if (scene.build) scene.build(*this);
+    });
+    for (auto& [type, s] : systems_) s->sceneLoaded();
+}
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+// A node of the scene tree: name, tag, active flag, local pose under an
+// optional parent, children and components. Objects are created, found and
+// destroyed through the Engine; others refer to them by Ref<GameObject>.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Pose.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class Engine;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    GameObject(Engine& engine, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    Engine& engine() const { return *engine_; }
+    Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
+    uint64_t id() const { return id_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool hasTag(std::string_view tag) const { return tag_ == tag; }
+
+    // Showing and hiding. Active in the tree = this and every parent active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInTree() const { return activeInTree_; }
+    void setActive(bool on);
+    // Marked for destruction at the end of this frame (or already gone).
+    bool destroyed() const { return doomed_; }
+    // Kept when another scene is loaded.
+    bool survivesSceneLoad() const { return survives_; }
+
+    // ---- Tree ----
+    GameObject* parent() const { return parent_; }
+    // Re-parents (nullptr = root). By default the world pose is kept.
+    void setParent(GameObject* parent, bool keepWorldPose = true);
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    GameObject* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    // Direct child by name, active or not.
+    GameObject* findChild(std::string_view name) const;
+    // Depth-first search of the whole subtree (not this object), active or not.
+    GameObject* findDescendant(std::string_view name) const;
+    bool isDescendantOf(const GameObject& other) const;
+
+    // ---- Pose ----
+    const Pose& localPose() const { return local_; }
+    void setLocalPose(const Pose& p);
+    void setLocalPosition(const glm::vec3& p);
+    void setLocalRotation(const glm::quat& q);
+    void setLocalScale(const glm::vec3& s);
+    glm::vec3 localPosition() const { return local_.position; }
+    glm::quat localRotation() const { return local_.rotation; }
+    glm::vec3 localScale() const { return local_.scale; }
+    Pose worldPose() const;
+    void setWorldPose(const Pose& p);
+    glm::vec3 position() const { return worldPose().position; }
+    glm::quat rotation() const { return worldPose().rotation; }
+    void setPosition(const glm::vec3& p);
+    void setRotation(const glm::quat& q);
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    // Changes whenever this object's local pose is set; lets systems that
+    // mirror the pose (physics) notice a move made by game code.
+    uint32_t poseVersion() const { return poseVersion_; }
+
+    // ---- Components ----
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        return out;
+    }
+    // This object first, then its subtree depth-first; inactive objects too
+    // when `includeInactive`.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInTree_) return nullptr;
+        if (T* t = getComponent<T>()) return t;
+        for (const auto& ch : children_)
+            if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInTree_) return;
+        for (T* t : getComponents<T>()) out.push_back(t);
+        for (const auto& ch : children_) ch->collectInChildren(out, includeInactive);
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    void attach(std::shared_ptr<Component> c);
+    void refreshActiveInTree();
+    void bumpPose();
+
+    Engine* engine_;
+    uint64_t id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInTree_ = true;
+    bool doomed_ = false;
+    bool survives_ = false;
+    GameObject* parent_ = nullptr;
+    Pose local_;
+    uint32_t poseVersion_ = 0;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+}  // namespace platform

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/PersistentInstance.h"
+#include "tests/platform/TestEngine.h"
+
+using namespace platform;
+using testing_support::TestEngine;
+
+namespace {
+
+// Records its lifecycle into a shared journal.
+struct Probe : Component {
+    std::vector<std::string>* journal;
+    std::string id;
+    Probe(std::vector<std::string>* j, std::string i) : journal(j), id(std::move(i)) {}
+    void log(const char* what) { journal->push_back(id + "." + what); }
+    void awake() override { log("awake"); }
+    void onEnable() override { log("enable"); }
+    void start() override { log("start"); }
+    void update() override { log("update"); }
+    void lateUpdate() override { log("late"); }
+    void onDisable() override { log("disable"); }
+    void onDestroy() override { log("destroy"); }
+};
+
+struct Counter : Component {
+    int fired = 0;
+    std::vector<double> times;
+    Routine waitGame(double s) {
+        co_await waitSeconds(s);
+        ++fired;
+    }
+    Routine waitReal(double s) {
+        co_await waitRealSeconds(s);
+        ++fired;
+    }
+};
+
+}  // namespace
+
+TEST(Core, DelayedCallFiresOnceAtItsTime) {
+    TestEngine t;
+    auto& c = t.engine.createObject("o").addComponent<Counter>();
+    c.invoke("Close", 0.5, [&] { c.times.push_back(t.engine.clock().time()); });
+    EXPECT_TRUE(c.isInvoking("Close"));
+    EXPECT_FALSE(c.isInvoking("Other"));
+    t.frames(29);
+    EXPECT_TRUE(c.times.empty());
+    t.frames(1);
+    ASSERT_EQ(c.times.size(), 1u);
+    EXPECT_NEAR(c.times[0], 0.5, 1e-6);
+    EXPECT_FALSE(c.isInvoking("Close"));
+    t.frames(120);
+    EXPECT_EQ(c.times.size(), 1u);
+}
+
+TEST(Core, CancelStopsOnlyTheNamedCall) {
+    TestEngine t;
+    auto& c = t.engine.createObject("o").addComponent<Counter>();
+    int a = 0, b = 0;
+    c.invoke("A", 0.1, [&] { ++a; });
+    c.invoke("B", 0.1, [&] { ++b; });
+    c.cancelInvoke("A");
+    EXPECT_FALSE(c.isInvoking("A"));
+    EXPECT_TRUE(c.isInvoking("B"));
+    t.frames(30);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+}
+
+TEST(Core, RepeatingCallFiresAtHalfSecondThenEveryFifth) {
+    TestEngine t;
+    auto& c = t.engine.createObject("o").addComponent<Counter>();
+    c.invokeRepeating("Tick", 0.5, 0.2, [&] { c.times.push_back(t.engine.clock().time()); });
+    t.frames(6 * 60 / 5);  // 1.2 s
+    ASSERT_EQ(c.times.size(), 4u);  // 0.5, 0.7, 0.9, 1.1
+    for (size_t i = 0; i < c.times.size(); ++i)
+        EXPECT_NEAR(c.times[i], 0.5 + 0.2 * i, 1.0 / 60 + 1e-6) << i;
+    EXPECT_TRUE(c.isInvoking("Tick"));
+    c.cancelInvoke("Tick");
+    t.frames(60);
+    EXPECT_EQ(c.times.size(), 4u);
+}
+
+TEST(Core, GameWaitsStopAtTimeScaleZeroRealWaitsRun) {
+    TestEngine t;
+    auto& game = t.engine.createObject("g").addComponent<Counter>();
+    auto& real = t.engine.createObject("r").addComponent<Counter>();
+    game.startRoutine(game.waitGame(1.0));
+    real.startRoutine(real.waitReal(1.0));
+    int delayed = 0;
+    game.invoke("Later", 1.0, [&] { ++delayed; });
+    t.engine.clock().setTimeScale(0);
+    t.frames(120);
+    EXPECT_EQ(game.fired, 0);
+    EXPECT_EQ(delayed, 0);
+    EXPECT_EQ(real.fired, 1);
+    t.engine.clock().setTimeScale(1);
+    t.frames(61);
+    EXPECT_EQ(game.fired, 1);
+    EXPECT_EQ(delayed, 1);
+}
+
+TEST(Core, RoutinesAndCallsEndWithTheirComponent) {
+    // Each way of stopping a component ends its routine and its delayed call.
+    const std::vector<std::function<void(TestEngine&, GameObject&, Counter&)>> stops = {
+        [](TestEngine&, GameObject& o, Counter&) { o.setActive(false); },
+        [](TestEngine&, GameObject&, Counter& c) { c.setEnabled(false); },
+        [](TestEngine& t, GameObject& o, Counter&) { t.engine.destroy(o); },
+        [](TestEngine&, GameObject& o, Counter&) { o.parent()->setActive(false); },
+    };
+    for (size_t i = 0; i < stops.size(); ++i) {
+        TestEngine t;
+        auto& parent = t.engine.createObject("p");
+        auto& o = t.engine.createObject("o", &parent);
+        auto& c = o.addComponent<Counter>();
+        auto fired = std::make_shared<int>(0);
+        c.startRoutine(c.waitGame(0.5));
+        c.invoke("Late", 0.5, [fired] { ++*fired; });
+        t.frames(10);
+        stops[i](t, o, c);
+        t.frames(1);
+        EXPECT_EQ(t.engine.routineCount(), 0u) << i;
+        if (i == 2) {
+            EXPECT_EQ(t.engine.find("o"), nullptr);
+        } else {
+            EXPECT_FALSE(c.isInvoking("Late")) << i;
+            EXPECT_EQ(c.fired, 0) << i;
+        }
+        t.frames(60);
+        EXPECT_EQ(*fired, 0) << i;
+    }
+}
+
+TEST(Core, LifecycleOrder) {
+    TestEngine t;
+    std::vector<std::string> j;
+    GameObject* a = nullptr;
+    t.engine.construct([&] {
+        a = &t.engine.createObject("a");
+        a->addComponent<Probe>(&j, "a");
+        t.engine.createObject("b").addComponent<Probe>(&j, "b");
+        // Nothing wakes until the whole tree exists.
+        EXPECT_TRUE(j.empty());
+    });
+    EXPECT_EQ(j, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable"}));
+    j.clear();
+    t.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update",
+                                           "a.late", "b.late"}));
+    j.clear();
+    a->setActive(false);
+    a->setActive(true);
+    t.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"a.disable", "a.enable", "a.update", "b.update",
+                                           "a.late", "b.late"}));
+    j.clear();
+    t.engine.destroy(*a);
+    EXPECT_TRUE(a->destroyed());
+    EXPECT_TRUE(j.empty());  // deferred
+    t.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late",
+                                           "a.disable", "a.destroy"}));
+}
+
+TEST(Core, InactiveObjectWakesWhenShown) {
+    TestEngine t;
+    std::vector<std::string> j;
+    auto& o = t.engine.createObject("o");
+    o.setActive(false);
+    o.addComponent<Probe>(&j, "p");
+    t.frames(2);
+    EXPECT_TRUE(j.empty());
+    o.setActive(true);
+    t.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"p.awake", "p.enable", "p.start", "p.update",
+                                           "p.late"}));
+}
+
+TEST(Core, WeakHandleReadsEmptyAfterDestruction) {
+    TestEngine t;
+    auto& o = t.engine.createObject("o");
+    auto& child = t.engine.createObject("child", &o);
+    auto& c = child.addComponent<Counter>();
+    Ref<GameObject> ro = o.ref(), rc = child.ref();
+    Ref<Counter> comp = c.ref<Counter>();
+    t.engine.destroy(o);
+    EXPECT_TRUE(ro && rc && comp);  // until the end of the frame
+    t.frames(1);
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(comp.get(), nullptr);
+}
+
+TEST(Core, SceneLoadReplacesObjectsAtEndOfFrameAndKeepsSurvivors) {
+    TestEngine t;
+    t.engine.setBuildList({
+        {"splash", [](Engine& e) { e.createObject("logo"); }},
+        {"MainMenu", [](Engine& e) { e.createObject("menu"); }},
+    });
+    t.engine.loadSceneNow("splash");
+    auto& keeper = t.engine.createObject("music");
+    t.engine.keepAcrossScenes(keeper);
+    EXPECT_EQ(t.engine.sceneIndex("MainMenu"), 1);
+    t.engine.loadScene(1);
+    EXPECT_NE(t.engine.find("logo"), nullptr);  // still this frame
+    EXPECT_EQ(t.engine.activeScene(), "splash");
+    t.frames(1);
+    EXPECT_EQ(t.engine.activeScene(), "MainMenu");
+    EXPECT_EQ(t.engine.find("logo"), nullptr);
+    EXPECT_NE(t.engine.find("menu"), nullptr);
+    EXPECT_NE(t.engine.find("music"), nullptr);
+}
+
+TEST(Core, UnknownSceneIsAnErrorAndChangesNothing) {
+    TestEngine t;
+    t.engine.setBuildList({{"splash", [](Engine& e) { e.createObject("logo"); }}});
+    t.engine.loadSceneNow("splash");
+    t.engine.loadScene("Nowhere");
+    t.engine.loadScene(7);
+    t.frames(1);
+    EXPECT_EQ(t.engine.activeScene(), "splash");
+    EXPECT_NE(t.engine.find("logo"), nullptr);
+}
+
+namespace {
+struct Jukebox : Component {
+    bool kept = false;
+    void awake() override { kept = PersistentInstance<Jukebox>::claim(*this); }
+};
+}  // namespace
+
+TEST(Core, SecondPersistentCopyDestroysItself) {
+    TestEngine t;
+    t.engine.setBuildList({{"a", [](Engine& e) { e.createObject("box").addComponent<Jukebox>(); }},
+                           {"b", [](Engine& e) { e.createObject("box").addComponent<Jukebox>(); }}});
+    t.engine.loadSceneNow("a");
+    Jukebox* first = PersistentInstance<Jukebox>::instance();
+    ASSERT_NE(first, nullptr);
+    t.engine.loadScene("b");
+    t.frames(2);
+    EXPECT_EQ(PersistentInstance<Jukebox>::instance(), first);
+    int boxes = 0;
+    t.engine.forEachObject([&](GameObject& o) { boxes += o.name() == "box"; });
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST(Core, WorldPoseFollowsParentAndReparentKeepsWorldPose) {
+    TestEngine t;
+    auto& lift = t.engine.createObject("lift");
+    auto& car = t.engine.createObject("car");
+    lift.setLocalPosition({0, 5, 0});
+    lift.setLocalRotation(eulerDegrees(0, 90, 0));
+    car.setLocalPosition({1, 5, 0});
+    car.setParent(&lift);
+    EXPECT_NEAR(glm::distance(car.position(), glm::vec3(1, 5, 0)), 0, 1e-5);
+    lift.setLocalPosition({0, 8, 0});
+    EXPECT_NEAR(glm::distance(car.position(), glm::vec3(1, 8, 0)), 0, 1e-5);
+    car.setParent(nullptr);
+    EXPECT_NEAR(glm::distance(car.position(), glm::vec3(1, 8, 0)), 0, 1e-5);
+    // A cycle is refused.
+    car.setParent(&lift);
+    lift.setParent(&car);
+    EXPECT_EQ(lift.parent(), nullptr);
+}
+
+TEST(Core, EulerRoundTrip) {
+    for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(-45, 170, 5), glm::vec3(0, -90, 0)}) {
+        glm::vec3 back = toEulerDegrees(eulerDegrees(e));
+        EXPECT_NEAR(glm::distance(eulerDegrees(back) * glm::vec3(0, 0, 1),
+                                  eulerDegrees(e) * glm::vec3(0, 0, 1)),
+                    0, 1e-4);
+        EXPECT_NEAR(glm::distance(back, e), 0, 1e-3);
+    }
+}
+
+TEST(Core, FixedStepRunsFiftyTimesPerGameSecond) {
+    TestEngine t;
+    struct Fixed : Component {
+        int steps = 0;
+        void fixedStep() override { ++steps; }
+    };
+    auto& f = t.engine.createObject("f").addComponent<Fixed>();
+    t.frames(60);
+    EXPECT_EQ(f.steps, 50);
+    t.engine.clock().setTimeScale(0);
+    t.frames(60);
+    EXPECT_EQ(f.steps, 50);
+    EXPECT_EQ(t.engine.clock().frameCount(), 120u);
+}
