@@ -16,7 +16,7 @@ namespace platform {
 class PrefMap;
 
 class PrefDatabase {
-  public:
+public:
     enum class Status {
         Ok,
         Damaged,   // the file cannot be opened or is not a sound prefs database: move it aside
@@ -52,7 +52,7 @@ class PrefDatabase {
     std::string lastError() const;
     sqlite3* handle() const { return db_; }
 
-  private:
+private:
     enum Statement {
         Put,
         Remove,

@@ -12,7 +12,7 @@
 namespace platform {
 
 class PrefStore {
-  public:
+public:
     virtual ~PrefStore() = default;
 
     // Absent keys read 0.

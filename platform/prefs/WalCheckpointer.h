@@ -14,7 +14,7 @@ struct sqlite3;
 namespace platform {
 
 class WalCheckpointer {
-  public:
+public:
     // Checkpoints once the log has grown by `pagesPerCheckpoint` pages, and
     // every `period` while anything was written. Opens its own connection;
     // check running() afterwards.
@@ -39,7 +39,7 @@ class WalCheckpointer {
     void attach(sqlite3* writer);
     void detach(sqlite3* writer);
 
-  private:
+private:
     static int onCommit(void* self, sqlite3* db, const char* name, int walPages);
     void committed(int walPages);
     void run();
