@@ -59,9 +59,11 @@ void Engine::run(double seconds, double frameSeconds) {
 
 void Engine::runStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Component*> queue;
+        std::vector<Ref<Component>> queue;
         queue.swap(startQueue_);
-        for (Component* c : queue) {
+        for (auto& ref : queue) {
+            Component* c = ref.get();
+            if (!c) continue;  // destroyed before it started
             c->startQueued_ = false;
             if (c->started_ || !c->live_) continue;
             c->started_ = true;
@@ -93,7 +95,7 @@ void Engine::refresh(Component& c) {
     if (want) {
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
-            startQueue_.push_back(&c);
+            startQueue_.push_back(c.ref());
         }
         c.onEnable();
     } else {
