@@ -1,8 +1,8 @@
 // The parkline command: play the game, run scenarios and the developer tools.
 #include <CLI/CLI.hpp>
 
-#include <iostream>
 #include <charconv>
+#include <iostream>
 
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     parkline::PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Start the game");
     playCmd->add_option("--scene", play.scene, "Scene to start in (default: the first)");
-    playCmd->add_option("--mode", play.mode, "Mode index to start a level in")->check(CLI::Range(0, 6));
+    playCmd->add_option("--mode", play.mode, "Mode index to start a level in")
+        ->check(CLI::Range(0, 6));
     playCmd->add_option("--level", play.level, "Level number")->check(CLI::Range(1, 999));
     playCmd->add_option("--vehicle", play.vehicle, "Vehicle index")->check(CLI::Range(0, 10));
     playCmd->add_option("--seconds", play.seconds, "Stop after this much time")

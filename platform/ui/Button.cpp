@@ -8,7 +8,8 @@ bool Button::click() {
     if (!interactable || !activeAndEnabled()) return false;
     // Copy: a handler may rebind or destroy the button.
     auto handlers = handlers_;
-    for (auto& h : handlers) h();
+    for (auto& h : handlers)
+        h();
     return true;
 }
 

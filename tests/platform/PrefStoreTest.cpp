@@ -114,7 +114,7 @@ void PrintTo(const StoreKind& kind, std::ostream* os) {
 }
 
 class PrefStoreSemantics : public ::testing::TestWithParam<StoreKind> {
-  protected:
+protected:
     TempDir dir;
     std::unique_ptr<PrefStore> store = GetParam().make(dir.path);
 };
