@@ -24,7 +24,13 @@ int runPlay(const PlayOptions& o) {
         std::cerr << "play: unknown scene \"" << scene << "\"\n";
         return 2;
     }
-    session.device().setResolution(o.width, o.height, o.fullscreen);
+    platform::Device& d = session.device();
+    if (o.device.processor) d.processorName = *o.device.processor;
+    if (o.device.gpu) d.graphicsDeviceName = *o.device.gpu;
+    if (o.device.graphicsApi) d.graphicsApiName = *o.device.graphicsApi;
+    if (o.device.memoryMb) d.systemMemoryMb = *o.device.memoryMb;
+    if (o.device.offline) d.online = !*o.device.offline;
+    d.setResolution(o.width, o.height, o.fullscreen);
     platform::Log::info("Saves in " + session.dataDir().string());
     // No window yet: the game runs headless on its own clock.
     platform::Log::info("Starting headless on scene \"" + scene + "\" (no window in this build)");

@@ -7,7 +7,15 @@
 
 namespace parkline {
 
+// Values given on the command line replace what the machine reports.
+struct DeviceOverrides {
+    std::optional<std::string> processor, gpu, graphicsApi;
+    std::optional<int> memoryMb;
+    std::optional<bool> offline;
+};
+
 struct PlayOptions {
+    DeviceOverrides device;
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
     std::optional<int> mode, level, vehicle;

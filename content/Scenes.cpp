@@ -7,7 +7,9 @@ namespace {
 
 // Scenes not built yet: a root named after the scene, so loads and
 // scenario checks see where the game is.
-void placeholder(platform::Engine& engine) { engine.createObject(engine.activeScene()); }
+void placeholder(platform::Engine& engine) {
+    engine.createObject(engine.activeScene());
+}
 
 }  // namespace
 
