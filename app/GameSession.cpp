@@ -27,6 +27,8 @@ GameSession::GameSession(const std::optional<std::string>& dataDir, bool inMemor
     Scenes::install(*engine_);
 }
 
-GameSession::~GameSession() { engine_.reset(); }
+GameSession::~GameSession() {
+    engine_.reset();
+}
 
 }  // namespace parkline

@@ -37,8 +37,8 @@ int runScenario(const std::string& file, const std::optional<std::string>& repor
     if (outcome == platform::ScenarioRunner::CannotRun)
         std::cerr << "scenario " << runner.error() << "\n";
     else if (outcome == platform::ScenarioRunner::Failed)
-        std::cerr << "scenario " << file << ": "
-                  << runner.report()["failures"].size() << " expectation(s) failed\n";
+        std::cerr << "scenario " << file << ": " << runner.report()["failures"].size()
+                  << " expectation(s) failed\n";
     return outcome;
 }
 

@@ -1,8 +1,8 @@
 // The parkline command: play the game, run scenarios and the developer tools.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <iostream>
-#include <regex>
 
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
@@ -13,11 +13,13 @@ constexpr int kBadUsage = 2;
 
 // "1280x720" -> width, height; both 320..7680.
 bool parseScreenSize(const std::string& text, int& w, int& h) {
-    static const std::regex re("([0-9]{3,4})x([0-9]{3,4})");
-    std::smatch m;
-    if (!std::regex_match(text, m, re)) return false;
-    w = std::stoi(m[1]);
-    h = std::stoi(m[2]);
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* end = text.data() + text.size();
+    auto [wEnd, wErr] = std::from_chars(text.data(), text.data() + x, w);
+    auto [hEnd, hErr] = std::from_chars(text.data() + x + 1, end, h);
+    if (wErr != std::errc() || hErr != std::errc() || wEnd != text.data() + x || hEnd != end)
+        return false;
     return w >= 320 && h >= 240 && w <= 7680 && h <= 4320;
 }
 
@@ -40,7 +42,8 @@ int main(int argc, char** argv) {
     parkline::PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Start the game");
     playCmd->add_option("--scene", play.scene, "Scene to start in (default: the first)");
-    playCmd->add_option("--mode", play.mode, "Mode index to start a level in")->check(CLI::Range(0, 6));
+    playCmd->add_option("--mode", play.mode, "Mode index to start a level in")
+        ->check(CLI::Range(0, 6));
     playCmd->add_option("--level", play.level, "Level number")->check(CLI::Range(1, 999));
     playCmd->add_option("--vehicle", play.vehicle, "Vehicle index")->check(CLI::Range(0, 10));
     playCmd->add_option("--seconds", play.seconds, "Stop after this much time")

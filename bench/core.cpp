@@ -35,7 +35,8 @@ void CoreFrame1000Objects(benchmark::State& state) {
         o.addComponent<Late>();
     }
     w.engine.step(1.0 / 60);
-    for (auto _ : state) w.engine.step(1.0 / 60);
+    for (auto _ : state)
+        w.engine.step(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * 3000);
 }
 BENCHMARK(CoreFrame1000Objects)->Unit(benchmark::kMicrosecond);
@@ -48,7 +49,8 @@ void DelayedCalls10000(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 10000; ++i)
             owner.invoke("call" + std::to_string(i % 16), 0.001 * (i % 100), [&] { ++fired; });
-        for (int f = 0; f < 8; ++f) w.engine.step(1.0 / 60);
+        for (int f = 0; f < 8; ++f)
+            w.engine.step(1.0 / 60);
     }
     benchmark::DoNotOptimize(fired);
     state.SetItemsProcessed(state.iterations() * 10000);

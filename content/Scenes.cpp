@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/GameScene.h"
 #include "platform/device/Device.h"
 
 namespace parkline {
@@ -7,7 +8,9 @@ namespace {
 
 // Scenes not built yet: a root named after the scene, so loads and
 // scenario checks see where the game is.
-void placeholder(platform::Engine& engine) { engine.createObject(engine.activeScene()); }
+void placeholder(platform::Engine& engine) {
+    engine.createObject(engine.activeScene());
+}
 
 }  // namespace
 
@@ -15,7 +18,7 @@ std::vector<platform::SceneEntry> Scenes::buildList() {
     return {
         {"splash", placeholder},
         {"MainMenu", placeholder},
-        {"GameScene", placeholder},
+        GameScene::entry(),
         {"Zede Viv", placeholder},
     };
 }

@@ -229,6 +229,10 @@ bool GameplayManager::prepareLevel() {
         cannotPlay("the scene has no template catalogue");
         return false;
     }
+    if (LevelScript* level = runningLevel.get()) {
+        level->AiLevel = level_->race.has_value();
+        level->AiDir = level_->race ? level_->race->AiDir : true;
+    }
     return true;
 }
 

@@ -51,12 +51,14 @@ LevelLoader::Counts LevelLoader::placeFresh(platform::Engine& engine,
                                             const TemplateCatalogue& catalogue,
                                             const ScriptableLevel& level, const RoleFn& role) {
     Counts counts;
+    placed.clear();
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
         if (record.modelNumber == 0) continue;
         platform::GameObject* o = create(engine, catalogue, record, i);
         if (!o) continue;
         ++counts.created;
+        placed.push_back({record.modelNumber, o->ref()});
         const int32_t number = placedNumber(*o, record.modelNumber);
         if (isRole(number))
             role(*o, number);
@@ -103,6 +105,7 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
                                               const TemplateCatalogue& catalogue,
                                               const ScriptableLevel& level, const RoleFn& role) {
     Counts counts;
+    placed.clear();
     std::map<int32_t, std::vector<ObjectRef>> used;
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
@@ -113,6 +116,7 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
                 setPose(*o, record);
                 o->setActive(true);
                 used[record.modelNumber].push_back(o->ref());
+                placed.push_back({record.modelNumber, o->ref()});
                 if (record.modelNumber == kCoin && o->childCount() >= 2) {
                     o->child(0)->setActive(true);
                     o->child(1)->setActive(false);
@@ -124,6 +128,7 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
         platform::GameObject* o = create(engine, catalogue, record, i);
         if (!o) continue;
         ++counts.created;
+        placed.push_back({record.modelNumber, o->ref()});
         const int32_t number = placedNumber(*o, record.modelNumber);
         if (isRole(number))
             role(*o, number);
@@ -141,6 +146,21 @@ std::vector<platform::GameObject*> LevelLoader::shown(int32_t number) const {
             o && !o->destroyed() && o->activeSelf() && placedNumber(*o) == number)
             out.push_back(o);
     return out;
+}
+
+}  // namespace parkline
+
+namespace parkline {
+
+platform::GameObject* LevelLoader::placedFrom(int32_t number, size_t k) const {
+    for (const auto& p : placed) {
+        if (p.number != number) continue;
+        if (k-- == 0) {
+            platform::GameObject* o = p.object.get();
+            return o && !o->destroyed() ? o : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace parkline

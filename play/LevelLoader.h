@@ -37,6 +37,13 @@ public:
     // Placed scenery by number; on a rebuild, the lists are what may be reused.
     std::map<int32_t, std::vector<ObjectRef>> modelPools;
 
+    // What the running level placed, in record order (number and object).
+    struct Placed {
+        int32_t number;
+        ObjectRef object;
+    };
+    std::vector<Placed> placed;
+
     // Numbers with a role in the level (never pooled).
     static bool isRole(int32_t number);
 
@@ -54,6 +61,9 @@ public:
 
     // Placed objects of a number that are shown now, in placing order.
     std::vector<platform::GameObject*> shown(int32_t number) const;
+    // The k-th object (from 0, record order) the running level placed from
+    // template `number`, or nullptr.
+    platform::GameObject* placedFrom(int32_t number, size_t k) const;
 
 private:
     // A copy of the record's template at its pose, or nullptr (logged).

@@ -37,13 +37,15 @@ void Scheduler::cancel(const Component* owner, std::string_view name) {
         auto call = calls_.find(id);
         if (call != calls_.end() && call->second.name == name) doomed.push_back(id);
     }
-    for (uint64_t id : doomed) erase(id);
+    for (uint64_t id : doomed)
+        erase(id);
 }
 
 void Scheduler::cancelAll(const Component* owner) {
     auto it = byOwner_.find(owner);
     if (it == byOwner_.end()) return;
-    for (uint64_t id : it->second.ids) calls_.erase(id);
+    for (uint64_t id : it->second.ids)
+        calls_.erase(id);
     byOwner_.erase(it);
 }
 
@@ -92,7 +94,8 @@ void Scheduler::fireHeap(Heap& heap, double now, uint64_t firstNewId) {
         }
         fn();
     }
-    for (const Due& d : again) heap.push(d);
+    for (const Due& d : again)
+        heap.push(d);
 }
 
 }  // namespace platform

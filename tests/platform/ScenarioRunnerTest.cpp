@@ -68,7 +68,8 @@ TEST(ScenarioRunner, PressCallAndExpectTheSceneState) {
           {{"call", "Counter.Hide"}},
           {{"press", "Plus"}},  // hidden: does nothing
           {{"expect", {{"inactive", {"Plus"}}, {"field", {{"Counter.count", 3}}}}}}}}};
-    EXPECT_EQ(f.run(script), ScenarioRunner::Passed) << f.runner.error() << f.runner.report().dump(1);
+    EXPECT_EQ(f.run(script), ScenarioRunner::Passed)
+        << f.runner.error() << f.runner.report().dump(1);
 }
 
 TEST(ScenarioRunner, FailuresCarryStepExpectedAndActual) {
