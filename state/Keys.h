@@ -38,10 +38,30 @@ inline constexpr PrefKey Npa                {"npa", 0, false, "advertising conse
 
 // Every global key, for dumps and first-run defaults.
 inline constexpr std::array all = {
-    FirstTime, TotalCoins,   Mode,     CurrentLevel, CurrentVehicle,      Hits,
-    LoadBonusLevel, CurrentBonusLevel, TotalLevelCompleted, Controls, Swap, Speed,
-    Sound,     Music,        Quality,  FrontCam,     BackCam,             Language,
-    LoadingScene, ShowAd,    RewardWatch, FirstTimeLevel, TutFirstTime,   Npa,
+    FirstTime,
+    TotalCoins,
+    Mode,
+    CurrentLevel,
+    CurrentVehicle,
+    Hits,
+    LoadBonusLevel,
+    CurrentBonusLevel,
+    TotalLevelCompleted,
+    Controls,
+    Swap,
+    Speed,
+    Sound,
+    Music,
+    Quality,
+    FrontCam,
+    BackCam,
+    Language,
+    LoadingScene,
+    ShowAd,
+    RewardWatch,
+    FirstTimeLevel,
+    TutFirstTime,
+    Npa,
 };
 
 }  // namespace state::keys

@@ -9,7 +9,9 @@ std::string_view VehicleKeys::familyWord(Family f) {
     return words[static_cast<size_t>(f)];
 }
 
-std::string VehicleKeys::owned(int vehicle) { return "Vehicle" + std::to_string(vehicle); }
+std::string VehicleKeys::owned(int vehicle) {
+    return "Vehicle" + std::to_string(vehicle);
+}
 
 std::string VehicleKeys::adsWatched(int vehicle) {
     return "VehicleAds" + std::to_string(vehicle);

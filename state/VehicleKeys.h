@@ -11,9 +11,9 @@ namespace state {
 // The seven customization families, in the shop's order.
 enum class Family { Body, Window, Rim, Caliper, Spoiler, Camber, Suspension };
 
-inline constexpr std::array<Family, 7> kFamilies = {Family::Body,    Family::Window, Family::Rim,
-                                                    Family::Caliper, Family::Spoiler,
-                                                    Family::Camber,  Family::Suspension};
+inline constexpr std::array<Family, 7> kFamilies = {
+    Family::Body,    Family::Window, Family::Rim,       Family::Caliper,
+    Family::Spoiler, Family::Camber, Family::Suspension};
 inline constexpr int kVehicleCount = 11;
 
 class VehicleKeys {

@@ -9,6 +9,8 @@ std::filesystem::path AssetPath::root() {
     return PARKLINE_ASSET_DIR;
 }
 
-std::filesystem::path AssetPath::of(std::string_view relative) { return root() / relative; }
+std::filesystem::path AssetPath::of(std::string_view relative) {
+    return root() / relative;
+}
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 namespace platform {
 
 class MemoryPrefStore : public PrefStore {
-  public:
+public:
     int32_t getInt(std::string_view key) const override { return map_.get(key); }
     bool hasKey(std::string_view key) const override { return map_.has(key); }
     void setInt(std::string_view key, int32_t value) override { map_.set(key, value); }
@@ -17,7 +17,7 @@ class MemoryPrefStore : public PrefStore {
     void atomically(const std::function<void()>& writes) override;
     std::vector<std::pair<std::string, int32_t>> all() const override { return map_.sorted(); }
 
-  private:
+private:
     PrefMap map_;
 };
 

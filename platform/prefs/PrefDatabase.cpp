@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <limits>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -85,14 +86,21 @@ void PrefDatabase::close() {
 }
 
 PrefDatabase::Result PrefDatabase::failure(int code, std::string_view what) const {
+    // A file that is there but cannot be opened goes aside like a damaged one;
+    // failures that may pass (I/O, locks, memory) leave the file alone.
     int primary = code & 0xff;
-    bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    bool unopenable = primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+                      primary == SQLITE_READONLY || primary == SQLITE_AUTH;
+    bool damaged =
+        primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || (unopenable && fileExisted_);
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     return {damaged ? Status::Damaged : Status::Unusable, std::string(what) + ": " + message};
 }
 
 PrefDatabase::Result PrefDatabase::open(const std::filesystem::path& file, PrefMap& into) {
     close();
+    std::error_code ec;
+    fileExisted_ = std::filesystem::exists(file, ec);
     int rc =
         sqlite3_open_v2(file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -137,6 +145,7 @@ PrefDatabase::Result PrefDatabase::check() {
 
 PrefDatabase::Result PrefDatabase::setUp() {
     std::vector<std::string> mode;
+    if (needsTable_) sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
     int rc = queryRows(db_, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return failure(rc, "cannot switch to write-ahead logging");
     if (mode.empty() || mode.front() != "wal") {

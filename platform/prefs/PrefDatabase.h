@@ -16,11 +16,11 @@ namespace platform {
 class PrefMap;
 
 class PrefDatabase {
-  public:
+public:
     enum class Status {
         Ok,
-        Damaged,   // the file is not a sound prefs database: move it aside
-        Unusable,  // the location cannot be used (permissions, I/O): keep prefs in memory
+        Damaged,   // the file cannot be opened or is not a sound prefs database: move it aside
+        Unusable,  // it cannot be created, or a failure that may pass: keep prefs in memory
     };
     struct Result {
         Status status = Status::Ok;
@@ -52,7 +52,7 @@ class PrefDatabase {
     std::string lastError() const;
     sqlite3* handle() const { return db_; }
 
-  private:
+private:
     enum Statement {
         Put,
         Remove,
@@ -74,7 +74,8 @@ class PrefDatabase {
     void close();
 
     sqlite3* db_ = nullptr;
-    bool needsTable_ = false;  // a new, empty file
+    bool needsTable_ = false;   // a new, empty file
+    bool fileExisted_ = false;  // before open() was called
     std::array<sqlite3_stmt*, StatementCount> statements_{};
 };
 

@@ -15,7 +15,7 @@
 namespace platform {
 
 class PrefMap {
-  public:
+public:
     int32_t get(std::string_view key) const;
     bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
     void set(std::string_view key, int32_t value);
@@ -32,7 +32,7 @@ class PrefMap {
     void rollbackGroup();
     int groupDepth() const { return static_cast<int>(marks_.size()); }
 
-  private:
+private:
     // Lets lookups take a string_view without building a std::string.
     struct Hash {
         using is_transparent = void;

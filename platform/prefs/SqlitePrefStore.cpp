@@ -54,16 +54,14 @@ fs::path asideName(const fs::path& file) {
     return name;
 }
 
-// Renames the file and its companions; returns the new name or an error.
+// Renames the file and its companions (a log left behind would be replayed
+// into the fresh file); returns the new name, or sets `ec`.
 fs::path moveAside(const fs::path& file, std::error_code& ec) {
     fs::path aside = asideName(file);
     fs::rename(file, aside, ec);
-    if (ec) return {};
     for (const char* companion : kCompanions) {
-        fs::path from = file.string() + companion;
-        std::error_code companionEc;
-        if (taken(from)) fs::rename(from, aside.string() + companion, companionEc);
-        if (companionEc) ec = companionEc;
+        const fs::path from = file.string() + companion;
+        if (!ec && taken(from)) fs::rename(from, aside.string() + companion, ec);
     }
     return aside;
 }
@@ -92,15 +90,14 @@ std::unique_ptr<PrefStore> SqlitePrefStore::open(const fs::path& dir) {
             if (result.status == PrefDatabase::Status::Unusable || attempt > 0) {
                 return inMemory(file, result.reason);
             }
-            fs::path aside = moveAside(file, ec);
-            if (aside.empty()) {
+            const fs::path aside = moveAside(file, ec);
+            if (ec) {
                 Log::error("Preferences file " + file.string() + " is damaged (" + result.reason +
                            ") and cannot be moved aside: " + ec.message());
                 return inMemory(file, "damaged file in the way");
             }
             Log::error("Preferences file " + file.string() + " is damaged (" + result.reason +
                        "); moved it to " + aside.string() + " and started from defaults");
-            if (ec) Log::error("Preferences file " + file.string() + ": " + ec.message());
         }
     } catch (const std::exception& e) {
         return inMemory(dir, e.what());

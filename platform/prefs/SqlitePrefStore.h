@@ -14,8 +14,10 @@ namespace platform {
 
 class WalCheckpointer;
 
+// Used from one thread (the frame thread); the checkpoint thread has its own
+// connection and never touches the table in memory.
 class SqlitePrefStore : public PrefStore {
-  public:
+public:
     static constexpr const char* kFileName = "prefs.db";
 
     // Opens "prefs.db" in `dir`, creating both if needed. Never throws. A
@@ -41,7 +43,7 @@ class SqlitePrefStore : public PrefStore {
 
     const std::filesystem::path& file() const { return file_; }
 
-  private:
+private:
     SqlitePrefStore(std::filesystem::path file, std::unique_ptr<PrefDatabase> db, PrefMap map);
 
     // Logs a failed database write; inside a group the rest of the group

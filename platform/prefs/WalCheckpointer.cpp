@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <system_error>
 
 #include "platform/log/Log.h"
 
@@ -13,16 +14,26 @@ WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, int pagesPer
     : pagesPerCheckpoint_(pagesPerCheckpoint), period_(period), nextRequestAt_(pagesPerCheckpoint) {
     int rc =
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A connection only sees the log once it has read the file.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db_, "SELECT 1 FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::warning("Preferences file " + file.string() +
-                     ": no background checkpoints: " + sqlite3_errstr(rc));
+                     ": no background checkpoints: " + sqlite3_errmsg(db_));
         sqlite3_close(db_);
         db_ = nullptr;
         return;
     }
     // Never the last connection to close; the writer's close does the final checkpoint.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    thread_ = std::thread([this] { run(); });
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        Log::warning("Preferences file " + file.string() +
+                     ": no background checkpoints: " + e.what());
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
 }
 
 WalCheckpointer::~WalCheckpointer() {
@@ -70,20 +81,24 @@ void WalCheckpointer::run() {
         requested_ = false;
         if (!dirty_.exchange(false)) continue;
         lock.unlock();
-        checkpoint();
+        checkpointNow();
         lock.lock();
     }
 }
 
-void WalCheckpointer::checkpoint() {
-    int logPages = 0, copiedPages = 0;
+WalCheckpointer::Pages WalCheckpointer::checkpointNow() {
+    std::lock_guard lock(dbMutex_);
+    Pages pages;
+    if (!db_) return {-1, 0};
     // Passive: copies what it can without ever holding up the writer.
-    int rc =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
-    if (rc == SQLITE_OK && copiedPages < logPages) dirty_.store(true);
-    if (rc == SQLITE_OK || rc == SQLITE_BUSY || warned_) return;
-    warned_ = true;
-    Log::warning(std::string("Preferences checkpoint failed: ") + sqlite3_errmsg(db_));
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &pages.inLog,
+                                       &pages.copied);
+    if (rc == SQLITE_OK && pages.copied < pages.inLog) dirty_.store(true);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY && !warned_) {
+        warned_ = true;
+        Log::warning(std::string("Preferences checkpoint failed: ") + sqlite3_errmsg(db_));
+    }
+    return pages;
 }
 
 }  // namespace platform

@@ -14,7 +14,7 @@ struct sqlite3;
 namespace platform {
 
 class WalCheckpointer {
-  public:
+public:
     // Checkpoints once the log has grown by `pagesPerCheckpoint` pages, and
     // every `period` while anything was written. Opens its own connection;
     // check running() afterwards.
@@ -27,18 +27,25 @@ class WalCheckpointer {
 
     bool running() const { return thread_.joinable(); }
 
+    struct Pages {
+        int inLog = 0;   // frames in the log, -1 if the file is not in WAL mode
+        int copied = 0;  // frames now copied back into the file
+    };
+    // One passive checkpoint on the caller's thread (the thread calls it too).
+    Pages checkpointNow();
+
     // Hooks into the writer's commits. The hook runs on the writer's thread
     // after each commit and only counts pages and wakes the thread.
     void attach(sqlite3* writer);
     void detach(sqlite3* writer);
 
-  private:
+private:
     static int onCommit(void* self, sqlite3* db, const char* name, int walPages);
     void committed(int walPages);
     void run();
-    void checkpoint();
 
     sqlite3* db_ = nullptr;
+    std::mutex dbMutex_;  // the connection is used by one thread at a time
     const int pagesPerCheckpoint_;
     const std::chrono::milliseconds period_;
 
@@ -47,7 +54,7 @@ class WalCheckpointer {
     bool stop_ = false;       // guarded by mutex_
     bool requested_ = false;  // guarded by mutex_
     std::atomic<bool> dirty_{false};
-    bool warned_ = false;  // checkpoint thread only
+    bool warned_ = false;  // guarded by dbMutex_
 
     int lastPages_ = 0;  // writer thread only
     int nextRequestAt_;  // writer thread only

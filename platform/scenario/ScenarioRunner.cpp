@@ -14,7 +14,9 @@ namespace {
 
 using Json = ScenarioRunner::Json;
 
-std::string where(int step) { return "step " + std::to_string(step); }
+std::string where(int step) {
+    return "step " + std::to_string(step);
+}
 
 // Line and column of a byte offset, for parse errors.
 std::pair<int, int> lineColumn(const std::string& text, size_t offset) {
@@ -51,14 +53,19 @@ int32_t prefValue(const Json& v, const std::string& key) {
     return static_cast<int32_t>(i);
 }
 
-const char* kTopLevel[] = {"prefs", "device", "frame_dt", "scene", "steps", "comment"};
+// "outcome" is read by the test harness (expected exit code and message).
+const char* kTopLevel[] = {"prefs", "device", "frame_dt", "scene", "steps", "comment", "outcome"};
 
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine) {}
 
-void ScenarioRunner::addStep(std::string name, StepFn fn) { steps_[std::move(name)] = std::move(fn); }
-void ScenarioRunner::addResolver(ResolverFn fn) { resolvers_.push_back(std::move(fn)); }
+void ScenarioRunner::addStep(std::string name, StepFn fn) {
+    steps_[std::move(name)] = std::move(fn);
+}
+void ScenarioRunner::addResolver(ResolverFn fn) {
+    resolvers_.push_back(std::move(fn));
+}
 void ScenarioRunner::addExpectation(std::string name, ExpectFn fn) {
     expectations_[std::move(name)] = std::move(fn);
 }
@@ -116,8 +123,7 @@ void ScenarioRunner::applyTopLevel(const Json& script) {
     } else if (!engine_.buildList().empty()) {
         scene = engine_.buildList().front().name;
     }
-    if (engine_.sceneIndex(scene) < 0)
-        throw ScenarioError("unknown scene \"" + scene + "\"");
+    if (engine_.sceneIndex(scene) < 0) throw ScenarioError("unknown scene \"" + scene + "\"");
     engine_.loadSceneNow(scene);
 }
 
@@ -154,7 +160,8 @@ void ScenarioRunner::advance(double seconds) {
 }
 
 void ScenarioRunner::frames(long long n) {
-    for (long long i = 0; i < n && !engine_.quitRequested(); ++i) engine_.step(frameDt_);
+    for (long long i = 0; i < n && !engine_.quitRequested(); ++i)
+        engine_.step(frameDt_);
 }
 
 GameObject* ScenarioRunner::tryObject(const Json& ref, bool activeOnly) {
@@ -333,7 +340,8 @@ void ScenarioRunner::expect(const Json& e) {
                 if (dot == std::string::npos)
                     throw ScenarioError("a field is named Class.field, got \"" + name + "\"");
                 Component* c = findComponent(std::string_view(name).substr(0, dot));
-                if (!c) throw ScenarioError("no component of class \"" + name.substr(0, dot) + "\"");
+                if (!c)
+                    throw ScenarioError("no component of class \"" + name.substr(0, dot) + "\"");
                 const Component::Field* f = c->field(std::string_view(name).substr(dot + 1));
                 if (!f) throw ScenarioError("unknown field \"" + name + "\"");
                 const Json got = fieldToJson(f->get());
@@ -363,21 +371,24 @@ Json ScenarioRunner::objectTree(const GameObject& o) const {
     Json comps = Json::array();
     for (auto& c : o.components()) {
         Json comp = {{"class", std::string(c->className())}};
-        for (const auto& f : c->fields()) comp["fields"][f.name] = fieldToJson(f.get());
+        for (const auto& f : c->fields())
+            comp["fields"][f.name] = fieldToJson(f.get());
         if (auto* t = dynamic_cast<const Text*>(c.get())) comp["text"] = t->text;
         if (auto* i = dynamic_cast<const Image*>(c.get())) comp["sprite"] = i->sprite;
         comps.push_back(std::move(comp));
     }
     if (!comps.empty()) node["components"] = std::move(comps);
     Json kids = Json::array();
-    for (auto& ch : o.children()) kids.push_back(objectTree(*ch));
+    for (auto& ch : o.children())
+        kids.push_back(objectTree(*ch));
     if (!kids.empty()) node["children"] = std::move(kids);
     return node;
 }
 
 Json ScenarioRunner::dump() const {
     Json objects = Json::array();
-    for (auto& r : engine_.roots()) objects.push_back(objectTree(*r));
+    for (auto& r : engine_.roots())
+        objects.push_back(objectTree(*r));
     return {{"scene", engine_.activeScene()},
             {"time", engine_.clock().time()},
             {"time_scale", engine_.clock().timeScale()},
@@ -386,7 +397,8 @@ Json ScenarioRunner::dump() const {
 
 Json ScenarioRunner::report() const {
     Json prefs = Json::object();
-    for (auto& [k, v] : engine_.prefs().all()) prefs[k] = v;
+    for (auto& [k, v] : engine_.prefs().all())
+        prefs[k] = v;
     Json lines = Json::array();
     for (const LogLine& l : log_.lines())
         lines.push_back({{"level", std::string(logLevelName(l.level))}, {"text", l.text}});

@@ -21,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "tests/platform/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::LogCapture;
@@ -28,25 +29,9 @@ using platform::LogLevel;
 using platform::MemoryPrefStore;
 using platform::PrefStore;
 using platform::SqlitePrefStore;
+using platform::test::TempDir;
 
 namespace {
-
-// A fresh folder per test, removed afterwards.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path = fs::temp_directory_path() /
-               ("parkline-prefs-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
-                "-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path db() const { return path / SqlitePrefStore::kFileName; }
-};
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -129,7 +114,7 @@ void PrintTo(const StoreKind& kind, std::ostream* os) {
 }
 
 class PrefStoreSemantics : public ::testing::TestWithParam<StoreKind> {
-  protected:
+protected:
     TempDir dir;
     std::unique_ptr<PrefStore> store = GetParam().make(dir.path);
 };
@@ -257,6 +242,7 @@ TEST(SqlitePrefStore, OpensAsFileStoreAndKeepsEverythingAcrossReopen) {
     EXPECT_EQ(store->all().size(), 2u + 500u + 2u);
     EXPECT_FALSE(loggedAny(capture, LogLevel::Error));
     store.reset();
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.db-wal")) << "closing leaves the log behind";
     EXPECT_EQ(rawQuery(dir.db(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     EXPECT_EQ(rawQuery(dir.db(), "SELECT count(*) FROM prefs"), std::vector<std::string>{"504"});
 }

@@ -26,17 +26,20 @@ TEST(StateKeys, CompositeKeysAreConcatenatedWithoutSeparators) {
         {ModeKeys::open(1), "mode2"},
         {ModeKeys::open(6), "mode7"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.built, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.built, c.expected);
 }
 
 TEST(StateKeys, SevenDistinctFamilyWordsAndUniqueGlobalKeys) {
     std::set<std::string_view> words;
-    for (Family f : kFamilies) words.insert(VehicleKeys::familyWord(f));
+    for (Family f : kFamilies)
+        words.insert(VehicleKeys::familyWord(f));
     EXPECT_EQ(words.size(), 7u);
     EXPECT_TRUE(words.count("windowcolor") && words.count("calipercolor") &&
                 words.count("spoilercolor"));
     std::set<std::string_view> names;
-    for (const auto& k : keys::all) names.insert(k.name);
+    for (const auto& k : keys::all)
+        names.insert(k.name);
     EXPECT_EQ(names.size(), keys::all.size());
 }
 
@@ -61,7 +64,8 @@ TEST(Progress, UnlockRaisesOnlyFromTheHighestLevel) {
 TEST(Progress, LoadingPictureCyclesAndWraps) {
     platform::MemoryPrefStore prefs;
     std::vector<int> shown;
-    for (int i = 0; i < 5; ++i) shown.push_back(Progress::nextLoadingPicture(prefs, 3));
+    for (int i = 0; i < 5; ++i)
+        shown.push_back(Progress::nextLoadingPicture(prefs, 3));
     // 0,1,2 then the stored 3 (= count) shows 0 and stores 0, then 0 again.
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 0}));
     prefs.setInt("loadingscene", -4);  // damaged value: never an index below 0
