@@ -28,12 +28,14 @@ LevelSurvey::Box worldBox(const GameObject& o, const CollisionBox& cb) {
 void collectSolids(const GameObject& o, std::vector<LevelSurvey::Box>& out) {
     for (const auto* cb : o.getComponents<CollisionBox>())
         if (!cb->trigger) out.push_back(worldBox(o, *cb));
-    for (const auto& c : o.children()) collectSolids(*c, out);
+    for (const auto& c : o.children())
+        collectSolids(*c, out);
 }
 
 float projectedRadius(const LevelSurvey::Box& b, const glm::vec3& axis) {
     float r = 0;
-    for (int i = 0; i < 3; ++i) r += b.half[i] * std::abs(glm::dot(b.axes[i], axis));
+    for (int i = 0; i < 3; ++i)
+        r += b.half[i] * std::abs(glm::dot(b.axes[i], axis));
     return r;
 }
 
@@ -90,7 +92,8 @@ bool LevelSurvey::overlap(const Box& a, const Box& b) {
     for (int i = 0; i < 3; ++i) {
         axes.push_back(a.axes[i]);
         axes.push_back(b.axes[i]);
-        for (int j = 0; j < 3; ++j) axes.push_back(glm::cross(a.axes[i], b.axes[j]));
+        for (int j = 0; j < 3; ++j)
+            axes.push_back(glm::cross(a.axes[i], b.axes[j]));
     }
     const glm::vec3 d = b.center - a.center;
     for (glm::vec3 axis : axes) {

@@ -26,7 +26,7 @@ public:
         glm::vec3 center{0.0f};
         glm::mat3 axes{1.0f};  // columns: local x, y, z
         glm::vec3 half{0.5f};
-        std::string owner;     // object name, for messages
+        std::string owner;  // object name, for messages
     };
 
     // Instantiates every non-empty record at its pose (no role handling);

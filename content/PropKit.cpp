@@ -43,8 +43,9 @@ platform::GameObject& PropKit::boxPart(platform::GameObject& parent, const std::
                                        const std::string& materialName, const glm::vec4& colour) {
     const std::string key = "box " + std::to_string(size.x) + "x" + std::to_string(size.y) + "x" +
                             std::to_string(size.z);
-    return part(parent, name, at, key, [size] { return platform::MeshBuilder::box(size); },
-                materialName, colour);
+    return part(
+        parent, name, at, key, [size] { return platform::MeshBuilder::box(size); }, materialName,
+        colour);
 }
 
 void PropKit::solid(platform::GameObject& o, const glm::vec3& center, const glm::vec3& size) {

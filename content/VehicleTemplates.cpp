@@ -13,8 +13,8 @@ using platform::GameObject;
 struct Model {
     const char* name;
     glm::vec4 paint;
-    glm::vec3 size;       // chassis footprint
-    float cabinLength;    // share of the length under the roof
+    glm::vec3 size;     // chassis footprint
+    float cabinLength;  // share of the length under the roof
     float wheelRadius;
     bool hoodCamera;
     bool cabForward = false;  // the cabin sits at the front (trucks)
@@ -35,8 +35,8 @@ const Model cars[VehicleTemplates::count] = {
     {"SUV", {0.05f, 0.20f, 0.30f, 1}, VehicleTemplates::carSize, 0.58f, 0.40f, true},
 };
 
-const Model truck{"Truck", {0.95f, 0.95f, 0.92f, 1}, VehicleTemplates::truckSize, 0.28f, 0.50f,
-                  false, true};
+const Model truck{
+    "Truck", {0.95f, 0.95f, 0.92f, 1}, VehicleTemplates::truckSize, 0.28f, 0.50f, false, true};
 
 void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit& fit) {
     const glm::vec3 s = m.size;
@@ -52,8 +52,8 @@ void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit&
         const char* name;
         float side, end;
     };
-    const Wheel wheels[] = {{"wheelFL", 1, 1}, {"wheelFR", -1, 1}, {"wheelRL", 1, -1},
-                            {"wheelRR", -1, -1}};
+    const Wheel wheels[] = {
+        {"wheelFL", 1, 1}, {"wheelFR", -1, 1}, {"wheelRL", 1, -1}, {"wheelRR", -1, -1}};
     const float r = m.wheelRadius;
     for (const auto& w : wheels) {
         auto& wheel = PropKit::part(

@@ -25,8 +25,8 @@ using platform::GameObject;
 TEST(Catalogue, HasEveryRoleAndSceneryNumberAndIsBuiltOnce) {
     const auto& c = GameCatalogue::get();
     EXPECT_EQ(&c, &GameCatalogue::get());
-    for (int n : {3, 16, 42, 43, 55, 84, 184, 103, 333, 380, 390, 381, 382, 700, 701, 18, 19, 26,
-                  23, 24, 25, 27, 74, 30, 31, 32, 33}) {
+    for (int n : {3,   16, 42, 43, 55, 84, 184, 103, 333, 380, 390, 381, 382, 700,
+                  701, 18, 19, 26, 23, 24, 25,  27,  74,  30,  31,  32,  33}) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(c.LoadModels(n));
         testing_support::TestEngine t;
@@ -154,10 +154,13 @@ TEST(LevelSurvey, BoxesOverlapAndClearanceAsGeometrySays) {
         {box({0, 0, 0}, {2, 1, 2}, 0), box({2.5f, 0, 0}, {2, 1, 2}, 45), false},
         {box({0, 0, 0}, {2, 1, 2}, 0), box({0, 1.2f, 0}, {2, 1, 2}, 0), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(LevelSurvey::overlap(c.a, c.b), c.overlap);
-    EXPECT_NEAR(LevelSurvey::clearance(box({0, 0, 0}, {3, 1, 6}, 90), box({0, 0, 0}, {2, 1, 4}, 90)),
-                0.5f, 1e-5f);
-    EXPECT_LT(LevelSurvey::clearance(box({0, 0, 0}, {3, 1, 6}, 0), box({0, 0, 0}, {2, 1, 4}, 90)), 0);
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelSurvey::overlap(c.a, c.b), c.overlap);
+    EXPECT_NEAR(
+        LevelSurvey::clearance(box({0, 0, 0}, {3, 1, 6}, 90), box({0, 0, 0}, {2, 1, 4}, 90)), 0.5f,
+        1e-5f);
+    EXPECT_LT(LevelSurvey::clearance(box({0, 0, 0}, {3, 1, 6}, 0), box({0, 0, 0}, {2, 1, 4}, 90)),
+              0);
 }
 
 }  // namespace

@@ -54,13 +54,13 @@ TEST(LevelData, EveryAssetIsItsLayoutsRecording) {
 
 TEST(LevelData, ModeTableHasFiveLevelsForEachDrivingModeAndAllLoad) {
     const auto table = modes();
-    for (int m : {0, 1, 2}) EXPECT_GE(table.levelCount(m), 5) << "mode " << m;
+    for (int m : {0, 1, 2})
+        EXPECT_GE(table.levelCount(m), 5) << "mode " << m;
     for (int m = 0; m < int(table.modes.size()); ++m) {
         for (int l = 1; l <= table.levelCount(m); ++l) {
             const auto* level = table.level(m, l);
-            auto r = parkline::LevelAssetLoader::load(dataDir / level->asset,
-                                                      parkline::GameCatalogue::get(),
-                                                      level->race.has_value());
+            auto r = parkline::LevelAssetLoader::load(
+                dataDir / level->asset, parkline::GameCatalogue::get(), level->race.has_value());
             EXPECT_TRUE(r) << r.error;
         }
     }
