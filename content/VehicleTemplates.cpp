@@ -56,11 +56,15 @@ void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit&
         {"wheelFL", 1, 1}, {"wheelFR", -1, 1}, {"wheelRL", 1, -1}, {"wheelRR", -1, -1}};
     const float r = m.wheelRadius;
     for (const auto& w : wheels) {
-        auto& wheel = PropKit::part(
-            root, w.name, {w.side * (s.x * 0.5f - 0.1f), r, w.end * (s.z * 0.5f - r * 1.6f)},
-            "wheel " + std::to_string(r), [r] { return platform::MeshBuilder::cylinder(r, 0.25f); },
-            "tyre", {0.08f, 0.08f, 0.08f, 1});
-        wheel.setLocalRotation(platform::eulerDegrees(0, 0, 90));
+        // The wheel object is posed by the car (steer, spin, camber); the tyre
+        // mesh under it lies on its side.
+        auto& wheel = PropKit::anchor(
+            root, w.name, {w.side * (s.x * 0.5f - 0.1f), r, w.end * (s.z * 0.5f - r * 1.6f)});
+        auto& tyre = PropKit::part(
+            wheel, "tyre", {0, 0, 0}, "wheel " + std::to_string(r),
+            [r] { return platform::MeshBuilder::cylinder(r, 0.25f); }, "tyre",
+            {0.08f, 0.08f, 0.08f, 1});
+        tyre.setLocalRotation(platform::eulerDegrees(0, 0, 90));
     }
     PropKit::anchor(root, VehicleTemplates::camTarget, {0, ride + s.y, 0});
     PropKit::anchor(root, VehicleTemplates::forwardCamera, {0, ride + s.y * 0.6f, s.z * 0.5f});
