@@ -125,7 +125,9 @@ Node readNode(const json& o, std::string& path) {
     }
     if (o.contains("InstantiateProp")) {
         const json& p = o["InstantiateProp"];
-        if (!p.is_number_integer() && !p.is_string())
+        const bool number = p.is_number_integer() && p.get<int64_t>() >= INT32_MIN &&
+                            p.get<int64_t>() <= INT32_MAX;
+        if (!number && !p.is_string())
             throw Bad{"\"InstantiateProp\" must be a prop number or name"};
         n.prop = &p;
     }
