@@ -5,9 +5,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 
-#include "content/CollisionBox.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace parkline {
 
@@ -15,19 +15,19 @@ namespace {
 
 using platform::GameObject;
 
-LevelSurvey::Box worldBox(const GameObject& o, const CollisionBox& cb) {
+LevelSurvey::Box worldBox(const GameObject& o, const platform::BoxCollider& cb) {
     const platform::Pose p = o.worldPose();
     LevelSurvey::Box b;
-    b.center = p.transformPoint(cb.center);
+    b.center = p.transformPoint(cb.center());
     b.axes = glm::mat3_cast(p.rotation);
-    b.half = glm::abs(cb.size * p.scale) * 0.5f;
+    b.half = glm::abs(cb.size() * p.scale) * 0.5f;
     b.owner = o.name();
     return b;
 }
 
 void collectSolids(const GameObject& o, std::vector<LevelSurvey::Box>& out) {
-    for (const auto* cb : o.getComponents<CollisionBox>())
-        if (!cb->trigger) out.push_back(worldBox(o, *cb));
+    for (const auto* cb : o.getComponents<platform::BoxCollider>())
+        if (!cb->trigger()) out.push_back(worldBox(o, *cb));
     for (const auto& c : o.children())
         collectSolids(*c, out);
 }
@@ -69,7 +69,7 @@ std::vector<LevelSurvey::Box> LevelSurvey::solids(const std::vector<GameObject*>
 bool LevelSurvey::innerArea(const GameObject& bay, Box& out) {
     for (const auto& c : bay.children()) {
         if (!c->hasTag("finishline")) continue;
-        if (const auto* cb = c->getComponent<CollisionBox>(); cb && cb->trigger) {
+        if (const auto* cb = c->getComponent<platform::BoxCollider>(); cb && cb->trigger()) {
             out = worldBox(*c, *cb);
             return true;
         }

@@ -34,7 +34,7 @@ public:
     static std::vector<platform::GameObject*> place(platform::Engine& engine,
                                                     const ScriptableLevel& level,
                                                     const TemplateCatalogue& catalogue);
-    // World boxes of the solid collision boxes in the objects' trees.
+    // World boxes of the solid box colliders in the objects' trees.
     static std::vector<Box> solids(const std::vector<platform::GameObject*>& objects);
     // The inner area ("finishline") of a placed bay, as a world box.
     static bool innerArea(const platform::GameObject& bay, Box& out);

@@ -2,7 +2,12 @@
 
 #include "content/PropKit.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/vehicle/VehicleCameraConfig.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleWheel.h"
 
 namespace parkline {
 
@@ -18,6 +23,11 @@ struct Model {
     float wheelRadius;
     bool hoodCamera;
     bool cabForward = false;  // the cabin sits at the front (trucks)
+    float mass = 1300;        // kg
+    float maxSpeed = 60;      // km/h
+    float engineTorque = 600;
+    float maxSteer = 40;           // degrees
+    glm::vec2 camera{2.5f, 6.0f};  // follow camera height, distance
 };
 
 // Eleven cars, from the starter hatchback to the big SUV.
@@ -47,6 +57,11 @@ void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit&
     const float cabinZ = m.cabForward ? s.z * 0.5f * (1 - m.cabinLength) : -s.z * 0.05f;
     PropKit::boxPart(root, "cabin", {0, ride + s.y * 0.72f, cabinZ},
                      {s.x * 0.9f, s.y * 0.44f, s.z * m.cabinLength}, paint, m.paint);
+    auto& body = root.addComponent<platform::RigidBody>();
+    body.setMass(m.mass);
+    body.setNeverSleep(true);
+    body.setInterpolate(true);
+    // The chassis collider: the parking lines and bays test against it.
     PropKit::solid(root, {0, ride + s.y * 0.5f, 0}, {s.x, s.y, s.z});
     struct Wheel {
         const char* name;
@@ -55,15 +70,22 @@ void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit&
     const Wheel wheels[] = {
         {"wheelFL", 1, 1}, {"wheelFR", -1, 1}, {"wheelRL", 1, -1}, {"wheelRR", -1, -1}};
     const float r = m.wheelRadius;
-    for (const auto& w : wheels) {
+    auto& controller = root.addComponent<platform::VehicleController>();
+    controller.maxSpeed = m.maxSpeed;
+    controller.engineTorque = m.engineTorque;
+    controller.maxSteerAngle = controller.resetSteerAngle = m.maxSteer;
+    for (size_t i = 0; i < 4; ++i) {
+        const Wheel& w = wheels[i];
         // The wheel object is posed by the car (steer, spin, camber); the tyre
         // mesh under it lies on its side.
         auto& wheel = PropKit::anchor(
             root, w.name, {w.side * (s.x * 0.5f - 0.1f), r, w.end * (s.z * 0.5f - r * 1.6f)});
-        auto& tyre = PropKit::part(
-            wheel, "tyre", {0, 0, 0}, "wheel " + std::to_string(r),
-            [r] { return platform::MeshBuilder::cylinder(r, 0.25f); }, "tyre",
-            {0.08f, 0.08f, 0.08f, 1});
+        auto& spec = wheel.addComponent<platform::VehicleWheel>();
+        spec.radius = r;
+        controller.wheels[i] = spec.ref<platform::VehicleWheel>();
+        auto& tyre = PropKit::part(wheel, "tyre", {0, 0, 0}, "wheel " + std::to_string(r),
+                                   [r] { return platform::MeshBuilder::cylinder(r, 0.25f); },
+                                   "tyre", {0.08f, 0.08f, 0.08f, 1});
         tyre.setLocalRotation(platform::eulerDegrees(0, 0, 90));
     }
     PropKit::anchor(root, VehicleTemplates::camTarget, {0, ride + s.y, 0});
@@ -72,7 +94,9 @@ void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit&
         .setLocalRotation(platform::eulerDegrees(0, 180, 0));
     if (m.hoodCamera)
         PropKit::anchor(root, VehicleTemplates::hoodCamera, {0, ride + s.y * 0.8f, s.z * 0.2f});
-    // PHYSICS: rigid body, chassis collider and the vehicle controller go here.
+    auto& cam = root.addComponent<platform::VehicleCameraConfig>();
+    cam.height = m.camera.x;
+    cam.distance = m.camera.y;
     if (fit) fit(root);
 }
 

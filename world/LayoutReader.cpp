@@ -125,8 +125,8 @@ Node readNode(const json& o, std::string& path) {
     }
     if (o.contains("InstantiateProp")) {
         const json& p = o["InstantiateProp"];
-        const bool number = p.is_number_integer() && p.get<int64_t>() >= INT32_MIN &&
-                            p.get<int64_t>() <= INT32_MAX;
+        const bool number =
+            p.is_number_integer() && p.get<int64_t>() >= INT32_MIN && p.get<int64_t>() <= INT32_MAX;
         if (!number && !p.is_string())
             throw Bad{"\"InstantiateProp\" must be a prop number or name"};
         n.prop = &p;

@@ -2,12 +2,15 @@
 // survey geometry the level checks rely on.
 #include <gtest/gtest.h>
 
-#include "content/CollisionBox.h"
 #include "content/GameCatalogue.h"
 #include "content/LevelSurvey.h"
 #include "content/PropTemplates.h"
 #include "content/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleCameraConfig.h"
+#include "platform/vehicle/VehicleController.h"
 #include "tests/platform/TestEngine.h"
 #include "world/IconData.h"
 #include "world/MovingPlatform.h"
@@ -126,6 +129,15 @@ TEST(Vehicles, ElevenCarsAndATruckWithTheirAnchors) {
         for (const char* a : {"camTarget", "ForwardCameraPosition", "BackCameraPosition",
                               "hoodCamTarget", "wheelFL", "wheelFR", "wheelRL", "wheelRR"})
             EXPECT_TRUE(car.findChild(a)) << tmpl.name << " " << a;
+        EXPECT_TRUE(car.getComponent<platform::RigidBody>());
+        EXPECT_TRUE(car.getComponent<platform::VehicleCameraConfig>());
+        auto* controller = car.getComponent<platform::VehicleController>();
+        ASSERT_TRUE(controller);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(controller->wheel(i)) << tmpl.name << " " << i;
+        const auto* chassis = car.getComponent<platform::BoxCollider>();
+        ASSERT_TRUE(chassis);
+        EXPECT_EQ(chassis->size(), parkline::VehicleTemplates::carSize);
     }
     EXPECT_EQ(fitted, 11);
     testing_support::TestEngine t;
