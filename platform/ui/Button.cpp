@@ -13,4 +13,22 @@ bool Button::click() {
     return true;
 }
 
+glm::vec4 Button::currentTint() const {
+    if (!interactable) return disabledColor;
+    return pressed ? pressedColor : normalColor;
+}
+
+void Button::pointerDown(const PointerHit&) {
+    pressed = true;
+}
+
+void Button::pointerDrag(const PointerHit& hit) {
+    pressed = hit.over;
+}
+
+void Button::pointerUp(const PointerHit& hit) {
+    pressed = false;
+    if (hit.over) click();
+}
+
 }  // namespace platform
