@@ -1,10 +1,11 @@
 #include "content/ScenarioSteps.h"
 
+#include "content/GameSceneScenarioSteps.h"
+
 namespace parkline {
 
 void ScenarioSteps::install(platform::ScenarioRunner& runner) {
-    // The gameplay scene adds its steps here (park, collide, teleport, drive).
-    (void)runner;
+    GameSceneScenarioSteps::install(runner);
 }
 
 }  // namespace parkline

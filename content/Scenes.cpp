@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/GameScene.h"
 #include "platform/device/Device.h"
 
 namespace parkline {
@@ -17,7 +18,7 @@ std::vector<platform::SceneEntry> Scenes::buildList() {
     return {
         {"splash", placeholder},
         {"MainMenu", placeholder},
-        {"GameScene", placeholder},
+        GameScene::entry(),
         {"Zede Viv", placeholder},
     };
 }
