@@ -4,9 +4,14 @@
 #include <cmath>
 
 #include "ads/AdsCallerManager.h"
+#include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/GearButton.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/ui/Button.h"
 #include "play/LevelScript.h"
 #include "play/PlayerScript.h"
@@ -158,6 +163,7 @@ void GameplayManager::update() {
         LevelSkipped();
     }
     if (MissionCompleted && started) completeOrbit(clock.deltaTime());
+    steeringOnlyBrake();
 }
 
 void GameplayManager::completeOrbit(double dt) {
@@ -167,10 +173,11 @@ void GameplayManager::completeOrbit(double dt) {
                 glm::radians(kOrbitDegreesPerSecond * static_cast<float>(dt)), glm::vec3(0, 1, 0));
             anchor->setRotation(turn * anchor->rotation());
         }
-    const float shrink = kOrbitShrinkPerSecond * static_cast<float>(dt);
-    if (cameraDistance_ >= kOrbitMinDistance) cameraDistance_ -= shrink;
-    if (cameraHeight_ >= kOrbitMinHeight) cameraHeight_ -= shrink;
-    applyFollowCamera();
+    if (auto* cam = camscript.get()) {
+        const float shrink = kOrbitShrinkPerSecond * static_cast<float>(dt);
+        if (cam->distance >= kOrbitMinDistance) cam->distance -= shrink;
+        if (cam->height >= kOrbitMinHeight) cam->height -= shrink;
+    }
 }
 
 // -------------------------------------------------------------- level start
@@ -319,10 +326,12 @@ void GameplayManager::bindVehicle() {
     p->dataNo = rules().vehicle == ModeRules::Vehicle::Truck ? 0 : currentVehicleno;
     p->BrakeTutBtn = BrakeTutBtn;
     p->parkTutBtn = ParkTutBtn;
-    carController = p->controller;
-    cameraHeight_ = p->cameraHeight();
-    cameraDistance_ = p->cameraDistance();
-    applyFollowCamera();
+    if (auto* c = v->getComponent<platform::VehicleController>())
+        carController = c->ref<platform::VehicleController>();
+    if (auto* cam = camscript.get()) {
+        cam->height = p->cameraHeight();
+        cam->distance = p->cameraDistance();
+    }
 }
 
 void GameplayManager::Starts() {
@@ -903,6 +912,7 @@ void GameplayManager::loadNextLevel() {
         if (GameObject* i = icon.get()) engine().destroy(*i);
     crashedObjects.clear();
 
+    if (auto* g = gearBtn.get()) g->ChangeGear(0);
     show(revButton, false);
     show(DButton, true);
     ChangeCamDirection(0);
@@ -976,11 +986,14 @@ void GameplayManager::ChangeCamDirection(int no) {
 }
 
 void GameplayManager::setFollowCamera(GameObject* target) {
-    followTarget_ = target ? target->ref() : ObjectRef{};
-    applyFollowCamera();
+    if (auto* cam = camscript.get()) cam->target = target ? target->ref() : ObjectRef{};
 }
 
-void GameplayManager::applyFollowCamera() {}
+void GameplayManager::steeringOnlyBrake() {
+    if (!onlysteeringwheelcontrol) return;
+    auto& controls = platform::DrivingControls::of(engine());
+    controls.brakeInput = controls.wheel.held ? 0.0f : 1.0f;
+}
 
 void GameplayManager::changeCam() { ChangeCamDirection(0); }
 void GameplayManager::sensorRefreshColliders() {}
