@@ -4,6 +4,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "app/AuthorCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
 
@@ -60,6 +61,11 @@ int main(int argc, char** argv) {
     scenarioCmd->add_option("file", scenarioFile, "Scenario script (JSON)")->required();
     scenarioCmd->add_option("--report", reportPath, "Write the JSON report here too");
 
+    std::string layoutFile, levelOut;
+    auto* authorCmd = app.add_subcommand("author", "Record a layout into a level asset");
+    authorCmd->add_option("layout", layoutFile, "Layout file (JSON)")->required();
+    authorCmd->add_option("-o,--out", levelOut, "Level asset to write")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -90,5 +96,6 @@ int main(int argc, char** argv) {
         return parkline::runPlay(play);
     }
     if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir);
+    if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
     return kBadUsage;
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "content/CollisionBox.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/scenario/ScenarioError.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
@@ -42,8 +42,10 @@ GameplayManager* findGameplay(platform::Engine& e) {
 
 bool solidScenery(const GameObject& o) {
     if (LevelLoader::isRole(placedNumber(o))) return false;
-    for (auto* box : o.getComponents<CollisionBox>())
-        if (!box->trigger) return true;
+    std::vector<platform::Collider*> colliders;
+    o.collectInChildren(colliders, true);
+    for (auto* c : colliders)
+        if (!c->trigger()) return true;
     return false;
 }
 

@@ -11,6 +11,10 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/GearButton.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/ui/Button.h"
 #include "play/GameplayCameras.h"
 #include "play/HudControls.h"
@@ -172,6 +176,7 @@ void GameplayManager::update() {
         LevelSkipped();
     }
     if (MissionCompleted && started) completeOrbit(clock.deltaTime());
+    steeringOnlyBrake();
 }
 
 void GameplayManager::completeOrbit(double dt) {
@@ -181,10 +186,11 @@ void GameplayManager::completeOrbit(double dt) {
                 glm::radians(kOrbitDegreesPerSecond * static_cast<float>(dt)), glm::vec3(0, 1, 0));
             anchor->setRotation(turn * anchor->rotation());
         }
-    const float shrink = kOrbitShrinkPerSecond * static_cast<float>(dt);
-    if (cameraDistance_ >= kOrbitMinDistance) cameraDistance_ -= shrink;
-    if (cameraHeight_ >= kOrbitMinHeight) cameraHeight_ -= shrink;
-    applyFollowCamera();
+    if (auto* cam = camscript.get()) {
+        const float shrink = kOrbitShrinkPerSecond * static_cast<float>(dt);
+        if (cam->distance >= kOrbitMinDistance) cam->distance -= shrink;
+        if (cam->height >= kOrbitMinHeight) cam->height -= shrink;
+    }
 }
 
 // -------------------------------------------------------------- level start
@@ -333,10 +339,12 @@ void GameplayManager::bindVehicle() {
     p->dataNo = rules().vehicle == ModeRules::Vehicle::Truck ? 0 : currentVehicleno;
     p->BrakeTutBtn = BrakeTutBtn;
     p->parkTutBtn = ParkTutBtn;
-    carController = p->controller;
-    cameraHeight_ = p->cameraHeight();
-    cameraDistance_ = p->cameraDistance();
-    applyFollowCamera();
+    if (auto* c = v->getComponent<platform::VehicleController>())
+        carController = c->ref<platform::VehicleController>();
+    if (auto* cam = camscript.get()) {
+        cam->height = p->cameraHeight();
+        cam->distance = p->cameraDistance();
+    }
     if (auto* c = cameras()) c->vehicleBound();
 }
 
@@ -918,6 +926,7 @@ void GameplayManager::loadNextLevel() {
         if (GameObject* i = icon.get()) engine().destroy(*i);
     crashedObjects.clear();
 
+    if (auto* g = gearBtn.get()) g->ChangeGear(0);
     show(revButton, false);
     show(DButton, true);
     ChangeCamDirection(0);
@@ -1037,22 +1046,20 @@ void GameplayManager::ChangeCammm(int no) {
 void GameplayManager::changeCam() { ChangeCammm(0); }
 
 void GameplayManager::shiftFollowCamera(float delta) {
-    cameraDistance_ += delta;
-    cameraHeight_ += delta;
-    applyFollowCamera();
+    if (auto* cam = camscript.get()) {
+        cam->distance += delta;
+        cam->height += delta;
+    }
 }
 
 void GameplayManager::setFollowCamera(GameObject* target) {
-    followTarget_ = target ? target->ref() : ObjectRef{};
-    applyFollowCamera();
+    if (auto* cam = camscript.get()) cam->target = target ? target->ref() : ObjectRef{};
 }
 
-void GameplayManager::applyFollowCamera() {
-    auto* cam = camscript.get();
-    if (!cam) return;
-    cam->target = followTarget_;
-    cam->height = cameraHeight_;
-    cam->distance = cameraDistance_;
+void GameplayManager::steeringOnlyBrake() {
+    if (!onlysteeringwheelcontrol) return;
+    auto& controls = platform::DrivingControls::of(engine());
+    controls.brakeInput = controls.wheel.held ? 0.0f : 1.0f;
 }
 
 void GameplayManager::sensorRefreshColliders() {

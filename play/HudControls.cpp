@@ -28,16 +28,6 @@ bool HudControls::steeringOnly() const {
     return g && g->rules().steeringOnly;
 }
 
-bool HudControls::wheelHeld() const {
-    if (const auto* w = steeringWheel.get()) return w->held();
-    return canvas().wheel.held;
-}
-
-void HudControls::update() {
-    const GameplayManager* g = gm.get();
-    if (g && g->onlysteeringwheelcontrol) canvas().brakeInput = wheelHeld() ? 0.0f : 1.0f;
-}
-
 void HudControls::showChooser(bool wheel) {
     if (auto* b = ControlsBtn.get()) b->sprite = wheel ? BtnControls : SelectedBtnContrls;
     if (auto* w = ControlsWheel.get())
@@ -96,7 +86,8 @@ void HudControls::setOnlySteeringControls() {
 
 void HudControls::changetheGear() {
     canvas().steeringWheelOnly = true;
-    if (auto* gear = gearBtn1.get()) {
+    const GameplayManager* g = gm.get();
+    if (auto* gear = g ? g->gearBtn1.get() : nullptr) {
         gear->ChangeGear(1);
         gear->ChangeGear(0);
     }
@@ -110,7 +101,8 @@ bool HudControls::highlightSpeed(int step) {
 }
 
 void HudControls::CheckParkingGear() {
-    const auto* gear = gearBtn.get();
+    const GameplayManager* g = gm.get();
+    const auto* gear = g ? g->gearBtn.get() : nullptr;
     if (auto* hint = DriveBtnTut.get()) hint->setActive(gear && gear->gearDirection() == 1);
 }
 

@@ -1,6 +1,6 @@
 // The driving HUD's game side: which control layout the vehicle package
-// shows (steering wheel or touch buttons), the steering-only mode, the speed
-// step highlights and the gear hint. Lives beside GameplayManager, whose
+// shows (steering wheel or touch buttons), the steering-only set-up, the
+// speed step highlights and the gear hint. Lives beside GameplayManager, whose
 // named operations forward here.
 #pragma once
 
@@ -14,7 +14,6 @@
 
 namespace platform {
 class DrivingControls;
-class GearButton;
 class PedalControl;
 class SteeringWheelControl;
 class VehicleController;
@@ -48,8 +47,6 @@ public:
     platform::Ref<platform::PedalControl> acceleration, brake;
     // The left / right touch buttons, shown instead of the wheel.
     ObjectRef steerButtons;
-    // Dashboard gear buttons: the driver's and the steering-only one.
-    platform::Ref<platform::GearButton> gearBtn, gearBtn1;
 
     // ---- HUD groups ----
     ObjectRef GasBrake;           // pedals
@@ -80,8 +77,6 @@ public:
     platform::DrivingControls& canvas() const;
 
     void awake() override;
-    // Steering-only mode: brakes whenever the wheel is released.
-    void update() override;
 
 private:
     void showChooser(bool wheel);
@@ -91,7 +86,6 @@ private:
     platform::VehicleController* car() const;
     void setSteerLock(float degrees);
     bool steeringOnly() const;
-    bool wheelHeld() const;
 };
 
 }  // namespace parkline

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unordered_set>
 
 #include "platform/log/Log.h"
 #include "world/modelData.h"
@@ -81,7 +82,7 @@ size_t LevelLoader::recycle(platform::Engine& engine, platform::GameObject* ride
         platform::GameObject* o = ref.get();
         if (!o || o->destroyed()) continue;  // gone already: drop the entry
         if (modelPools.count(placedNumber(*o))) {
-            o->setActive(false);
+            if (o->activeSelf()) setAside_.push_back(ref);
             kept.push_back(ref);
         } else {
             doomed.push_back(o);
@@ -107,6 +108,7 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
     Counts counts;
     placed.clear();
     std::map<int32_t, std::vector<ObjectRef>> used;
+    std::unordered_set<const platform::GameObject*> reused;
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
         if (record.modelNumber == 0) continue;
@@ -115,6 +117,7 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
             if (platform::GameObject* o = takeFromPool(pool->second)) {
                 setPose(*o, record);
                 o->setActive(true);
+                reused.insert(o);
                 used[record.modelNumber].push_back(o->ref());
                 placed.push_back({record.modelNumber, o->ref()});
                 if (record.modelNumber == kCoin && o->childCount() >= 2) {
@@ -136,6 +139,9 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
             used[number].push_back(o->ref());
     }
     for (auto& [number, list] : used) modelPools[number] = std::move(list);
+    for (auto& ref : setAside_)
+        if (platform::GameObject* o = ref.get(); o && !reused.count(o)) o->setActive(false);
+    setAside_.clear();
     return counts;
 }
 

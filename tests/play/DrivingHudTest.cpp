@@ -119,7 +119,7 @@ TEST(DrivingHud, SteeringOnlyModeHidesPedalsAndBrakesWhenTheWheelIsReleased) {
     EXPECT_TRUE(s.hud->isInvoking("changetheGear"));
     s.seconds(2.1);
     EXPECT_FALSE(s.hud->isInvoking("changetheGear"));
-    EXPECT_EQ(s.hud->gearBtn1.get()->gearDirection(), 0);
+    EXPECT_EQ(s.gm->gearBtn1.get()->gearDirection(), 0);
     EXPECT_TRUE(s.controls().steeringWheelOnly);
 }
 
@@ -191,7 +191,7 @@ TEST(DrivingHud, DriveHintShowsExactlyInReverse) {
     s.startScene();
     s.untilRunning();
     for (int gear : {1, 0, 1}) {
-        s.hud->gearBtn.get()->ChangeGear(gear);
+        s.gm->gearBtn.get()->ChangeGear(gear);
         s.gm->CheckParkingGear();
         EXPECT_EQ(s.hud->DriveBtnTut.get()->activeSelf(), gear == 1);
     }

@@ -135,12 +135,12 @@ private:
                                  .addComponent<platform::SteeringWheelControl>()
                                  .ref<platform::SteeringWheelControl>();
         hud->steerButtons = make("steerButtons", &canvas).ref();
-        hud->gearBtn = make("gearBtn", &canvas)
-                           .addComponent<platform::GearButton>()
-                           .ref<platform::GearButton>();
-        hud->gearBtn1 = make("gearBtn1", &canvas)
-                            .addComponent<platform::GearButton>()
-                            .ref<platform::GearButton>();
+        g.gearBtn = make("gearBtn", &canvas)
+                        .addComponent<platform::GearButton>()
+                        .ref<platform::GearButton>();
+        g.gearBtn1 = make("gearBtn1", &canvas)
+                         .addComponent<platform::GearButton>()
+                         .ref<platform::GearButton>();
         hud->DriveBtnTut = make("DriveBtnTut", &canvas, false).ref();
         GameObject& speed = make("speedButtons", &canvas);
         hud->speedButtons = speed.ref();
