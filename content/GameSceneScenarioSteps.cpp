@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/CollisionBox.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/scenario/ScenarioError.h"
 #include "play/GameplayManager.h"
@@ -42,8 +42,8 @@ GameplayManager* findGameplay(platform::Engine& e) {
 
 bool solidScenery(const GameObject& o) {
     if (LevelLoader::isRole(placedNumber(o))) return false;
-    for (auto* box : o.getComponents<CollisionBox>())
-        if (!box->trigger) return true;
+    for (auto* box : o.getComponents<platform::BoxCollider>())
+        if (!box->trigger()) return true;
     return false;
 }
 
