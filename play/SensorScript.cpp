@@ -49,8 +49,14 @@ void SensorScript::reportIfEmpty() {
     if (auto* g = gm.get()) g->NoDetection();
 }
 
+bool SensorScript::ownCar(const platform::GameObject* o) const {
+    const GameplayManager* g = gm.get();
+    const platform::GameObject* car = g ? g->currentVehicle.get() : nullptr;
+    return car && o && (o == car || o->isDescendantOf(*car));
+}
+
 void SensorScript::onTriggerStay(const platform::Contact& c) {
-    if (!c.other || ignoredTag(c.otherTag)) return;
+    if (!c.other || ignoredTag(c.otherTag) || ownCar(c.otherObject)) return;
     if (!listed(c.other)) colliders.push_back(c.other->ref<platform::Collider>());
     if (auto* g = gm.get(); g && !g->MissionCompleted && g->gamestarts) g->Detected();
 }

@@ -49,6 +49,8 @@ public:
 
 private:
     bool listed(const platform::Collider* col) const;
+    // The car carrying the sensor is never an obstacle to it.
+    bool ownCar(const platform::GameObject* o) const;
     // Removes `col` and any collider destroyed meanwhile.
     void remove(const platform::Collider* col);
     void reportIfEmpty();

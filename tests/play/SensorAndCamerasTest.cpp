@@ -73,6 +73,15 @@ TEST(SensorScript, CoinsLinesAndZonesAreNeverObstacles) {
     EXPECT_FALSE(s.parkingCamera().activeSelf());
 }
 
+TEST(SensorScript, ItsOwnCarIsNoObstacle) {
+    Running s;
+    GameObject& body = s.t.engine.createObject("body", &s.car());
+    auto& chassis = body.addComponent<platform::BoxCollider>();
+    s.sensor().onTriggerStay(HudScene::contact(chassis));
+    EXPECT_TRUE(s.sensor().colliders.empty());
+    EXPECT_FALSE(s.parkingCamera().activeSelf());
+}
+
 TEST(SensorScript, ARefreshedListReportsNothingWhenTheOldObstacleLeaves) {
     Running s;
     auto& a = s.wall("wallA");
