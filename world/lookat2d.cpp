@@ -15,6 +15,7 @@ void lookat2d::setTarget(platform::GameObject* t) {
 }
 
 void lookat2d::setTempTarget(platform::GameObject* t) {
+    reference_ = t ? t->ref() : nullptr;
     auto* probe = Temptarget.get();
     if (!probe || !t) return;
     probe->setParent(t, false);
@@ -24,6 +25,7 @@ void lookat2d::setTempTarget(platform::GameObject* t) {
 void lookat2d::awake() {
     Temptarget = engine().createObject(object().name() + " probe").ref();
     exposeField("fade", [this] { return platform::FieldValue(fade); });
+    if (auto* t = reference_.get()) setTempTarget(t);
 }
 
 void lookat2d::update() {

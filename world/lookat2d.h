@@ -12,7 +12,7 @@ class GameObject;
 namespace parkline {
 
 class lookat2d : public platform::Component {
-  public:
+public:
     std::string_view className() const override { return "lookat2d"; }
 
     platform::Ref<platform::GameObject> Target;
@@ -30,12 +30,16 @@ class lookat2d : public platform::Component {
 
     void setTarget(platform::GameObject* t);
     // The probe goes under `t` at local zero: `t` becomes the reference object.
+    // Called before the pointer wakes, it takes effect when the probe is made.
     void setTempTarget(platform::GameObject* t);
 
     void awake() override;
     void update() override;
     void lateUpdate() override;
     void onDestroy() override;
+
+private:
+    platform::Ref<platform::GameObject> reference_;
 };
 
 }  // namespace parkline

@@ -172,6 +172,23 @@ TEST(lookat2d, FadeSwitchFollowsEachCrossingOfTheDistance) {
     }
 }
 
+TEST(lookat2d, ReferenceSetBeforeWakingIsKept) {
+    TestEngine t;
+    GameObject* car = &t.engine.createObject("car");
+    GameObject* goal = &t.engine.createObject("goal");
+    goal->setPosition({10, 0, 0});
+    lookat2d* pointer = nullptr;
+    t.engine.construct([&] {
+        pointer = &t.engine.createObject("pointer").addComponent<lookat2d>();
+        pointer->setTarget(goal);
+        pointer->setTempTarget(car);
+    });
+    ASSERT_NE(pointer->Temptarget.get(), nullptr);
+    EXPECT_EQ(pointer->Temptarget.get()->parent(), car);
+    t.frames(120);
+    EXPECT_NEAR(toEulerDegrees(pointer->object().localRotation()).z, -90.0f, 0.5f);
+}
+
 TEST(lookat2d, FadeLogicOffUnlessStarted) {
     PointerScene s;
     s.pointer->targetDistance = 5;
