@@ -246,10 +246,14 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     orbit.manager = refOf(gm);
     views.camrotate = refOf(orbit);
 
-    // Camera button beside the pause button.
-    GameObject* canvas = e.findAny("Canvas");
-    if (!canvas) return;
-    GameObject& button = element(e, "CameraButton", *canvas, {1, 0}, {120, 120}, {-390, 90});
+    // Camera, view and pointer go with the driving controls, which hide with
+    // the HUD; placed from the controls strip's top edge (680 canvas units
+    // down the screen).
+    GameObject* controls = need(e, "Controls");
+    if (!controls) return;
+    const float strip = -680.0f;
+    GameObject& button =
+        element(e, "CameraButton", *controls, {1, 0}, {120, 120}, {-390, strip + 90});
     button.addComponent<Image>().sprite = "cameraButton";
     button.addComponent<platform::Button>().onClick([g = refOf(gm)] {
         if (auto* x = g.get()) x->Changecamaera();
@@ -258,8 +262,8 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     const std::pair<const char*, int> directions[] = {{"ForwardViewButton", 0},
                                                       {"RearViewButton", 2}};
     for (size_t i = 0; i < 2; ++i) {
-        GameObject& b = element(e, directions[i].first, *canvas, {1, 0}, {120, 120},
-                                {-390.0f, 230.0f + 140.0f * float(i)});
+        GameObject& b = element(e, directions[i].first, *controls, {1, 0}, {120, 120},
+                                {-390.0f, strip + 230.0f + 140.0f * float(i)});
         b.addComponent<Image>().sprite = directions[i].first;
         b.addComponent<platform::Button>().onClick([g = refOf(gm), no = directions[i].second] {
             if (auto* x = g.get()) x->ChangeCamDirection(no);
@@ -268,7 +272,8 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
 
     // The target pointer: turns toward a level's pointer goal, relative to
     // the camera's heading; hidden until a level places a goal.
-    GameObject& pointer = element(e, "TargetPointer", *canvas, {0.5f, 0}, {140, 140}, {0, 330});
+    GameObject& pointer =
+        element(e, "TargetPointer", *controls, {0.5f, 0}, {140, 140}, {0, strip + 330});
     pointer.addComponent<Image>().sprite = "targetPointer";
     auto& fade = pointer.addComponent<platform::AnimController>();
     auto& look = pointer.addComponent<lookat2d>();

@@ -23,6 +23,18 @@ void GameplayCameras::awake() {
     if (camrotate.empty())
         if (auto* r = engine().findComponent<CameraRotate>(true))
             camrotate = r->ref<CameraRotate>();
+    auto follow = [this](float platform::FollowCamera::*value) {
+        const GameplayManager* g = gm.get();
+        const platform::FollowCamera* cam = g ? g->camscript.get() : nullptr;
+        return platform::FieldValue(cam ? double(cam->*value) : 0.0);
+    };
+    exposeField("followDistance", [follow] { return follow(&platform::FollowCamera::distance); });
+    exposeField("followHeight", [follow] { return follow(&platform::FollowCamera::height); });
+    exposeField("following", [this] {
+        const GameplayManager* g = gm.get();
+        const platform::FollowCamera* cam = g ? g->camscript.get() : nullptr;
+        return platform::FieldValue(cam && cam->enabled());
+    });
 }
 
 void GameplayCameras::vehicleBound() {

@@ -17,6 +17,24 @@ namespace keys = state::keys;
 void HudControls::awake() {
     if (gm.empty())
         if (auto* g = object().getComponent<GameplayManager>()) gm = g->ref<GameplayManager>();
+    using platform::FieldValue;
+    exposeField("controllerType", [this] {
+        const bool wheel = canvas().controllerType == platform::ControllerType::SteeringWheel;
+        return FieldValue(std::string(wheel ? "SteeringWheel" : "TouchButtons"));
+    });
+    exposeField("steerLock", [this] {
+        const auto* c = car();
+        return FieldValue(c ? double(c->maxSteerAngle) : 0.0);
+    });
+    exposeField("brakeInput", [this] { return FieldValue(double(canvas().brakeInput)); });
+    exposeField("steeringWheelOnly", [this] { return FieldValue(canvas().steeringWheelOnly); });
+    exposeField("speedStep", [this] { return FieldValue(int64_t{highlightedSpeed()}); });
+}
+
+int HudControls::highlightedSpeed() const {
+    for (size_t i = 0; i < speedXImages.size(); ++i)
+        if (const auto* img = speedXImages[i].get(); img && img->enabled()) return int(i);
+    return -1;
 }
 
 platform::DrivingControls& HudControls::canvas() const {

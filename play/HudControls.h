@@ -71,6 +71,8 @@ public:
     // Highlights step 0..2 only; other values change nothing. Returns whether
     // the step was valid.
     bool highlightSpeed(int step);
+    // The step whose highlight is on, or -1.
+    int highlightedSpeed() const;
     void CheckParkingGear();
 
     // The package's inputs (gas button, brake input, steering-wheel-only flag).
