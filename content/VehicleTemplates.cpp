@@ -80,9 +80,9 @@ void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit&
         // mesh under it lies on its side.
         auto& wheel = PropKit::anchor(
             root, w.name, {w.side * (s.x * 0.5f - 0.1f), r, w.end * (s.z * 0.5f - r * 1.6f)});
-        auto& spec = wheel.addComponent<platform::VehicleWheel>();
-        spec.radius = r;
-        controller.wheels[i] = spec.ref<platform::VehicleWheel>();
+        auto& physicsWheel = wheel.addComponent<platform::VehicleWheel>();
+        physicsWheel.radius = r;
+        controller.wheels[i] = physicsWheel.ref<platform::VehicleWheel>();
         auto& tyre = PropKit::part(wheel, "tyre", {0, 0, 0}, "wheel " + std::to_string(r),
                                    [r] { return platform::MeshBuilder::cylinder(r, 0.25f); },
                                    "tyre", {0.08f, 0.08f, 0.08f, 1});
