@@ -154,22 +154,10 @@ void drive(const Json& value, ScenarioRunner& runner) {
 void park(const Json& value, ScenarioRunner& runner) {
     if (!value.is_boolean() || !value.get<bool>()) throw ScenarioError("\"park\" takes true");
     GameplayManager& gm = GameSceneScenarioSteps::gameplay(runner);
-    LevelScript* level = gm.runningLevel.get();
-    const int i = gm.parkingcounter;
-    if (!level || i < 0 || i >= static_cast<int>(level->parkingArea.size()))
-        throw ScenarioError("the running level has no bay " + std::to_string(i));
-    GameObject* bay = level->parkingArea[static_cast<size_t>(i)].get();
-    ParkingArea* area = bay ? bay->getComponent<ParkingArea>() : nullptr;
-    GameObject* inner = area ? area->innerArea() : nullptr;
-    if (!inner) throw ScenarioError("bay " + std::to_string(i) + " has no inner area");
-    // At rest on the ground, in the middle of the inner area, facing along
-    // the bay: clear of every line.
-    platform::Pose pose;
-    pose.position = inner->position();
-    pose.position.y = bay->position().y;
-    pose.rotation = bay->rotation();
-    car(gm).stopMoving();
-    car(gm).placeAt(pose);
+    car(gm);
+    if (!GameSceneScenarioSteps::parkInCurrentBay(gm))
+        throw ScenarioError("the running level has no bay " + std::to_string(gm.parkingcounter) +
+                            " with an inner area");
 }
 
 }  // namespace
@@ -178,6 +166,26 @@ GameplayManager& GameSceneScenarioSteps::gameplay(ScenarioRunner& runner) {
     GameplayManager* gm = findGameplay(runner.engine());
     if (!gm) throw ScenarioError("no GameplayManager in scene \"" + runner.engine().activeScene() + "\"");
     return *gm;
+}
+
+bool GameSceneScenarioSteps::parkInCurrentBay(GameplayManager& gm) {
+    LevelScript* level = gm.runningLevel.get();
+    PlayerScript* player = gm.player.get();
+    const int i = gm.parkingcounter;
+    if (!level || !player || i < 0 || i >= static_cast<int>(level->parkingArea.size())) return false;
+    GameObject* bay = level->parkingArea[static_cast<size_t>(i)].get();
+    ParkingArea* area = bay ? bay->getComponent<ParkingArea>() : nullptr;
+    GameObject* inner = area ? area->innerArea() : nullptr;
+    if (!inner) return false;
+    // On the ground, in the middle of the inner area, along the bay: clear
+    // of every line.
+    platform::Pose pose;
+    pose.position = inner->position();
+    pose.position.y = bay->position().y;
+    pose.rotation = bay->rotation();
+    player->stopMoving();
+    player->placeAt(pose);
+    return true;
 }
 
 GameObject* GameSceneScenarioSteps::solidProp(const GameplayManager& gm, size_t k) {
