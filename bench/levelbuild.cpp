@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "play/LevelLoader.h"
 
@@ -49,6 +50,16 @@ ScriptableLevel makeLevel(unsigned seed) {
     return l;
 }
 
+ScriptableLevel movedLevel(const ScriptableLevel& from) {
+    ScriptableLevel l = from;
+    const ScriptableLevel other = makeLevel(3);
+    for (size_t i = 0; i < l.models.size(); ++i) {
+        l.models[i].position = other.models[i].position;
+        l.models[i].rotation = other.models[i].rotation;
+    }
+    return l;
+}
+
 // The loader's role handling as the scene does it, reduced to what costs:
 // path points go under their container.
 struct Rig {
@@ -58,6 +69,8 @@ struct Rig {
     LevelLoader loader;
     GameObject* path = nullptr;
     ScriptableLevel a = makeLevel(1), b = makeLevel(2);
+    // The same props as `a`, every one somewhere else.
+    ScriptableLevel moved = movedLevel(a);
 
     Rig() { platform::Log::setConsole(false); }
     LevelLoader::RoleFn role() {
@@ -68,21 +81,31 @@ struct Rig {
     }
     void fresh() {
         loader.placeFresh(engine, parkline::GameCatalogue::get(), a, role());
-        engine.step(1.0 / 60.0);
+        frame();
     }
-    LevelLoader::Counts inPlace() {
+    LevelLoader::Counts inPlace(const ScriptableLevel* next = nullptr) {
         path = nullptr;
         const size_t destroyed = loader.recycle(engine, nullptr);
-        auto counts = loader.placeInPlace(engine, parkline::GameCatalogue::get(), b, role());
+        auto counts =
+            loader.placeInPlace(engine, parkline::GameCatalogue::get(), next ? *next : b, role());
         counts.destroyed = destroyed;
-        engine.step(1.0 / 60.0);  // the previous level's role objects go here
+        frame();  // the previous level's role objects go here
         return counts;
+    }
+    // What a build costs beyond placing: its colliders brought into the
+    // physics world, and the end of the frame (where the previous level's
+    // role objects are destroyed). The physics step itself is every frame's
+    // cost, not the build's.
+    void frame() {
+        platform::PhysicsWorld::of(engine).sync();
+        engine.step(0.0);
     }
     void clear() {
         for (auto& r : loader.instantiatedProps)
             if (GameObject* o = r.get()) engine.destroyNow(*o);
         loader = LevelLoader{};
         path = nullptr;
+        frame();
     }
 };
 
@@ -99,30 +122,36 @@ void BM_LevelBuildFresh(benchmark::State& state) {
 BENCHMARK(BM_LevelBuildFresh)->Unit(benchmark::kMicrosecond);
 
 // The next level built in place right after a fresh build (the pools hold
-// what the first level placed).
+// what the first level placed). Arg 0: another level of the same kind (its
+// scenery counts differ, so some is created); arg 1: the same props moved.
 void BM_LevelBuildInPlace(benchmark::State& state) {
     Rig rig;
+    const ScriptableLevel* next = state.range(0) == 0 ? &rig.b : &rig.moved;
     LevelLoader::Counts counts;
     for (auto _ : state) {
         state.PauseTiming();
         rig.clear();
         rig.fresh();
         state.ResumeTiming();
-        counts = rig.inPlace();
+        counts = rig.inPlace(next);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["created"] = double(counts.created);
     state.counters["reused"] = double(counts.reused);
     state.counters["destroyed"] = double(counts.destroyed);
 }
-BENCHMARK(BM_LevelBuildInPlace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBuildInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Both in one run, timed by hand: counters give the two costs and the ratio.
+// Both in one run, timed by hand on the same warm physics world: counters
+// give the two costs and the ratio.
 void BM_LevelBuildRatio(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     double fresh = 0, inPlace = 0;
+    Rig rig;
     for (auto _ : state) {
-        Rig rig;
+        state.PauseTiming();
+        rig.clear();
+        state.ResumeTiming();
         const auto t0 = clock::now();
         rig.fresh();
         const auto t1 = clock::now();
@@ -130,9 +159,6 @@ void BM_LevelBuildRatio(benchmark::State& state) {
         const auto t2 = clock::now();
         fresh += std::chrono::duration<double, std::micro>(t1 - t0).count();
         inPlace += std::chrono::duration<double, std::micro>(t2 - t1).count();
-        state.PauseTiming();
-        rig.clear();
-        state.ResumeTiming();
     }
     const double n = double(state.iterations());
     state.counters["fresh_us"] = fresh / n;

@@ -873,13 +873,13 @@ void GameplayManager::instantiateProps(int mode, int level) {
     setText(LevelNo, std::to_string(level));
     const LevelData* data = levelData(mode, level);
     if (!data || !data->scriptableLevel || !catalogue) return;
-    loader.placeFresh(engine(), *catalogue, *data->scriptableLevel,
-                      [this](GameObject& o, int32_t n) { applyRole(o, n); });
+    lastBuild = loader.placeFresh(engine(), *catalogue, *data->scriptableLevel,
+                                  [this](GameObject& o, int32_t n) { applyRole(o, n); });
 }
 
 void GameplayManager::instantiateNextLevelProps() {
     parkingAreacounter = 0;
-    loader.recycle(engine(), currentVehicle.get());
+    const size_t destroyed = loader.recycle(engine(), currentVehicle.get());
     setText(LevelNo, std::to_string(currentLevel));
     platform::Log::info("Mode = " + std::to_string(Mode));
     if (Mode == 2) {
@@ -887,8 +887,9 @@ void GameplayManager::instantiateNextLevelProps() {
     } else {
         startRoutine(SetCamberAtStart());
     }
-    loader.placeInPlace(engine(), *catalogue, *level_->scriptableLevel,
-                        [this](GameObject& o, int32_t n) { applyRole(o, n); });
+    lastBuild = loader.placeInPlace(engine(), *catalogue, *level_->scriptableLevel,
+                                    [this](GameObject& o, int32_t n) { applyRole(o, n); });
+    lastBuild.destroyed = destroyed;
 }
 
 platform::Routine GameplayManager::SetCamberAtStart() {
@@ -1143,6 +1144,12 @@ void GameplayManager::exposeState() {
     exposeField("instantiatedProps", [this] {
         return FieldValue(static_cast<int64_t>(loader.instantiatedProps.size()));
     });
+    exposeField("lastBuildCreated",
+                [this] { return FieldValue(static_cast<int64_t>(lastBuild.created)); });
+    exposeField("lastBuildReused",
+                [this] { return FieldValue(static_cast<int64_t>(lastBuild.reused)); });
+    exposeField("lastBuildDestroyed",
+                [this] { return FieldValue(static_cast<int64_t>(lastBuild.destroyed)); });
     exposeField("modelPools", [this] {
         size_t n = 0;
         for (auto& [number, list] : loader.modelPools) n += list.size();

@@ -135,6 +135,7 @@ public:
 
     // ---- Level loading and pooling ----
     LevelLoader loader;  // instantiatedProps and modelPools
+    LevelLoader::Counts lastBuild;  // what the last level build created, reused, destroyed
     int arrowsCounter = 0;
     int parkingAreacounter = 0;
     ObjectRef arrowsParent, platformParent, barrierAnim;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_set>
 
 #include "platform/log/Log.h"
 #include "world/modelData.h"
@@ -82,8 +81,7 @@ size_t LevelLoader::recycle(platform::Engine& engine, platform::GameObject* ride
         platform::GameObject* o = ref.get();
         if (!o || o->destroyed()) continue;  // gone already: drop the entry
         if (modelPools.count(placedNumber(*o))) {
-            if (o->activeSelf()) setAside_.push_back(ref);
-            kept.push_back(ref);
+            kept.push_back(ref);  // hidden at the end of the rebuild unless used again
         } else {
             doomed.push_back(o);
         }
@@ -108,7 +106,6 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
     Counts counts;
     placed.clear();
     std::map<int32_t, std::vector<ObjectRef>> used;
-    std::unordered_set<const platform::GameObject*> reused;
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
         if (record.modelNumber == 0) continue;
@@ -117,7 +114,6 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
             if (platform::GameObject* o = takeFromPool(pool->second)) {
                 setPose(*o, record);
                 o->setActive(true);
-                reused.insert(o);
                 used[record.modelNumber].push_back(o->ref());
                 placed.push_back({record.modelNumber, o->ref()});
                 if (record.modelNumber == kCoin && o->childCount() >= 2) {
@@ -138,10 +134,12 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
         else
             used[number].push_back(o->ref());
     }
+    // What is left in the pools was not used again: hidden. Numbers this level
+    // uses now pool what it uses; the others keep their hidden objects.
+    for (auto& [number, pool] : modelPools)
+        for (auto& ref : pool)
+            if (platform::GameObject* o = ref.get()) o->setActive(false);
     for (auto& [number, list] : used) modelPools[number] = std::move(list);
-    for (auto& ref : setAside_)
-        if (platform::GameObject* o = ref.get(); o && !reused.count(o)) o->setActive(false);
-    setAside_.clear();
     return counts;
 }
 

@@ -51,14 +51,14 @@ public:
     Counts placeFresh(platform::Engine& engine, const TemplateCatalogue& catalogue,
                       const ScriptableLevel& level, const RoleFn& role);
     // Rebuild, first half: every placed object that is not pooled scenery is
-    // destroyed; pooled scenery is set aside to be hidden. `rider` (the
+    // destroyed; pooled scenery waits in its pools. `rider` (the
     // player's car) is taken off any placed object first so that it is never
     // destroyed or hidden with it.
     size_t recycle(platform::Engine& engine, platform::GameObject* rider);
     // Rebuild, second half: pooled scenery is reused by number, the rest
     // created; the pools become what this level uses, other numbers keep theirs.
-    // Scenery set aside and not used again is hidden at the end (a reused
-    // object is not hidden and shown again in between).
+    // Pooled scenery not used again is hidden at the end (a reused object is
+    // not hidden and shown again in between).
     Counts placeInPlace(platform::Engine& engine, const TemplateCatalogue& catalogue,
                         const ScriptableLevel& level, const RoleFn& role);
 
@@ -74,8 +74,6 @@ private:
                                  const ScriptableLevel::Data& record, size_t index);
     static void setPose(platform::GameObject& o, const ScriptableLevel::Data& record);
     static platform::GameObject* takeFromPool(std::vector<ObjectRef>& pool);
-
-    std::vector<ObjectRef> setAside_;  // pooled scenery of the previous level
 };
 
 // The template number an object was placed from (its modelData), or `fallback`.

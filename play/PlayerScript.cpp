@@ -58,6 +58,8 @@ void PlayerScript::awake() {
     exposeField("indicators", [this] { return FieldValue(indicatorsOn()); });
     exposeField("engineSound", [this] { return FieldValue(engineSoundOn()); });
     bindHandler("RespawnBtn", [this] { RespawnBtn(); });
+    // At once: the level controller drives the car in the frame it is spawned.
+    bindBody();
 }
 
 int PlayerScript::mode() const {
@@ -271,7 +273,7 @@ namespace parkline {
 
 // ------------------------------------------------------------ vehicle body
 
-void PlayerScript::start() {
+void PlayerScript::bindBody() {
     if (auto* c = object().getComponent<platform::VehicleController>())
         controller = c->ref<platform::VehicleController>();
     if (auto* b = object().getComponent<platform::RigidBody>()) rb = b->ref<platform::RigidBody>();

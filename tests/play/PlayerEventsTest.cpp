@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/BoxCollider.h"
 #include "tests/play/PlayFixture.h"
 
 using namespace play_test;
@@ -176,4 +177,30 @@ TEST(PlayerEvents, RidesAMovingPlatformUntilItLeavesItsZone) {
     EXPECT_FALSE(s.player().tempCollider.empty());
     s.player().onTriggerExit(contact(*zone));
     EXPECT_EQ(s.car().parent(), nullptr);
+}
+
+TEST(PlayerEvents, WrongZonesAreCountedOnceAndStopPlatformsTakingTheCar) {
+    std::vector<ScriptableLevel::Data> r{rec(Anchor, {0, 10, -20}), rec(Deck, {0, 0, 5}),
+                                         rec(Bay, {30, 0, 0})};
+    PlayScene s({{level(r)}});
+    s.startScene();
+    s.untilRunning();
+    GameObject& wrong = s.t.engine.createObject("noPlatformZone");
+    wrong.setTag("wrong");
+    auto& zoneCollider = wrong.addComponent<platform::BoxCollider>();
+    zoneCollider.setTrigger(true);
+    platform::Contact c = contact(wrong);
+    c.other = &zoneCollider;
+    s.player().onTriggerEnter(c);
+    s.player().onTriggerEnter(c);
+    EXPECT_EQ(s.player().TriggeringObjects.size(), 1u);
+    GameObject* deckZone = s.gm->platformParent.get()->findDescendant("zone");
+    auto* mp = s.gm->platformParent.get()->getComponent<parkline::MovingPlatform>();
+    s.player().onTriggerStay(contact(*deckZone));
+    EXPECT_FALSE(mp->moveNow);
+    EXPECT_EQ(s.car().parent(), nullptr);
+    s.player().onTriggerExit(c);
+    EXPECT_TRUE(s.player().TriggeringObjects.empty());
+    s.player().onTriggerStay(contact(*deckZone));
+    EXPECT_TRUE(mp->moveNow);
 }
