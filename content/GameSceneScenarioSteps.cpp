@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "content/CollisionBox.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scenario/ScenarioError.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
@@ -42,8 +42,8 @@ GameplayManager* findGameplay(platform::Engine& e) {
 
 bool solidScenery(const GameObject& o) {
     if (LevelLoader::isRole(placedNumber(o))) return false;
-    for (auto* box : o.getComponents<CollisionBox>())
-        if (!box->trigger) return true;
+    for (auto* box : o.getComponents<platform::BoxCollider>())
+        if (!box->trigger()) return true;
     return false;
 }
 
@@ -57,7 +57,8 @@ GameObject* resolve(const Json& ref, ScenarioRunner& runner) {
         const size_t k = ref.contains("index") ? index(ref["index"], "index") : 0;
         return gm->loader.placedFrom(ref["model"].get<int32_t>(), k);
     }
-    if (ref.contains("solid")) return GameSceneScenarioSteps::solidProp(*gm, index(ref["solid"], "solid"));
+    if (ref.contains("solid"))
+        return GameSceneScenarioSteps::solidProp(*gm, index(ref["solid"], "solid"));
     return nullptr;
 }
 
@@ -99,7 +100,9 @@ void park(const Json& value, ScenarioRunner& runner) {
 
 GameplayManager& GameSceneScenarioSteps::gameplay(ScenarioRunner& runner) {
     GameplayManager* gm = findGameplay(runner.engine());
-    if (!gm) throw ScenarioError("no GameplayManager in scene \"" + runner.engine().activeScene() + "\"");
+    if (!gm)
+        throw ScenarioError("no GameplayManager in scene \"" + runner.engine().activeScene() +
+                            "\"");
     return *gm;
 }
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "content/CollisionBox.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshView.h"
 
@@ -43,25 +43,24 @@ platform::GameObject& PropKit::boxPart(platform::GameObject& parent, const std::
                                        const std::string& materialName, const glm::vec4& colour) {
     const std::string key = "box " + std::to_string(size.x) + "x" + std::to_string(size.y) + "x" +
                             std::to_string(size.z);
-    return part(parent, name, at, key, [size] { return platform::MeshBuilder::box(size); },
-                materialName, colour);
+    return part(
+        parent, name, at, key, [size] { return platform::MeshBuilder::box(size); }, materialName,
+        colour);
 }
 
 void PropKit::solid(platform::GameObject& o, const glm::vec3& center, const glm::vec3& size) {
-    auto& box = o.addComponent<CollisionBox>();
-    box.center = center;
-    box.size = size;
-    // PHYSICS: the solid box collider goes here once the physics layer is in.
+    auto& box = o.addComponent<platform::BoxCollider>();
+    box.setCenter(center);
+    box.setSize(size);
 }
 
 void PropKit::trigger(platform::GameObject& o, const glm::vec3& center, const glm::vec3& size,
                       const std::string& tag) {
-    auto& box = o.addComponent<CollisionBox>();
-    box.center = center;
-    box.size = size;
-    box.trigger = true;
+    auto& box = o.addComponent<platform::BoxCollider>();
+    box.setCenter(center);
+    box.setSize(size);
+    box.setTrigger(true);
     o.setTag(tag);
-    // PHYSICS: the trigger box collider goes here once the physics layer is in.
 }
 
 platform::GameObject& PropKit::anchor(platform::GameObject& parent, const std::string& name,

@@ -32,7 +32,8 @@ public:
                                          const glm::vec3& at, const glm::vec3& size,
                                          const std::string& materialName, const glm::vec4& colour);
 
-    // A solid box collider on `o` (centre local to it).
+    // A solid box collider on `o` (centre local to it). Without a rigid body
+    // it is static scenery that follows its object when moved.
     static void solid(platform::GameObject& o, const glm::vec3& center, const glm::vec3& size);
     // A trigger box on `o`, tagged `tag` (the tag is the object's).
     static void trigger(platform::GameObject& o, const glm::vec3& center, const glm::vec3& size,

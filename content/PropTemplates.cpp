@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "content/PropKit.h"
 #include <glm/gtc/matrix_transform.hpp>
+#include "content/PropKit.h"
 
 #include "platform/anim/AnimController.h"
 #include "platform/render/MeshBuilder.h"
@@ -46,7 +46,9 @@ struct Scenery {
     Mesh (*look)(const glm::vec3& size);
 };
 
-Mesh boxLook(const glm::vec3& size) { return MeshBuilder::box(size); }
+Mesh boxLook(const glm::vec3& size) {
+    return MeshBuilder::box(size);
+}
 Mesh coneLook(const glm::vec3& size) {
     Mesh m = MeshBuilder::cone(size.x * 0.5f, size.y * 0.9f);
     m.append(MeshBuilder::box({size.x, size.y * 0.1f, size.z}),
@@ -69,12 +71,40 @@ Mesh barrierLook(const glm::vec3& size) {
 const Scenery scenery[] = {
     {18, "Barrier", {2.0f, 1.0f, 0.5f}, "barrier red", red, "", true, barrierLook},
     {19, "Barrier White", {2.0f, 1.0f, 0.5f}, "barrier white", white, "", true, barrierLook},
-    {26, "Container", {6.0f, 2.6f, 2.4f}, "Container Red", {0.6f, 0.15f, 0.1f, 1}, "", true, boxLook},
-    {23, "Container Blue", {6.0f, 2.6f, 2.4f}, "Container Blue", {0.1f, 0.25f, 0.65f, 1}, "", true, boxLook},
-    {24, "Container Grey", {6.0f, 2.6f, 2.4f}, "Container Grey", {0.45f, 0.45f, 0.47f, 1}, "", true, boxLook},
+    {26,
+     "Container",
+     {6.0f, 2.6f, 2.4f},
+     "Container Red",
+     {0.6f, 0.15f, 0.1f, 1},
+     "",
+     true,
+     boxLook},
+    {23,
+     "Container Blue",
+     {6.0f, 2.6f, 2.4f},
+     "Container Blue",
+     {0.1f, 0.25f, 0.65f, 1},
+     "",
+     true,
+     boxLook},
+    {24,
+     "Container Grey",
+     {6.0f, 2.6f, 2.4f},
+     "Container Grey",
+     {0.45f, 0.45f, 0.47f, 1},
+     "",
+     true,
+     boxLook},
     {25, "Container Orange", {6.0f, 2.6f, 2.4f}, "Container Orange", orange, "", true, boxLook},
     {27, "Container Yellow", {6.0f, 2.6f, 2.4f}, "Container Yellow", yellow, "", true, boxLook},
-    {74, "Container Green", {6.0f, 2.6f, 2.4f}, "Container Green", {0.1f, 0.45f, 0.2f, 1}, "", true, boxLook},
+    {74,
+     "Container Green",
+     {6.0f, 2.6f, 2.4f},
+     "Container Green",
+     {0.1f, 0.45f, 0.2f, 1},
+     "",
+     true,
+     boxLook},
     {30, "Cone", {0.45f, 0.75f, 0.45f}, "cone", orange, "", true, coneLook},
     {31, "Wall", {4.0f, 2.0f, 0.3f}, "wall", concrete, "", true, boxLook},
     // Kerbs are driven over: a bump, never a hit.
@@ -89,8 +119,9 @@ void buildScenery(GameObject& root, const Scenery& s) {
         root.addComponent<IconData>();
     }
     const std::string key = std::string(s.name) + " look";
-    PropKit::part(root, "mesh", {0, s.size.y * 0.5f, 0}, key, [&s] { return s.look(s.size); },
-                  s.material, s.colour);
+    PropKit::part(
+        root, "mesh", {0, s.size.y * 0.5f, 0}, key, [&s] { return s.look(s.size); }, s.material,
+        s.colour);
     PropKit::solid(root, {0, s.size.y * 0.5f, 0}, s.size);
     if (*s.tag) root.setTag(s.tag);
 }
@@ -158,10 +189,14 @@ void buildBay(GameObject& root, glm::vec2 inner) {
 // ---------------------------------------------------------------- other roles
 
 Mesh arrowLook() {
-    return MeshBuilder::extrusion(
-        {{-0.25f, -0.8f}, {0.25f, -0.8f}, {0.25f, 0.1f}, {0.6f, 0.1f}, {0, 0.8f}, {-0.6f, 0.1f},
-         {-0.25f, 0.1f}},
-        0.1f);
+    return MeshBuilder::extrusion({{-0.25f, -0.8f},
+                                   {0.25f, -0.8f},
+                                   {0.25f, 0.1f},
+                                   {0.6f, 0.1f},
+                                   {0, 0.8f},
+                                   {-0.6f, 0.1f},
+                                   {-0.25f, 0.1f}},
+                                  0.1f);
 }
 
 void buildArrow(GameObject& root) {
@@ -173,8 +208,9 @@ void buildArrow(GameObject& root) {
 
 void buildCoin(GameObject& root) {
     PropKit::trigger(root, {0, 1, 0}, {1.2f, 2, 1.2f}, "coins");
-    auto& look = PropKit::part(root, "renderer", {0, 1, 0}, "coin",
-                               [] { return MeshBuilder::cylinder(0.45f, 0.08f); }, "coin", gold);
+    auto& look = PropKit::part(
+        root, "renderer", {0, 1, 0}, "coin", [] { return MeshBuilder::cylinder(0.45f, 0.08f); },
+        "coin", gold);
     look.setLocalRotation(platform::eulerDegrees(90, 0, 0));
     look.setTag("coinRenderer");
     auto& sparkle = PropKit::anchor(root, "particles", {0, 1, 0});
@@ -182,26 +218,28 @@ void buildCoin(GameObject& root) {
     sparkle.setActive(false);
 }
 
-void buildCameraAnchor(GameObject& root) { root.addComponent<playerfollower>(); }
+void buildCameraAnchor(GameObject& root) {
+    root.addComponent<playerfollower>();
+}
 
 void buildPlatform(GameObject& root, glm::vec3 deckSize, bool round) {
     auto& mp = root.addComponent<MovingPlatform>();
     auto& deck = PropKit::boxPart(root, "platform", {0, deckSize.y * 0.5f, 0}, deckSize,
                                   "platform deck", steel);
     PropKit::solid(deck, {0, 0, 0}, deckSize);
-    auto& turn = round ? PropKit::part(deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0},
-                                       "turntable",
-                                       [deckSize] {
-                                           return MeshBuilder::cylinder(deckSize.x * 0.45f, 0.05f);
-                                       },
-                                       "turntable", concrete)
-                       : PropKit::anchor(deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0});
+    auto& turn = round
+                     ? PropKit::part(
+                           deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0}, "turntable",
+                           [deckSize] { return MeshBuilder::cylinder(deckSize.x * 0.45f, 0.05f); },
+                           "turntable", concrete)
+                     : PropKit::anchor(deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0});
     auto& zone = PropKit::anchor(turn, "carZone", {0, 1, 0});
     PropKit::trigger(zone, {0, 0, 0}, {deckSize.x * 0.8f, 2, deckSize.z * 0.8f}, "movingPlatform");
     auto& barrier = PropKit::anchor(root, "barrier", {0, 0, deckSize.z * 0.5f + 0.5f});
     mp.platform = deck.ref();
     mp.rouundPlatform = turn.ref();
-    mp.barrierAnim = barrier.addComponent<platform::AnimController>().ref<platform::AnimController>();
+    mp.barrierAnim =
+        barrier.addComponent<platform::AnimController>().ref<platform::AnimController>();
 }
 
 void buildMarker(GameObject&) {}
@@ -224,9 +262,18 @@ void PropTemplates::addRoles(TemplateCatalogue& c) {
     c.add(184, "Path Point", buildMarker);
     c.add(103, "Arrow Group", buildMarker);
     c.add(333, "Arrow Piece", buildArrow);
-    c.add(380, "Moving Platform", [](GameObject& r) { buildPlatform(r, {5, 0.4f, 8}, false); }, true);
-    c.add(390, "Round Moving Platform", [](GameObject& r) { buildPlatform(r, {7, 0.4f, 7}, true); },
-          true);
+    c.add(
+        380, "Moving Platform",
+        [](GameObject& r) {
+            buildPlatform(r, {5, 0.4f, 8}, false);
+        },
+        true);
+    c.add(
+        390, "Round Moving Platform",
+        [](GameObject& r) {
+            buildPlatform(r, {7, 0.4f, 7}, true);
+        },
+        true);
     c.add(381, "Platform Start", buildMarker);
     c.add(382, "Platform End", buildMarker);
     c.add(700, "Barrier Piece", [](GameObject& r) { buildPiece(r, "barrier piece"); });
@@ -234,7 +281,8 @@ void PropTemplates::addRoles(TemplateCatalogue& c) {
 }
 
 void PropTemplates::addScenery(TemplateCatalogue& c) {
-    for (const auto& s : scenery) c.add(s.number, s.name, [&s](GameObject& r) { buildScenery(r, s); });
+    for (const auto& s : scenery)
+        c.add(s.number, s.name, [&s](GameObject& r) { buildScenery(r, s); });
 }
 
 void PropTemplates::registerGameProps(const TemplateCatalogue& c) {

@@ -16,7 +16,7 @@ public:
     std::string_view className() const override { return "IconData"; }
 
     platform::Ref<platform::GameObject> TargetPosition;
-    std::string mat;  // unused
+    std::string mat;            // unused
     glm::vec4 clr{1, 1, 1, 1};  // unused
 
     void awake() override {

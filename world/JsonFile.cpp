@@ -29,8 +29,7 @@ JsonFile::Result JsonFile::read(const std::filesystem::path& file, std::size_t m
     return parse(text.str(), name, maxDepth);
 }
 
-JsonFile::Result JsonFile::parse(const std::string& text, const std::string& source,
-                                 int maxDepth) {
+JsonFile::Result JsonFile::parse(const std::string& text, const std::string& source, int maxDepth) {
     // The parser itself is iterative; the depth limit keeps whatever walks the
     // result (recursive readers, destruction) bounded.
     auto limit = [maxDepth](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {

@@ -95,12 +95,13 @@ void readModelData(const json& m, Node& n) {
         n.modelName = m["modelName"].get<std::string>();
     }
     if (m.contains("getChilds")) {
-        if (!m["getChilds"].is_boolean()) throw Bad{"\"modelData.getChilds\" must be true or false"};
+        if (!m["getChilds"].is_boolean())
+            throw Bad{"\"modelData.getChilds\" must be true or false"};
         n.getChilds = m["getChilds"].get<bool>();
     }
 }
 
-constexpr const char* knownKeys[] = {"name",     "position",        "rotation", "euler", "scale",
+constexpr const char* knownKeys[] = {"name",      "position", "rotation",        "euler",   "scale",
                                      "modelData", "material", "InstantiateProp", "children"};
 
 Node readNode(const json& o, std::string& path) {
@@ -111,7 +112,8 @@ Node readNode(const json& o, std::string& path) {
     path += "/" + n.name;
     for (const auto& [key, v] : o.items()) {
         bool known = false;
-        for (const char* k : knownKeys) known = known || key == k;
+        for (const char* k : knownKeys)
+            known = known || key == k;
         if (!known) throw Bad{"unknown field \"" + key + "\""};
     }
     n.pose = pose(o);
@@ -123,7 +125,9 @@ Node readNode(const json& o, std::string& path) {
     }
     if (o.contains("InstantiateProp")) {
         const json& p = o["InstantiateProp"];
-        if (!p.is_number_integer() && !p.is_string())
+        const bool number =
+            p.is_number_integer() && p.get<int64_t>() >= INT32_MIN && p.get<int64_t>() <= INT32_MAX;
+        if (!number && !p.is_string())
             throw Bad{"\"InstantiateProp\" must be a prop number or name"};
         n.prop = &p;
     }

@@ -20,7 +20,7 @@ class LayoutReader {
 public:
     struct Result {
         platform::GameObject* root = nullptr;  // set on success
-        std::string error;  // "<file>: <object path>: <reason>"
+        std::string error;                     // "<file>: <object path>: <reason>"
     };
 
     // Reads and builds the whole tree, or builds nothing and reports why.

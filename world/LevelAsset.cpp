@@ -37,8 +37,8 @@ bool readFloats(const json& record, const char* field, size_t n, float* out, std
     for (size_t i = 0; i < n; ++i) {
         const json& v = (*it)[i];
         if (!v.is_number())
-            return why = std::string("\"") + field + "\" must be an array of " +
-                         std::to_string(n) + " numbers",
+            return why = std::string("\"") + field + "\" must be an array of " + std::to_string(n) +
+                         " numbers",
                    false;
         const double d = v.get<double>();
         if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
@@ -55,7 +55,8 @@ bool readRecord(const json& r, ScriptableLevel::Data& d, std::string& why) {
     if (!r.is_object()) return why = "record is not an object", false;
     for (const auto& [key, value] : r.items()) {
         bool known = false;
-        for (const char* f : fields) known = known || key == f;
+        for (const char* f : fields)
+            known = known || key == f;
         if (!known) return why = "unknown field \"" + key + "\"", false;
     }
     auto name = r.find("name");

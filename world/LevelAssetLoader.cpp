@@ -73,7 +73,8 @@ LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string
         bays += isBay(d.modelNumber) ? 1 : 0;
     }
     if (!race && bays == 0)
-        return refuse(source + ": no parking bay (template 42 or 43) in a level that is not a race");
+        return refuse(source +
+                      ": no parking bay (template 42 or 43) in a level that is not a race");
     return {std::move(level), {}};
 }
 

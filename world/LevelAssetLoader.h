@@ -14,7 +14,7 @@ namespace parkline {
 
 struct LevelLoadResult {
     std::optional<ScriptableLevel> level;  // set when the level may be played
-    std::string error;  // "<file>: record <i>: <reason>" or "<file>: <reason>"
+    std::string error;                     // "<file>: record <i>: <reason>" or "<file>: <reason>"
 
     explicit operator bool() const { return level.has_value(); }
 };

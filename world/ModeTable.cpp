@@ -83,7 +83,8 @@ RaceSettings readRace(const json& r) {
     }
     const json& path = field(r, "path");
     if (!path.is_array() || path.size() < 2) throw Bad{"\"path\" must list at least 2 points"};
-    for (const auto& p : path) out.path.push_back(vec3(p, "path"));
+    for (const auto& p : path)
+        out.path.push_back(vec3(p, "path"));
     return out;
 }
 

@@ -34,7 +34,9 @@ void ParkingArea::setOnParking() {
     tint(active);
 }
 
-void ParkingArea::OnParking() { tint(parking); }
+void ParkingArea::OnParking() {
+    tint(parking);
+}
 
 void ParkingArea::parkedSucessfully() {
     tint(parked);
@@ -42,7 +44,9 @@ void ParkingArea::parkedSucessfully() {
     startRoutine(setLines(2));
 }
 
-void ParkingArea::reset() { tint(simple); }
+void ParkingArea::reset() {
+    tint(simple);
+}
 
 platform::GameObject* ParkingArea::innerArea() const {
     for (const auto& c : object().children())

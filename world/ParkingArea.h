@@ -52,8 +52,7 @@ public:
 private:
     platform::Routine setLines(int mode);
     void tint(const glm::vec4& colour);
-    void showLine(const std::vector<platform::Ref<platform::GameObject>>& row, size_t i,
-                  bool on);
+    void showLine(const std::vector<platform::Ref<platform::GameObject>>& row, size_t i, bool on);
 };
 
 }  // namespace parkline

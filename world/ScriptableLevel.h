@@ -13,11 +13,11 @@ namespace parkline {
 struct ScriptableLevel {
     // One placement record. Field order is the asset's field order.
     struct Data {
-        std::string name;         // template name as recorded; not used for placing
-        int32_t modelNumber = 0;  // 0 = empty record, nothing is placed
-        glm::vec3 position{0.0f};                      // world
-        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};    // world, (w, x, y, z) in glm
-        glm::vec3 scale{0.0f};                         // local
+        std::string name;          // template name as recorded; not used for placing
+        int32_t modelNumber = 0;   // 0 = empty record, nothing is placed
+        glm::vec3 position{0.0f};  // world
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};  // world, (w, x, y, z) in glm
+        glm::vec3 scale{0.0f};                       // local
 
         bool operator==(const Data&) const = default;
     };

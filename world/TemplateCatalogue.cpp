@@ -6,8 +6,7 @@
 namespace parkline {
 
 void TemplateCatalogue::add(int32_t modelNumber, std::string modelName,
-                            std::function<void(platform::GameObject& root)> build,
-                            bool getChilds) {
+                            std::function<void(platform::GameObject& root)> build, bool getChilds) {
     Entry e;
     e.modelNumber = modelNumber;
     e.modelName = modelName;

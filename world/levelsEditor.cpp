@@ -17,7 +17,7 @@ struct MaterialRenumber {
     int32_t to;
 };
 constexpr MaterialRenumber materialRenumbers[] = {
-    {18, "barrier white", 19},    {26, "Container Green", 74}, {26, "Container Blue", 23},
+    {18, "barrier white", 19},    {26, "Container Green", 74},  {26, "Container Blue", 23},
     {26, "Container Yellow", 27}, {26, "Container Orange", 25}, {26, "Container Grey", 24},
 };
 
@@ -50,7 +50,8 @@ void levelsEditor::count(GameObject& o, std::vector<platform::Ref<GameObject>>& 
 }
 
 void levelsEditor::listFlaggedChildren(GameObject& flaggedObject) {
-    for (const auto& s : flaggedObject.children()) count(*s, grandChildOfLevel);
+    for (const auto& s : flaggedObject.children())
+        count(*s, grandChildOfLevel);
 }
 
 void levelsEditor::listGroup(GameObject& group) {

@@ -27,7 +27,9 @@ void pathFollow::collectPath() {
     if (const auto* group = PathGroup.get()) collect(*group, path);
 }
 
-void pathFollow::awake() { collectPath(); }
+void pathFollow::awake() {
+    collectPath();
+}
 
 void pathFollow::update() {
     // Destroyed waypoints drop out of the loop.

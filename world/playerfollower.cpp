@@ -14,7 +14,8 @@ void playerfollower::update() {
     auto& self = object();
     const glm::vec3 aim = target->position();
     self.setPosition(Motion::moveTowards(self.position(), aim, flySpeed * dt));
-    self.setRotation(Motion::rotateTowards(self.rotation(), target->rotation(), rotationspeed * dt));
+    self.setRotation(
+        Motion::rotateTowards(self.rotation(), target->rotation(), rotationspeed * dt));
     if (firsttime) return;
     if (glm::distance(self.position(), aim) > arriveDistance) {
         if (auto* c = gm.get()) c->HideObjects();

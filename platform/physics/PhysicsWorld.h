@@ -10,6 +10,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/physics/RaycastHit.h"
 
+class btActionInterface;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -64,11 +65,16 @@ class PhysicsWorld : public EngineSystem {
     // The body's Bullet body once simulated, else null. It stays the same
     // object while the component lives, across kinematic and shape changes.
     btRigidBody* bulletBody(RigidBody& body);
+    // An action (the raycast vehicle) stepped with the body: in the world
+    // while the body is simulated and dynamic, out while it is kinematic,
+    // frozen or gone. The caller owns it and removes it before deleting it.
+    void addAction(RigidBody& body, btActionInterface* action);
+    void removeAction(RigidBody& body, btActionInterface* action);
 
     // ---- Called by the components ----
     void attach(RigidBody& body);
     void detach(RigidBody& body);
-    void bodyChanged(RigidBody& body);
+    void bodyChanged(RigidBody& body, bool structure);
     void attach(Collider& collider);
     void detach(Collider& collider);
     void colliderChanged(Collider& collider, bool shape);

@@ -8,6 +8,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Pose.h"
 
+class btRigidBody;
+
 namespace platform {
 
 class PhysicsWorld;
@@ -111,6 +113,10 @@ class RigidBody : public Component {
 
   private:
     friend class PhysicsWorld;
+    btRigidBody* bullet() const;
+    bool checkVector(const glm::vec3& v, const char* what) const;
+    void changed(bool structure);
+
     PhysicsWorld* world_ = nullptr;
     BodyRecord* record_ = nullptr;  // owned by the world while simulated
 

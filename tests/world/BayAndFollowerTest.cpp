@@ -35,7 +35,8 @@ struct Bay {
     }
     int shown(const std::vector<GameObject*>& row) const {
         int n = 0;
-        for (auto* o : row) n += o->activeSelf() ? 1 : 0;
+        for (auto* o : row)
+            n += o->activeSelf() ? 1 : 0;
         return n;
     }
     // Steps game time in frames of 0.1 s.
@@ -187,7 +188,8 @@ TEST(pathFollow, LoopsOverActiveWaypointsDepthFirst) {
 TEST(pathFollow, LargeRadiusAdvancesOneWaypointPerFrame) {
     testing_support::TestEngine t;
     auto& group = t.engine.createObject("group");
-    for (int i = 0; i < 4; ++i) t.engine.createObject("p", &group).setPosition({0, 0, i * 0.5f});
+    for (int i = 0; i < 4; ++i)
+        t.engine.createObject("p", &group).setPosition({0, 0, i * 0.5f});
     auto& pf = t.engine.createObject("mover").addComponent<parkline::pathFollow>();
     pf.PathGroup = group.ref();
     pf.collectPath();

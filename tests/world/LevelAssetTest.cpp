@@ -17,7 +17,8 @@ using parkline::ScriptableLevel;
 
 parkline::TemplateCatalogue catalogue() {
     parkline::TemplateCatalogue c;
-    for (int n : {18, 42, 84, 184}) c.add(n, "t" + std::to_string(n), nullptr);
+    for (int n : {18, 42, 84, 184})
+        c.add(n, "t" + std::to_string(n), nullptr);
     return c;
 }
 
@@ -25,7 +26,8 @@ ScriptableLevel sample() {
     ScriptableLevel l;
     l.models.push_back({"Barrier \"A\"", 18, {0.1f, -2.5f, 1e-5f}, {1, 0, 0, 0}, {1, 2, 3}});
     l.models.push_back({});
-    l.models.push_back({"Bay", 42, {3, 0, 7}, glm::normalize(glm::quat(0.9f, 0, 0.3f, 0)), {1, 1, 1}});
+    l.models.push_back(
+        {"Bay", 42, {3, 0, 7}, glm::normalize(glm::quat(0.9f, 0, 0.3f, 0)), {1, 1, 1}});
     return l;
 }
 
@@ -57,7 +59,8 @@ TEST(LevelAsset, RefusesBadShapesNamingTheRecord) {
         {R"({})", "missing field \"models\""},
         {R"({"models": {}})", "\"models\" must be an array"},
         {R"({"models": [1]})", "record 0: record is not an object"},
-        {R"({"models": [{)" + good + R"(}, {"modelNumber": 18}]})", "record 1: missing field \"name\""},
+        {R"({"models": [{)" + good + R"(}, {"modelNumber": 18}]})",
+         "record 1: missing field \"name\""},
         {R"({"models": [{"name": 3, "modelNumber": 1}]})", "record 0: \"name\" must be text"},
         {R"({"models": [{"name": "a", "modelNumber": 1.5}]})",
          "record 0: \"modelNumber\" must be an integer"},
@@ -96,13 +99,20 @@ TEST(LevelAssetLoader, ChecksTheWholeLevelBeforePlacing) {
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         {sample(), false, nullptr},
-        {with([](auto& d) { d.rotation = {1.0005f, 0, 0, 0}; }), false, nullptr},
-        {with([](auto& d) { d.rotation = {1.01f, 0, 0, 0}; }), false,
-         "lvl: record 0: rotation is not a unit quaternion (length 1.010000)"},
-        {with([&](auto& d) { d.position.y = inf; }), false, "lvl: record 0: position is not finite"},
+        {with([](auto& d) {
+             d.rotation = {1.0005f, 0, 0, 0};
+         }),
+         false, nullptr},
+        {with([](auto& d) {
+             d.rotation = {1.01f, 0, 0, 0};
+         }),
+         false, "lvl: record 0: rotation is not a unit quaternion (length 1.010000)"},
+        {with([&](auto& d) { d.position.y = inf; }), false,
+         "lvl: record 0: position is not finite"},
         {with([](auto& d) { d.scale.z = 0; }), false, "lvl: record 0: scale is not positive"},
         {with([](auto& d) { d.scale.x = -1; }), false, "lvl: record 0: scale is not positive"},
-        {with([](auto& d) { d.modelNumber = 77; }), false, "lvl: record 0: no template numbered 77"},
+        {with([](auto& d) { d.modelNumber = 77; }), false,
+         "lvl: record 0: no template numbered 77"},
         {with([](auto& d) { d.modelNumber = 184; }), false,
          "lvl: record 0: a path point (184) before any path container (84)"},
         {ScriptableLevel{{sample().models[0]}}, false,

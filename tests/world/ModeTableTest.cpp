@@ -9,15 +9,18 @@ using nlohmann::json;
 using parkline::ModeTable;
 
 json level(const std::string& asset) {
-    return {{"name", "L"}, {"asset", asset}, {"spawn", {{"position", {1, 0, 2}}, {"euler", {0, 90, 0}}}}};
+    return {{"name", "L"},
+            {"asset", asset},
+            {"spawn", {{"position", {1, 0, 2}}, {"euler", {0, 90, 0}}}}};
 }
 
 TEST(ModeTable, ReadsLevelsWithEntryZeroNeverPlayed) {
     json race = level("levels/r.json");
     race["race"] = {{"AiDir", false}, {"path", {{0, 0, 0}, {0, 0, 50}}}};
-    json j = {{"modes",
-               {{{"modeName", "Simple"}, {"levels", {level("levels/a.json"), level("levels/b.json")}}},
-                {{"modeName", "Race"}, {"levels", {race}}}}}};
+    json j = {
+        {"modes",
+         {{{"modeName", "Simple"}, {"levels", {level("levels/a.json"), level("levels/b.json")}}},
+          {{"modeName", "Race"}, {"levels", {race}}}}}};
     auto r = ModeTable::fromJson(j, "modes.json");
     ASSERT_TRUE(r) << r.error;
     const ModeTable& t = *r.table;
@@ -48,7 +51,8 @@ TEST(ModeTable, RefusesBadEntriesNamingModeAndLevel) {
     const Case cases[] = {
         {json::array(), "m: expected an object with a \"modes\" array"},
         {with(level("../secret")), "m: mode 0 level 2: \"asset\" must not leave the data folder"},
-        {with(level("/etc/passwd")), "m: mode 0 level 2: \"asset\" must be a path relative to the data folder"},
+        {with(level("/etc/passwd")),
+         "m: mode 0 level 2: \"asset\" must be a path relative to the data folder"},
         {with(noSpawn), "m: mode 0 level 2: missing field \"spawn\""},
         {with(badRace), "m: mode 0 level 2: \"path\" must list at least 2 points"},
         {json{{"modes", {{{"levels", json::array()}}}}}, "m: mode 0: missing field \"modeName\""},

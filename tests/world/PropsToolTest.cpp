@@ -33,11 +33,11 @@ TEST(PropsTool, LoadPropFirstMatchOrWarning) {
     EXPECT_EQ(scriptablePropsDAta::LoadProp(18)->propName, "Barrier");
     EXPECT_EQ(scriptablePropsDAta::LoadProp("Second")->propType, 18);
     EXPECT_EQ(scriptablePropsDAta::LoadProp(99), nullptr);
-    EXPECT_TRUE(log.contains(platform::LogLevel::Warning,
-                             "Could not find prop with property number 99"));
+    EXPECT_TRUE(
+        log.contains(platform::LogLevel::Warning, "Could not find prop with property number 99"));
     EXPECT_EQ(scriptablePropsDAta::LoadProp("Lamp"), nullptr);
-    EXPECT_TRUE(log.contains(platform::LogLevel::Warning,
-                             "Could not find prop with property name Lamp"));
+    EXPECT_TRUE(
+        log.contains(platform::LogLevel::Warning, "Could not find prop with property name Lamp"));
 }
 
 TEST(PropsTool, PlaceholderSpawnsItsTemplateAsChildAtTheTemplatePose) {

@@ -19,7 +19,8 @@ json prop(const std::string& name, int number, json extra = json::object()) {
     json o = {{"name", name},
               {"position", {number, 0, 1}},
               {"modelData", {{"modelNumber", number}, {"modelName", name}}}};
-    for (auto& [k, v] : extra.items()) o[k] = v;
+    for (auto& [k, v] : extra.items())
+        o[k] = v;
     return o;
 }
 
@@ -29,18 +30,20 @@ struct Recorder {
     parkline::levelsEditor* editor = nullptr;
 
     explicit Recorder(const json& children) {
-        auto r = parkline::LayoutReader::build(t.engine, {{"name", "Level"}, {"children", children}},
-                                               "test");
+        auto r = parkline::LayoutReader::build(t.engine,
+                                               {{"name", "Level"}, {"children", children}}, "test");
         EXPECT_TRUE(r.root) << r.error;
         editor = &r.root->addComponent<parkline::levelsEditor>();
         editor->level = &level;
     }
     std::vector<std::pair<std::string, int>> record(int setArrays = 1) {
         editor->deleteList();
-        for (int i = 0; i < setArrays; ++i) editor->setArray();
+        for (int i = 0; i < setArrays; ++i)
+            editor->setArray();
         editor->saveData();
         std::vector<std::pair<std::string, int>> out;
-        for (const auto& d : level.models) out.emplace_back(d.name, d.modelNumber);
+        for (const auto& d : level.models)
+            out.emplace_back(d.name, d.modelNumber);
         return out;
     }
 };
@@ -48,7 +51,8 @@ struct Recorder {
 using Records = std::vector<std::pair<std::string, int>>;
 
 TEST(Recording, RootPropsAndGroupsInLayoutOrder) {
-    Recorder r(json::array({prop("A", 5), prop("B", 6),
+    Recorder r(json::array({prop("A", 5),
+                            prop("B", 6),
                             {{"name", "Group"}, {"children", {prop("P", 7), prop("Q", 8)}}},
                             prop("C", 9)}));
     EXPECT_EQ(r.record(), (Records{{"A", 5}, {"B", 6}, {"P", 7}, {"Q", 8}, {"C", 9}}));
@@ -59,8 +63,9 @@ TEST(Recording, FlaggedPathContainerRecordsItsPointsAsChildren) {
     json path = prop("Path", 84);
     path["modelData"]["getChilds"] = true;
     path["children"] = json::array();
-    for (int i = 0; i < 4; ++i) path["children"].push_back({{"name", "p" + std::to_string(i)},
-                                                            {"position", {0, 0, i * 10}}});
+    for (int i = 0; i < 4; ++i)
+        path["children"].push_back(
+            {{"name", "p" + std::to_string(i)}, {"position", {0, 0, i * 10}}});
     Recorder r(json::array({path}));
     EXPECT_EQ(r.record(), (Records{{"Path", 84},
                                    {"Path Child", 184},
@@ -72,7 +77,8 @@ TEST(Recording, FlaggedPathContainerRecordsItsPointsAsChildren) {
 }
 
 TEST(Recording, FlaggedChildWithItsOwnNumberKeepsIt) {
-    json platformProp = prop("Platform", 380, {{"children", {prop("Start", 381), {{"name", "deck"}}}}});
+    json platformProp =
+        prop("Platform", 380, {{"children", {prop("Start", 381), {{"name", "deck"}}}}});
     platformProp["modelData"]["getChilds"] = true;
     json group = {{"name", "Group"}, {"children", {platformProp}}};
     Recorder r(json::array({group}));
@@ -85,11 +91,10 @@ TEST(Recording, RenumbersBarriersAndContainersByFirstMaterial) {
         const char* material;
         int recorded;
     };
-    const Case cases[] = {{18, "barrier white", 19},   {18, "barrier red", 18},
-                          {26, "Container Orange", 25}, {26, "Container Green", 74},
-                          {26, "Container Blue", 23},   {26, "Container Yellow", 27},
-                          {26, "Container Grey", 24},   {26, "rust", 26},
-                          {16, "barrier white", 16}};
+    const Case cases[] = {
+        {18, "barrier white", 19},   {18, "barrier red", 18},    {26, "Container Orange", 25},
+        {26, "Container Green", 74}, {26, "Container Blue", 23}, {26, "Container Yellow", 27},
+        {26, "Container Grey", 24},  {26, "rust", 26},           {16, "barrier white", 16}};
     for (const auto& c : cases) {
         Recorder r(json::array({prop("X", c.number, {{"material", c.material}})}));
         EXPECT_EQ(r.record().at(0).second, c.recorded) << c.number << " " << c.material;
@@ -103,8 +108,8 @@ TEST(Recording, RenumbersBarriersAndContainersByFirstMaterial) {
 }
 
 TEST(Recording, GroupChildWithoutModelDataLeavesAnEmptyRecord) {
-    Recorder r(json::array({{{"name", "Group"},
-                             {"children", {prop("P", 7), {{"name", "plain"}}, prop("Q", 8)}}}}));
+    Recorder r(json::array(
+        {{{"name", "Group"}, {"children", {prop("P", 7), {{"name", "plain"}}, prop("Q", 8)}}}}));
     EXPECT_EQ(r.record(), (Records{{"P", 7}, {"", 0}, {"Q", 8}}));
     EXPECT_EQ(r.level.models[1], ScriptableLevel::Data{});
 }
