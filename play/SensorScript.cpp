@@ -24,6 +24,8 @@ void SensorScript::awake() {
     if (gm.empty())
         if (auto* g = engine().findComponent<GameplayManager>(true)) gm = g->ref<GameplayManager>();
     if (auto* g = gm.get()) g->sensor = ref<SensorScript>();
+    exposeField("colliders",
+                [this] { return platform::FieldValue(static_cast<int64_t>(colliders.size())); });
 }
 
 void SensorScript::update() {

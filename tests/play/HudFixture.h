@@ -8,6 +8,8 @@
 
 #include "platform/camera/FollowCamera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PressArea.h"
 #include "platform/vehicle/DrivingControls.h"
@@ -79,6 +81,11 @@ private:
                     GameObject& back = make("sensorBack", &r);
                     back.setLocalPosition({0, 0.5f, -2.5f});
                     GameObject& s = make("SensorScript", &r);
+                    s.setLocalPosition(front.localPosition());
+                    s.addComponent<platform::RigidBody>().setKinematic(true);
+                    auto& volume = s.addComponent<platform::BoxCollider>();
+                    volume.setTrigger(true);
+                    volume.setSize({2.5f, 1.2f, 2.4f});
                     auto& sensor = s.addComponent<parkline::SensorScript>();
                     sensor.ForwardTarget = front.ref();
                     sensor.BackwardTarget = back.ref();

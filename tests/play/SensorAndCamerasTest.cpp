@@ -36,6 +36,29 @@ TEST(SensorScript, DetachesFromTheCarAndRidesOnItsTarget) {
     EXPECT_NEAR(sensor.object().position().z, 4.5f, 1e-4f);
 }
 
+TEST(SensorScript, AWallAheadInThePhysicsWorldShowsTheParkingCameraUntilItIsGone) {
+    HudScene s({oneLevel()});
+    platform::PhysicsWorld::of(s.t.engine);
+    s.t.prefs.setInt("frontCam", 0);
+    s.startScene();
+    s.untilRunning();
+    GameObject& wall = s.t.engine.createObject("wall");
+    wall.addComponent<platform::BoxCollider>().setSize({4, 2, 0.5f});
+    wall.setPosition(s.car().position() + glm::vec3(0, 0.5f, 8));
+    s.t.frames(10);
+    EXPECT_TRUE(s.sensor().colliders.empty());
+    EXPECT_FALSE(s.parkingCamera().activeSelf());
+    wall.setPosition(s.car().position() + glm::vec3(0, 0.5f, 3));
+    s.t.frames(10);
+    EXPECT_EQ(s.sensor().colliders.size(), 1u);
+    EXPECT_TRUE(s.parkingCamera().activeSelf());
+    wall.setPosition(s.car().position() + glm::vec3(0, 0.5f, 12));
+    s.t.frames(10);
+    EXPECT_TRUE(s.sensor().colliders.empty());
+    s.seconds(0.35);
+    EXPECT_FALSE(s.parkingCamera().activeSelf());
+}
+
 TEST(SensorScript, SecondOfTwoWallsLeavingReportsNoDetectionOnce) {
     Running s;
     auto& a = s.wall("wallA");
