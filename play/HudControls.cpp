@@ -1,6 +1,7 @@
 #include "play/HudControls.h"
 
 #include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/PedalControl.h"
@@ -80,7 +81,11 @@ void HudControls::applyStoredControls() {
         return;
     }
     const int stored = keys::Controls.read(engine().prefs());
-    if (stored != 0 && stored != 1) return;
+    if (stored != 0 && stored != 1) {
+        platform::Log::warning("Stored \"controls\" " + std::to_string(stored) +
+                               " is neither 0 nor 1; the control layout is left as it is");
+        return;
+    }
     const bool wheel = stored == 1;
     selectLayout(wheel);
     setSteerLock(wheel ? kWheelSteerAngle : kButtonsSteerAngle);
