@@ -8,14 +8,12 @@
 #include "content/PropKit.h"
 #include "content/VehicleTemplates.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/AssetPath.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/vehicle/GearButton.h"
-#include "platform/vehicle/VehicleController.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/MeshView.h"
 #include "platform/ui/Button.h"
@@ -23,6 +21,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiRect.h"
+#include "platform/vehicle/GearButton.h"
+#include "platform/vehicle/VehicleController.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
 #include "play/PlayerScript.h"
@@ -58,7 +58,8 @@ const LoadedLevel& loadLevel(const std::string& asset, bool race) {
     auto it = cache.find(asset);
     if (it != cache.end()) return it->second;
     LoadedLevel out;
-    auto result = LevelAssetLoader::load(platform::AssetPath::of(asset), GameCatalogue::get(), race);
+    auto result =
+        LevelAssetLoader::load(platform::AssetPath::of(asset), GameCatalogue::get(), race);
     if (result)
         out.level = std::make_shared<const ScriptableLevel>(std::move(*result.level));
     else
@@ -185,7 +186,8 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     ui.button("brake", pedals, {0.25f, 0.5f}, {180, 200}, {0, 40}, "BRAKE", nullptr);
     GameObject& wheel = ui.element("steeringWheel", controls, {0, 0.5f}, {320, 320}, {240, 0});
     wheel.addComponent<Image>().sprite = "steeringWheel";
-    GameObject& chooser = ui.element("ControlsSelection", controls, {0.5f, 0}, {300, 100}, {0, -40});
+    GameObject& chooser =
+        ui.element("ControlsSelection", controls, {0.5f, 0}, {300, 100}, {0, -40});
     ui.element("ControlsBtn", chooser, {0.25f, 0.5f}, {130, 90}).addComponent<Image>();
     ui.element("ControlsWheel", chooser, {0.75f, 0.5f}, {130, 90}).addComponent<Image>();
     entry["Controls"] = &controls;
@@ -193,7 +195,8 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     // 4: gear display.
     GameObject& gear = ui.element("GearPanel", canvas, bottomRight, {160, 260}, {-620, -200});
     auto& gearButton = ui.button("gearBtn", gear, {0.5f, 0.5f}, {150, 250}, {0, 0}, "", nullptr);
-    gm.gearBtn = gearButton.object().addComponent<platform::GearButton>().ref<platform::GearButton>();
+    gm.gearBtn =
+        gearButton.object().addComponent<platform::GearButton>().ref<platform::GearButton>();
     gm.gearBtn1 = ui.element("gearBtn1", gear, {0.5f, 0.5f}, {1, 1}, {0, 0}, false)
                       .addComponent<platform::GearButton>()
                       .ref<platform::GearButton>();
@@ -228,14 +231,18 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
                               call(gm, &GameplayManager::RespawnButton));
     entry["RespawnButton"] = &respawn.object();
 
-    for (std::string_view name : GameScene::hudEntries) gm.objects.push_back(entry.at(name)->ref());
+    for (std::string_view name : GameScene::hudEntries)
+        gm.objects.push_back(entry.at(name)->ref());
 
     // Tutorial hints, shown by the level rules.
-    gm.BrakeTutBtn = ui.element("BrakeTutBtn", canvas, bottomRight, {200, 80}, {-380, -480}, false).ref();
+    gm.BrakeTutBtn =
+        ui.element("BrakeTutBtn", canvas, bottomRight, {200, 80}, {-380, -480}, false).ref();
     gm.ParkTutBtn = ui.element("ParkTutBtn", canvas, top, {400, 80}, {0, 200}, false).ref();
     ui.element("DriveBtnTut", canvas, bottomRight, {200, 80}, {-620, -420}, false);
-    gm.Gearobject = ui.element("Gearobject", canvas, bottomRight, {420, 200}, {-620, -500}, false).ref();
-    gm.Steeringtut = ui.element("Steeringtut", canvas, bottomLeft, {420, 200}, {240, -500}, false).ref();
+    gm.Gearobject =
+        ui.element("Gearobject", canvas, bottomRight, {420, 200}, {-620, -500}, false).ref();
+    gm.Steeringtut =
+        ui.element("Steeringtut", canvas, bottomLeft, {420, 200}, {240, -500}, false).ref();
 }
 
 void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
@@ -270,8 +277,8 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     ui.button("PlayVipBTN", unlocked, centre, {260, 80}, {0, 50}, "PLAY",
               call(gm, &GameplayManager::LoadMode3));
     for (int i = 0; i < 2; ++i) {
-        GameObject& p = ui.element("CompleteParticle" + std::to_string(i), canvas, {0.25f + 0.5f * i, 0.3f},
-                                   {300, 300}, {0, 0}, false);
+        GameObject& p = ui.element("CompleteParticle" + std::to_string(i), canvas,
+                                   {0.25f + 0.5f * i, 0.3f}, {300, 300}, {0, 0}, false);
         p.addComponent<Image>().sprite = "confetti";
         gm.CompleteParticle.push_back(p.ref());
     }
@@ -306,9 +313,12 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     ui.button("CloseControlsBTN", chooser, centre, {300, 110}, {0, 250}, "OK",
               call(gm, &GameplayManager::hidecontrolPanel));
 
-    gm.BonusLevelPopup = ui.element("BonusLevelPopup", canvas, centre, {600, 300}, {0, 0}, false).ref();
-    gm.fadingController = ui.element("fadingController", canvas, centre, {1, 1}, {0, 0}, false).ref();
-    gm.tesetingGearBtn = ui.element("tesetingGearBtn", canvas, {1, 1}, {100, 100}, {-60, -60}).ref();
+    gm.BonusLevelPopup =
+        ui.element("BonusLevelPopup", canvas, centre, {600, 300}, {0, 0}, false).ref();
+    gm.fadingController =
+        ui.element("fadingController", canvas, centre, {1, 1}, {0, 0}, false).ref();
+    gm.tesetingGearBtn =
+        ui.element("tesetingGearBtn", canvas, {1, 1}, {100, 100}, {-60, -60}).ref();
 
     // Loading screen: last, so it covers everything.
     GameObject& loading = ui.panel("LoadingPanel", canvas, {0, 0, 0, 1});
@@ -343,9 +353,9 @@ void buildWorld(Engine& e, GameplayManager& gm) {
     GameObject& floor = e.createObject("Floor");
     floor.setTag("ignore");  // the ground is never a hit
     PropKit::solid(floor, {0, -0.5f, 0}, {kFloorSize, 1, kFloorSize});
-    GameObject& look = PropKit::boxPart(floor, "floorRenderer", {0, -0.05f, 0},
-                                        {kFloorSize, 0.1f, kFloorSize}, "asphalt",
-                                        {0.22f, 0.22f, 0.24f, 1});
+    GameObject& look =
+        PropKit::boxPart(floor, "floorRenderer", {0, -0.05f, 0}, {kFloorSize, 0.1f, kFloorSize},
+                         "asphalt", {0.22f, 0.22f, 0.24f, 1});
     gm.floorRenderer.push_back(look.getComponent<platform::MeshView>()->ref());
     GameObject& flat = e.createObject("SpriteFloor");
     flat.setActive(false);
@@ -392,8 +402,8 @@ void fillVehicles(GameplayManager& gm) {
                                    platform::PhysicsMaterial::make("tyres", 0.6f),
                                    platform::PhysicsMaterial::make("tyres fast", 0.45f)};
     gm.CrashIcon = {"CrashIcon", [](GameObject& root) {
-                        PropKit::boxPart(root, "icon", {0, 0, 0}, {0.5f, 0.5f, 0.05f},
-                                         "crash icon", {1, 0.2f, 0.1f, 1});
+                        PropKit::boxPart(root, "icon", {0, 0, 0}, {0.5f, 0.5f, 0.05f}, "crash icon",
+                                         {1, 0.2f, 0.1f, 1});
                     }};
 }
 
@@ -422,8 +432,12 @@ void GameScene::build(Engine& e) {
     buildSounds(e, gm);
 }
 
-platform::SceneEntry GameScene::entry() { return {std::string(name), buildGameScene}; }
+platform::SceneEntry GameScene::entry() {
+    return {std::string(name), buildGameScene};
+}
 
-void buildGameScene(Engine& engine) { GameScene::build(engine); }
+void buildGameScene(Engine& engine) {
+    GameScene::build(engine);
+}
 
 }  // namespace parkline

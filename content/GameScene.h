@@ -18,8 +18,8 @@ public:
     // hidden in mode 5's races; the last (RespawnButton) is shown only in
     // modes 0 and 2.
     static constexpr std::array<std::string_view, 8> hudEntries = {
-        "PauseButton",  "HitsPanel",       "LevelPanel",   "Controls",
-        "GearPanel",    "IndicatorButton", "speedButtons", "RespawnButton",
+        "PauseButton", "HitsPanel",       "LevelPanel",   "Controls",
+        "GearPanel",   "IndicatorButton", "speedButtons", "RespawnButton",
     };
 
     static void build(platform::Engine& engine);

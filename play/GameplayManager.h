@@ -130,7 +130,7 @@ public:
     bool UseFrontSensitivityCamera = false;
 
     // ---- Level loading and pooling ----
-    LevelLoader loader;  // instantiatedProps and modelPools
+    LevelLoader loader;             // instantiatedProps and modelPools
     LevelLoader::Counts lastBuild;  // what the last level build created, reused, destroyed
     int arrowsCounter = 0;
     int parkingAreacounter = 0;

@@ -26,7 +26,8 @@ std::vector<LevelRef> everyLevel() {
     auto table = parkline::ModeTable::load(platform::AssetPath::of("modes.json"));
     if (!table) return out;
     for (int m = 0; m < static_cast<int>(table.table->modes.size()); ++m)
-        for (int l = 1; l <= table.table->levelCount(m); ++l) out.push_back({m, l});
+        for (int l = 1; l <= table.table->levelCount(m); ++l)
+            out.push_back({m, l});
     return out;
 }
 
@@ -65,9 +66,8 @@ TEST(EveryLevel, ParkingInEachBayInTurnCompletesIt) {
         for (int bay = 0; bay < bays; ++bay) {
             SCOPED_TRACE(testing::Message() << "bay " << bay);
             ASSERT_TRUE(parkline::GameSceneScenarioSteps::parkInCurrentBay(*gm));
-            const bool counted = runUntil(t, 1.0, [&] {
-                return gm->parkingcounter > bay || gm->MissionCompleted;
-            });
+            const bool counted =
+                runUntil(t, 1.0, [&] { return gm->parkingcounter > bay || gm->MissionCompleted; });
             ASSERT_TRUE(counted) << "the stop in bay " << bay << " was not counted";
         }
         EXPECT_TRUE(gm->MissionCompleted);

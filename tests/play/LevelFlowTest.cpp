@@ -9,12 +9,14 @@ using parkline::LevelPhase;
 namespace {
 std::vector<ScriptableLevel> parkingLevels(int n, int bays = 1, int cones = 0) {
     std::vector<ScriptableLevel> out;
-    for (int i = 0; i < n; ++i) out.push_back(parkingLevel(bays, cones));
+    for (int i = 0; i < n; ++i)
+        out.push_back(parkingLevel(bays, cones));
     return out;
 }
 int shownHud(PlayScene& s) {
     int n = 0;
-    for (auto& o : s.gm->objects) n += o.get()->activeSelf();
+    for (auto& o : s.gm->objects)
+        n += o.get()->activeSelf();
     return n;
 }
 }  // namespace
@@ -50,9 +52,8 @@ TEST(LevelFlow, HudEntriesShownByMode) {
         std::vector<bool> shown;  // entries 0..7; 6 and 7 (the last) vary
     };
     const Case cases[] = {
-        {0, {1, 1, 1, 1, 1, 1, 1, 1}}, {1, {1, 1, 1, 1, 1, 1, 1, 0}},
-        {2, {1, 1, 1, 1, 1, 1, 1, 1}}, {4, {1, 1, 1, 1, 1, 1, 1, 0}},
-        {5, {1, 1, 1, 1, 1, 1, 0, 0}},
+        {0, {1, 1, 1, 1, 1, 1, 1, 1}}, {1, {1, 1, 1, 1, 1, 1, 1, 0}}, {2, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {4, {1, 1, 1, 1, 1, 1, 1, 0}}, {5, {1, 1, 1, 1, 1, 1, 0, 0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
@@ -61,7 +62,8 @@ TEST(LevelFlow, HudEntriesShownByMode) {
         s.startScene();
         s.untilRunning();
         ASSERT_EQ(s.gm->phase(), LevelPhase::Running);
-        for (size_t i = 0; i < 8; ++i) EXPECT_EQ(s.gm->objects[i].get()->activeSelf(), k.shown[i]) << i;
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(s.gm->objects[i].get()->activeSelf(), k.shown[i]) << i;
         EXPECT_EQ(s.text("checkpointText") == "Lets Go..", k.mode != 5);
     }
 }
@@ -75,7 +77,8 @@ TEST(LevelFlow, ThreeBaysNeedThreeStopsInOrder) {
     EXPECT_EQ(s.gm->totalParkingAreas, 3);
     for (int stop = 0; stop < 3; ++stop) {
         SCOPED_TRACE(stop);
-        for (int b = 0; b < 3; ++b) EXPECT_EQ(bays[b].get()->activeSelf(), b <= stop);
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ(bays[b].get()->activeSelf(), b <= stop);
         EXPECT_FALSE(s.gm->MissionCompleted);
         s.stayInBay(stop);
         s.stayInBay(stop);  // the inner area is hidden now: counts once

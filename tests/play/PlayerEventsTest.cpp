@@ -11,8 +11,10 @@ namespace {
 // Path points along +z from `first`, one coin per inner point, one bay.
 ScriptableLevel pathLevel(int points, float first = 0, float spacing = 10) {
     std::vector<ScriptableLevel::Data> r{rec(Anchor, {0, 10, -20}), rec(Path)};
-    for (int i = 0; i < points; ++i) r.push_back(rec(Point, {0, 0, first + spacing * i}));
-    for (int i = 0; i + 2 < points; ++i) r.push_back(rec(Coin, {50, 0, 0}));
+    for (int i = 0; i < points; ++i)
+        r.push_back(rec(Point, {0, 0, first + spacing * i}));
+    for (int i = 0; i + 2 < points; ++i)
+        r.push_back(rec(Coin, {50, 0, 0}));
     r.push_back(rec(Bay, {30, 0, 0}));
     return level(r);
 }
@@ -78,7 +80,8 @@ TEST(PlayerEvents, CheckpointsGiveHitsBackAndCollectTheirCoins) {
         EXPECT_EQ(s.plays("coinAudio"), uint32_t(i + 1));
     }
     s.seconds(3.0);
-    for (auto& c : coins) EXPECT_FALSE(c.get()->activeSelf());
+    for (auto& c : coins)
+        EXPECT_FALSE(c.get()->activeSelf());
     rig.reach(4);  // the last point gives nothing
     EXPECT_EQ(s.gm->crash, 4);
     EXPECT_EQ(s.player().counter, 4);
