@@ -361,7 +361,7 @@ void buildWorld(Engine& e, GameplayManager& gm) {
     flat.setActive(false);
     gm.SpriteFloor = flat.ref();
 
-    GameObject& camera = e.createObject("Main Camera");
+    GameObject& camera = e.createObject("camscript");  // the main camera
     camera.setTag("MainCamera");
     camera.addComponent<platform::CameraView>();
     gm.camscript = camera.addComponent<platform::FollowCamera>().ref<platform::FollowCamera>();
