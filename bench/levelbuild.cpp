@@ -40,13 +40,18 @@ ScriptableLevel makeLevel(unsigned seed) {
     ScriptableLevel l;
     l.models.push_back(rec(55));
     l.models.push_back(rec(84));
-    for (int i = 0; i < 12; ++i) l.models.push_back(rec(184));
-    for (int i = 0; i < 10; ++i) l.models.push_back(rec(16));
-    for (int i = 0; i < 3; ++i) l.models.push_back(rec(42));
-    for (int i = 0; i < 4; ++i) l.models.push_back(rec(3));
+    for (int i = 0; i < 12; ++i)
+        l.models.push_back(rec(184));
+    for (int i = 0; i < 10; ++i)
+        l.models.push_back(rec(16));
+    for (int i = 0; i < 3; ++i)
+        l.models.push_back(rec(42));
+    for (int i = 0; i < 4; ++i)
+        l.models.push_back(rec(3));
     const int32_t scenery[] = {18, 19, 30, 30, 30, 31, 32, 33, 23, 24, 25, 26, 27, 74};
     std::uniform_int_distribution<size_t> pick(0, std::size(scenery) - 1);
-    while (l.models.size() < kRecords) l.models.push_back(rec(scenery[pick(rng)]));
+    while (l.models.size() < kRecords)
+        l.models.push_back(rec(scenery[pick(rng)]));
     return l;
 }
 

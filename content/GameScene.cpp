@@ -9,14 +9,12 @@
 #include "content/PropKit.h"
 #include "content/VehicleTemplates.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/AssetPath.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/vehicle/GearButton.h"
-#include "platform/vehicle/VehicleController.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/MeshView.h"
 #include "platform/ui/Button.h"
@@ -24,6 +22,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiRect.h"
+#include "platform/vehicle/GearButton.h"
+#include "platform/vehicle/VehicleController.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
 #include "play/PlayerScript.h"
@@ -196,7 +196,8 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     // 4: gear display.
     GameObject& gear = ui.element("GearPanel", canvas, bottomRight, {160, 260}, {-620, -200});
     auto& gearButton = ui.button("gearBtn", gear, {0.5f, 0.5f}, {150, 250}, {0, 0}, "", nullptr);
-    gm.gearBtn = gearButton.object().addComponent<platform::GearButton>().ref<platform::GearButton>();
+    gm.gearBtn =
+        gearButton.object().addComponent<platform::GearButton>().ref<platform::GearButton>();
     gm.gearBtn1 = ui.element("gearBtn1", gear, {0.5f, 0.5f}, {1, 1}, {0, 0}, false)
                       .addComponent<platform::GearButton>()
                       .ref<platform::GearButton>();
@@ -361,7 +362,7 @@ void buildWorld(Engine& e, GameplayManager& gm) {
     flat.setActive(false);
     gm.SpriteFloor = flat.ref();
 
-    GameObject& camera = e.createObject("Main Camera");
+    GameObject& camera = e.createObject("camscript");  // the main camera
     camera.setTag("MainCamera");
     camera.addComponent<platform::CameraView>();
     gm.camscript = camera.addComponent<platform::FollowCamera>().ref<platform::FollowCamera>();
@@ -403,8 +404,8 @@ void fillVehicles(GameplayManager& gm) {
                                    platform::PhysicsMaterial::make("tyres", 0.6f),
                                    platform::PhysicsMaterial::make("tyres fast", 0.45f)};
     gm.CrashIcon = {"CrashIcon", [](GameObject& root) {
-                        PropKit::boxPart(root, "icon", {0, 0, 0}, {0.5f, 0.5f, 0.05f},
-                                         "crash icon", {1, 0.2f, 0.1f, 1});
+                        PropKit::boxPart(root, "icon", {0, 0, 0}, {0.5f, 0.5f, 0.05f}, "crash icon",
+                                         {1, 0.2f, 0.1f, 1});
                     }};
 }
 

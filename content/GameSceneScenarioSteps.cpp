@@ -6,8 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/vehicle/DrivingControls.h"
 #include "platform/scenario/ScenarioError.h"
+#include "platform/vehicle/DrivingControls.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
 #include "play/PlayerScript.h"
@@ -61,7 +61,8 @@ GameObject* resolve(const Json& ref, ScenarioRunner& runner) {
         const size_t k = ref.contains("index") ? index(ref["index"], "index") : 0;
         return gm->loader.placedFrom(ref["model"].get<int32_t>(), k);
     }
-    if (ref.contains("solid")) return GameSceneScenarioSteps::solidProp(*gm, index(ref["solid"], "solid"));
+    if (ref.contains("solid"))
+        return GameSceneScenarioSteps::solidProp(*gm, index(ref["solid"], "solid"));
     return nullptr;
 }
 
@@ -124,7 +125,8 @@ void drive(const Json& value, ScenarioRunner& runner) {
     for (auto& [key, v] : value.items())
         if (key != "throttle" && key != "brake" && key != "steer" && key != "seconds")
             throw ScenarioError("unknown \"drive\" key \"" + key + "\"");
-    const double throttle = value.contains("throttle") ? number(value["throttle"], "throttle", 0, 1) : 0;
+    const double throttle =
+        value.contains("throttle") ? number(value["throttle"], "throttle", 0, 1) : 0;
     const double brake = value.contains("brake") ? number(value["brake"], "brake", 0, 1) : 0;
     const double steer = value.contains("steer") ? number(value["steer"], "steer", -1, 1) : 0;
     if (!value.contains("seconds")) throw ScenarioError("\"drive\" needs \"seconds\"");
@@ -164,7 +166,9 @@ void park(const Json& value, ScenarioRunner& runner) {
 
 GameplayManager& GameSceneScenarioSteps::gameplay(ScenarioRunner& runner) {
     GameplayManager* gm = findGameplay(runner.engine());
-    if (!gm) throw ScenarioError("no GameplayManager in scene \"" + runner.engine().activeScene() + "\"");
+    if (!gm)
+        throw ScenarioError("no GameplayManager in scene \"" + runner.engine().activeScene() +
+                            "\"");
     return *gm;
 }
 
@@ -172,7 +176,8 @@ bool GameSceneScenarioSteps::parkInCurrentBay(GameplayManager& gm) {
     LevelScript* level = gm.runningLevel.get();
     PlayerScript* player = gm.player.get();
     const int i = gm.parkingcounter;
-    if (!level || !player || i < 0 || i >= static_cast<int>(level->parkingArea.size())) return false;
+    if (!level || !player || i < 0 || i >= static_cast<int>(level->parkingArea.size()))
+        return false;
     GameObject* bay = level->parkingArea[static_cast<size_t>(i)].get();
     ParkingArea* area = bay ? bay->getComponent<ParkingArea>() : nullptr;
     GameObject* inner = area ? area->innerArea() : nullptr;

@@ -12,10 +12,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/ui/Button.h"
 #include "play/GameplayCameras.h"
 #include "play/HudControls.h"
 #include "play/LevelScript.h"
@@ -83,7 +83,9 @@ void GameplayManager::setPhase(LevelPhase p) {
     phase_ = p;
 }
 
-bool GameplayManager::soundSettingOn() const { return keys::Sound.read(engine().prefs()) != 1; }
+bool GameplayManager::soundSettingOn() const {
+    return keys::Sound.read(engine().prefs()) != 1;
+}
 
 void GameplayManager::setVehicleKinematic(bool on) {
     if (auto* p = player.get()) p->setKinematic(on);
@@ -130,7 +132,8 @@ platform::Pose GameplayManager::spawnPose() const {
 
 void GameplayManager::awake() {
     engine().clock().setTimeScale(1);
-    for (auto& o : shutDownAtStart) show(o, false);
+    for (auto& o : shutDownAtStart)
+        show(o, false);
     show(tesetingGearBtn, false);
     bindHandlers();
     exposeState();
@@ -158,14 +161,17 @@ void GameplayManager::bindHandlers() {
         {"Detected", &GameplayManager::Detected},     {"NoDetection", &GameplayManager::NoDetection},
     };
     // clang-format on
-    for (auto& [name, fn] : plain) bindHandler(name, [this, fn = fn] { (this->*fn)(); });
+    for (auto& [name, fn] : plain)
+        bindHandler(name, [this, fn = fn] { (this->*fn)(); });
     bindHandler("speedControl", [this](int step) { speedControl(step); });
     bindHandler("ChangeCamDirection", [this](int no) { ChangeCamDirection(no); });
     bindHandler("SetControls", [this](int c) { SetControls(c); });
     bindHandler("foregroundChanged", [this](int lost) { foregroundChanged(lost != 0); });
 }
 
-void GameplayManager::start() { startLevel(); }
+void GameplayManager::start() {
+    startLevel();
+}
 
 void GameplayManager::update() {
     auto& clock = engine().clock();
@@ -310,10 +316,12 @@ void GameplayManager::spawnVehicle(const LevelData& level) {
             tmpl = &SecondmodeTruck;
             --crash;
             break;
-        case ModeRules::Vehicle::None: break;
+        case ModeRules::Vehicle::None:
+            break;
     }
     if (!tmpl || !tmpl->build) {
-        platform::Log::error("GameScene: mode " + std::to_string(Mode) + " has no vehicle template");
+        platform::Log::error("GameScene: mode " + std::to_string(Mode) +
+                             " has no vehicle template");
         return;
     }
     (void)level;
@@ -368,7 +376,8 @@ void GameplayManager::Starts() {
             bay->setActive(false);
         }
     }
-    for (auto& a : level->Arrows) show(a, false);
+    for (auto& a : level->Arrows)
+        show(a, false);
     GameObject* anchor = level->camTarget.get();
     setFollowCamera(anchor);
     if (anchor)
@@ -454,7 +463,8 @@ void GameplayManager::MissionComplete() {
 
     MissionCompleted = true;
     setPhase(LevelPhase::Completed);
-    for (auto& p : CompleteParticle) show(p, true);
+    for (auto& p : CompleteParticle)
+        show(p, true);
     NoDetection();
     HideObjects();
     setMusicVolume(kPausedMusicVolume);
@@ -522,7 +532,9 @@ void GameplayManager::showHits() {
     CheckpointReached();
 }
 
-void GameplayManager::showHitsCount() { setText(HitsText, std::to_string(crash)); }
+void GameplayManager::showHitsCount() {
+    setText(HitsText, std::to_string(crash));
+}
 
 void GameplayManager::restartCrashAnim() {
     if (GameObject* a = crashAnim.get()) {
@@ -659,7 +671,9 @@ void GameplayManager::AdBreakPanelOFF() {
         (this->*navEntry(static_cast<Nav>(pending)).action)();
 }
 
-void GameplayManager::beforeHome() { keys::ShowAd.write(engine().prefs(), 1); }
+void GameplayManager::beforeHome() {
+    keys::ShowAd.write(engine().prefs(), 1);
+}
 
 void GameplayManager::beforeRestart() {
     keys::ShowAd.write(engine().prefs(), 1);
@@ -673,7 +687,9 @@ void GameplayManager::beforeNext() {
     keys::CurrentLevel.write(engine().prefs(), currentLevel + 1);
 }
 
-void GameplayManager::beforeMode() { SetActiveBannerInt(0); }
+void GameplayManager::beforeMode() {
+    SetActiveBannerInt(0);
+}
 
 void GameplayManager::leaveWithLoadingPicture() {
     show(LoadingPanel, true);
@@ -705,18 +721,30 @@ void GameplayManager::goMode(int mode) {
     reloadScene();
 }
 
-void GameplayManager::goMode2() { goMode(1); }
-void GameplayManager::goMode3() { goMode(2); }
+void GameplayManager::goMode2() {
+    goMode(1);
+}
+void GameplayManager::goMode3() {
+    goMode(2);
+}
 
 void GameplayManager::reloadScene() {
     setPhase(LevelPhase::Leaving);
     engine().loadScene(engine().activeScene());
 }
 
-void GameplayManager::Restart() { navigate(Nav::Restart); }
-void GameplayManager::Home() { navigate(Nav::Home); }
-void GameplayManager::LoadMode2() { navigate(Nav::Mode2); }
-void GameplayManager::LoadMode3() { navigate(Nav::Mode3); }
+void GameplayManager::Restart() {
+    navigate(Nav::Restart);
+}
+void GameplayManager::Home() {
+    navigate(Nav::Home);
+}
+void GameplayManager::LoadMode2() {
+    navigate(Nav::Mode2);
+}
+void GameplayManager::LoadMode3() {
+    navigate(Nav::Mode3);
+}
 
 void GameplayManager::Next() {
     if (!levelData(Mode, currentLevel + 1)) {
@@ -748,7 +776,9 @@ void GameplayManager::LevelSkipped() {
     Next();
 }
 
-void GameplayManager::ReleaseTruck() { setVehicleKinematic(false); }
+void GameplayManager::ReleaseTruck() {
+    setVehicleKinematic(false);
+}
 
 void GameplayManager::hidecontrolPanel() {
     cancelInvoke("hidecontrolPanel");
@@ -772,10 +802,13 @@ void GameplayManager::CheckpointReached() {
     invoke("CloseCheckPoint", kNoticeSeconds, [this] { CloseCheckPoint(); });
 }
 
-void GameplayManager::CloseCheckPoint() { show(Checkpoint, false); }
+void GameplayManager::CloseCheckPoint() {
+    show(Checkpoint, false);
+}
 
 void GameplayManager::HideObjects() {
-    for (auto& o : objects) show(o, false);
+    for (auto& o : objects)
+        show(o, false);
     show(Blackscreen, true);
 }
 
@@ -784,8 +817,11 @@ void GameplayManager::showObjects() {
     for (size_t i = 0; i < n; ++i) {
         bool on = true;
         switch (rules().hud) {
-            case ModeRules::Hud::All: break;
-            case ModeRules::Hud::AllButLast: on = i + 1 != n; break;
+            case ModeRules::Hud::All:
+                break;
+            case ModeRules::Hud::AllButLast:
+                on = i + 1 != n;
+                break;
             case ModeRules::Hud::AllButSixthAndLast:
                 on = i + 1 != n && i != static_cast<size_t>(kHudHiddenInRaces);
                 break;
@@ -797,8 +833,8 @@ void GameplayManager::showObjects() {
 }
 
 void GameplayManager::setloadingScene() {
-    const int i =
-        state::Progress::nextLoadingPicture(engine().prefs(), static_cast<int>(loadingScenes.size()));
+    const int i = state::Progress::nextLoadingPicture(engine().prefs(),
+                                                      static_cast<int>(loadingScenes.size()));
     if (auto* img = loadingimage.get(); img && i < static_cast<int>(loadingScenes.size()))
         img->sprite = loadingScenes[static_cast<size_t>(i)];
 }
@@ -832,18 +868,30 @@ void GameplayManager::applyRole(GameObject& o, int32_t number) {
             level->Arrows.push_back(o.ref());
             ++arrowsCounter;
             break;
-        case 16: level->checkpointCoins.push_back(o.ref()); break;
+        case 16:
+            level->checkpointCoins.push_back(o.ref());
+            break;
         case 42:
         case 43:
             level->parkingArea.push_back(o.ref());
             ++parkingAreacounter;
             o.setActive(true);
             break;
-        case 55: level->camTarget = o.ref(); break;
-        case 84: level->carWaypoint = o.ref(); break;
-        case 103: arrowsParent = o.ref(); break;
-        case 184: parentTo(level->carWaypoint.get(), "path container (84)"); break;
-        case 333: parentTo(arrowsParent.get(), "arrow group (103)"); break;
+        case 55:
+            level->camTarget = o.ref();
+            break;
+        case 84:
+            level->carWaypoint = o.ref();
+            break;
+        case 103:
+            arrowsParent = o.ref();
+            break;
+        case 184:
+            parentTo(level->carWaypoint.get(), "path container (84)");
+            break;
+        case 333:
+            parentTo(arrowsParent.get(), "arrow group (103)");
+            break;
         case 380:
         case 390:
             platformParent = o.ref();
@@ -862,10 +910,14 @@ void GameplayManager::applyRole(GameObject& o, int32_t number) {
         case 700:
             parentTo(barrierAnim.get(), "platform barrier (380/390)");
             if (GameObject* b = barrierAnim.get())
-                if (auto* anim = b->getComponent<platform::AnimController>()) anim->setEnabled(true);
+                if (auto* anim = b->getComponent<platform::AnimController>())
+                    anim->setEnabled(true);
             break;
-        case 701: parentTo(deck ? deck->platform.get() : nullptr, "platform deck (380/390)"); break;
-        default: break;
+        case 701:
+            parentTo(deck ? deck->platform.get() : nullptr, "platform deck (380/390)");
+            break;
+        default:
+            break;
     }
 }
 
@@ -912,7 +964,8 @@ void GameplayManager::loadNextLevel() {
     setVehicleKinematic(false);
     MissionCompleted = false;
     if (auto* p = player.get()) p->counter = 0;
-    for (auto& c : CompleteParticle) show(c, false);
+    for (auto& c : CompleteParticle)
+        show(c, false);
 
     collidingObjects.clear();
     extra_coins = 0;
@@ -943,7 +996,8 @@ void GameplayManager::loadNextLevel() {
 
     started = true;
     if (auto* p = player.get())
-        if (GameObject* anchor = p->camTarget.get()) anchor->setLocalRotation(glm::quat(1, 0, 0, 0));
+        if (GameObject* anchor = p->camTarget.get())
+            anchor->setLocalRotation(glm::quat(1, 0, 0, 0));
     sensorRefreshColliders();
 }
 
@@ -1123,10 +1177,12 @@ void GameplayManager::exposeState() {
     exposeField("activeBannerInt", [this, i64] { return i64(activeBannerInt); });
     exposeField("position1st", [this] { return FieldValue(position1st); });
     exposeField("AiMode", [this] { return FieldValue(AiMode); });
-    exposeField("onlysteeringwheelcontrol", [this] { return FieldValue(onlysteeringwheelcontrol); });
+    exposeField("onlysteeringwheelcontrol",
+                [this] { return FieldValue(onlysteeringwheelcontrol); });
     exposeField("sound", [this] { return FieldValue(sound); });
     exposeField("music", [this] { return FieldValue(music); });
-    exposeField("UseFrontSensitivityCamera", [this] { return FieldValue(UseFrontSensitivityCamera); });
+    exposeField("UseFrontSensitivityCamera",
+                [this] { return FieldValue(UseFrontSensitivityCamera); });
     exposeField("camno", [this, i64] {
         const GameplayCameras* c = cameras();
         return i64(c ? c->camno : 0);
@@ -1152,7 +1208,8 @@ void GameplayManager::exposeState() {
                 [this] { return FieldValue(static_cast<int64_t>(lastBuild.destroyed)); });
     exposeField("modelPools", [this] {
         size_t n = 0;
-        for (auto& [number, list] : loader.modelPools) n += list.size();
+        for (auto& [number, list] : loader.modelPools)
+            n += list.size();
         return FieldValue(static_cast<int64_t>(n));
     });
 }

@@ -134,7 +134,7 @@ public:
     platform::Ref<SensorScript> sensor;  // the vehicle's, once it wakes
 
     // ---- Level loading and pooling ----
-    LevelLoader loader;  // instantiatedProps and modelPools
+    LevelLoader loader;             // instantiatedProps and modelPools
     LevelLoader::Counts lastBuild;  // what the last level build created, reused, destroyed
     int arrowsCounter = 0;
     int parkingAreacounter = 0;

@@ -41,8 +41,8 @@ platform::GameObject* LevelLoader::create(platform::Engine& engine,
                              "\"): no template numbered " + std::to_string(record.modelNumber));
         return nullptr;
     }
-    platform::GameObject& o =
-        engine.instantiate(*t, nullptr, platform::Pose{record.position, record.rotation, record.scale});
+    platform::GameObject& o = engine.instantiate(
+        *t, nullptr, platform::Pose{record.position, record.rotation, record.scale});
     instantiatedProps.push_back(o.ref());
     return &o;
 }
@@ -87,7 +87,8 @@ size_t LevelLoader::recycle(platform::Engine& engine, platform::GameObject* ride
         }
     }
     instantiatedProps = std::move(kept);
-    for (platform::GameObject* o : doomed) engine.destroy(*o);
+    for (platform::GameObject* o : doomed)
+        engine.destroy(*o);
     return doomed.size();
 }
 
@@ -139,7 +140,8 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
     for (auto& [number, pool] : modelPools)
         for (auto& ref : pool)
             if (platform::GameObject* o = ref.get()) o->setActive(false);
-    for (auto& [number, list] : used) modelPools[number] = std::move(list);
+    for (auto& [number, list] : used)
+        modelPools[number] = std::move(list);
     return counts;
 }
 

@@ -7,9 +7,9 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/vehicle/VehicleCameraConfig.h"
 #include "platform/vehicle/VehicleController.h"
-#include "platform/prefs/PrefStore.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
 #include "state/VehicleKeys.h"
@@ -257,11 +257,15 @@ platform::Routine PlayerScript::Respawn(int a) {
     setCamberSettings(storedCamber());
 }
 
-void PlayerScript::RespawnBtn() { startRoutine(Respawn(0)); }
+void PlayerScript::RespawnBtn() {
+    startRoutine(Respawn(0));
+}
 
 // ------------------------------------------------------- camber and speed
 
-void PlayerScript::setCamberSettings(int preset) { camberPreset = preset; }
+void PlayerScript::setCamberSettings(int preset) {
+    camberPreset = preset;
+}
 
 int PlayerScript::storedCamber() const {
     return engine().prefs().getInt(state::VehicleKeys::selected(dataNo, state::Family::Camber));

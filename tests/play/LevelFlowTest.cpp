@@ -255,19 +255,33 @@ TEST(LevelFlow, PauseAndResume) {
 TEST(LevelFlow, AnUnplayableStartShowsTheFailPanelAndLetsThePlayerGoHome) {
     struct Case {
         int mode, level;
+        bool refusedAsset;
+        const char* why;
     };
-    for (const Case k : {Case{3, 1}, Case{0, 7}, Case{9, 1}}) {
-        SCOPED_TRACE(k.mode);
+    const Case cases[] = {
+        {3, 1, false, "mode 3 cannot be played in this scene"},
+        {0, 7, false, "mode 0 has no level 7"},
+        {9, 1, false, "mode 9 cannot be played in this scene"},
+        {0, 2, true, "m0_l02.json: record 4: rotation is not a unit quaternion"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
         platform::LogCapture log;
         std::vector<std::vector<ScriptableLevel>> modes(6, parkingLevels(2));
         PlayScene s(modes, k.mode, k.level);
         s.t.device.online = false;
-        s.startScene();
+        s.t.engine.loadSceneNow("GameScene");
+        if (k.refusedAsset) {
+            auto& data = s.gm->Gamemodes[0].Levels[2];
+            data.scriptableLevel.reset();
+            data.loadError = k.why;
+        }
         s.seconds(3);
         EXPECT_EQ(s.gm->phase(), LevelPhase::Failed);
         EXPECT_TRUE(s.shown("MissionFailPanel"));
         EXPECT_FALSE(s.shown("SkipButton"));
-        EXPECT_TRUE(s.logged(log, "the level cannot be played"));
+        EXPECT_FALSE(s.shown("LoadingPanel"));
+        EXPECT_TRUE(s.logged(log, std::string(k.why) + "; the level cannot be played"));
         s.gm->Home();
         s.t.frames(1);
         EXPECT_EQ(s.t.engine.activeScene(), "MainMenu");
