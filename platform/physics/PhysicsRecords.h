@@ -53,6 +53,7 @@ struct ColliderRecord {
 };
 
 struct BodyRecord {
+    uint32_t id = 0;
     RigidBody* body = nullptr;
     GameObject* object = nullptr;
     std::unique_ptr<btRigidBody> rb;

@@ -41,6 +41,9 @@ constexpr int maskOf(int group) {
 // A solid pair starts when a point is this close; it lasts while Bullet keeps
 // any point (up to its breaking distance), so resting contacts do not flicker.
 constexpr btScalar kTouch = 0.005f;
+// A solid pair ends only after this many steps without a manifold (Bullet
+// rebuilds them when a body is re-added).
+constexpr uint64_t kSolidGrace = 5;
 // A kinematic body moved further than this in one step was teleported.
 constexpr float kTeleport = 1.0f;
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
@@ -155,16 +158,23 @@ std::string describeObject(const Component& c) {
 // ------------------------------------------------------------------ impl
 
 struct PhysicsWorld::Impl {
-    enum class EventKind { Exit, Enter, Stay, Start };
+    enum class EventKind { Exit, Enter, Stay, Start, End };
     struct Side {
         std::shared_ptr<Component> collider;
         std::shared_ptr<GameObject> object;
-        std::shared_ptr<GameObject> bodyObject;
         std::string tag;
     };
+    // One notification to the components of one object.
     struct Event {
         EventKind kind;
-        Side side[2];
+        std::shared_ptr<GameObject> target;
+        Side self, other;
+    };
+    // A body hears each other collider once, however many of its own
+    // colliders touch it: enter on the first, exit after the last.
+    struct BodyPair {
+        int count = 0;
+        uint64_t stayStep = 0;
     };
     struct Pair {
         ColliderRecord* a;
@@ -202,8 +212,10 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRecord*> dirtyColliders;
     std::vector<BodyRecord*> dirtyBodies;
     std::unordered_map<uint64_t, Pair> triggerPairs, solidPairs;
+    std::unordered_map<uint64_t, BodyPair> bodyTriggers, bodySolids;
     std::vector<Event> pending;  // exits of colliders switched off
-    std::vector<Event> events;
+    std::vector<Event> exits, enters, stays, starts;
+    uint32_t nextBodyId = 1;
     uint64_t steps = 0;
     uint32_t nextId = 1;
     bool dispatching = false;
@@ -273,15 +285,18 @@ struct PhysicsWorld::Impl {
 
     // Exits for every trigger pair of the collider; solid pairs just end.
     void endPairs(ColliderRecord& r) {
-        for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
-            if (it->second.a == &r || it->second.b == &r) {
-                if (!it->second.fresh) pending.push_back(makeEvent(EventKind::Exit, it->second));
-                it = triggerPairs.erase(it);
-            } else {
-                ++it;
+        for (auto* pairs : {&triggerPairs, &solidPairs}) {
+            const bool trig = pairs == &triggerPairs;
+            for (auto it = pairs->begin(); it != pairs->end();) {
+                Pair& p = it->second;
+                if (p.a != &r && p.b != &r) {
+                    ++it;
+                    continue;
+                }
+                if (!p.fresh) pairEvents(trig ? EventKind::Exit : EventKind::End, p, trig, pending);
+                it = pairs->erase(it);
             }
         }
-        std::erase_if(solidPairs, [&](auto& kv) { return kv.second.a == &r || kv.second.b == &r; });
     }
 
     // ---- placement ----
@@ -630,11 +645,11 @@ struct PhysicsWorld::Impl {
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int points = m->getNumContacts();
-            if (points == 0) continue;
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
             const bool trig = (o0->getCollisionFlags() | o1->getCollisionFlags()) &
                               btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (points == 0) continue;
             uint64_t lastKey = 0;
             for (int p = 0; p < points; ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
@@ -661,64 +676,145 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    static btCollisionObject* bulletObject(const ColliderRecord& r) {
+        if (r.own) return r.ownInWorld ? r.own.get() : nullptr;
+        return r.body && r.body->inWorld ? r.body->rb.get() : nullptr;
+    }
+
+    // A resting contact may sit a hair apart for a while (box against box
+    // makes no points then); it holds while the two are still near each
+    // other, i.e. while their broadphase pair lasts.
+    bool stillNear(const Pair& p) {
+        btCollisionObject* a = bulletObject(*p.a);
+        btCollisionObject* b = bulletObject(*p.b);
+        if (!a || !b || !a->getBroadphaseHandle() || !b->getBroadphaseHandle()) return false;
+        return broadphase.getOverlappingPairCache()->findPair(a->getBroadphaseHandle(),
+                                                              b->getBroadphaseHandle()) != nullptr;
+    }
+
     static bool asleep(const ColliderRecord& r) {
         const btCollisionObject* o = r.own ? r.own.get() : (r.body ? r.body->rb.get() : nullptr);
         return !o || !o->isActive();
     }
 
-    Side sideOf(ColliderRecord& r) {
-        Side s;
-        s.collider = r.collider->shared_from_this();
-        s.object = r.object->shared_from_this();
-        if (r.body && r.body->object != r.object) s.bodyObject = r.body->object->shared_from_this();
-        s.tag = r.object->tag();
-        return s;
+    static Side sideOf(ColliderRecord& r) {
+        return {r.collider->shared_from_this(), r.object->shared_from_this(), r.object->tag()};
     }
 
-    Event makeEvent(EventKind kind, Pair& p) { return Event{kind, {sideOf(*p.a), sideOf(*p.b)}}; }
+    static uint64_t bodyKey(const BodyRecord& b, const ColliderRecord& other) {
+        return (uint64_t(b.id) << 32) | other.id;
+    }
+
+    static void emit(std::vector<Event>& out, EventKind k, ColliderRecord& self,
+                     ColliderRecord& other, GameObject& target) {
+        out.push_back({k, target.shared_from_this(), sideOf(self), sideOf(other)});
+    }
+
+    std::vector<Event>& listFor(EventKind k) {
+        switch (k) {
+            case EventKind::Exit:
+                return exits;
+            case EventKind::Enter:
+                return enters;
+            case EventKind::Stay:
+                return stays;
+            default:
+                return starts;
+        }
+    }
+
+    // The notifications of one pair's change for both sides: the collider's
+    // own object, and its body's object once per other collider.
+    void pairEvents(EventKind k, Pair& p, bool trigger, std::vector<Event>& out) {
+        for (int i = 0; i < 2; ++i) {
+            ColliderRecord& self = i == 0 ? *p.a : *p.b;
+            ColliderRecord& other = i == 0 ? *p.b : *p.a;
+            BodyRecord* body = self.body;
+            if (k != EventKind::End && (!body || body->object != self.object))
+                emit(out, k, self, other, *self.object);
+            if (!body) continue;
+            auto& map = trigger ? bodyTriggers : bodySolids;
+            const uint64_t key = bodyKey(*body, other);
+            BodyPair& bp = map[key];
+            switch (k) {
+                case EventKind::Enter:
+                case EventKind::Start:
+                    if (bp.count++ == 0) {
+                        emit(out, k, self, other, *body->object);
+                        bp.stayStep = steps;  // no stay in the enter step
+                    }
+                    break;
+                case EventKind::Stay:
+                    if (bp.stayStep != steps) emit(out, k, self, other, *body->object);
+                    bp.stayStep = steps;
+                    break;
+                case EventKind::Exit:
+                case EventKind::End:
+                    if (--bp.count <= 0) {
+                        map.erase(key);
+                        if (k == EventKind::Exit) emit(out, k, self, other, *body->object);
+                    }
+                    break;
+            }
+        }
+    }
 
     void collectEvents() {
-        events.clear();
-        std::vector<Event> enters, stays, starts;
         for (Event& e : pending)
-            events.push_back(std::move(e));
+            exits.push_back(std::move(e));
         pending.clear();
+        // New pairs count before ended ones, so a body whose colliders hand
+        // a contact over between them in one step does not hear it end.
+        for (auto& [key, p] : triggerPairs)
+            if (p.seen == steps && p.fresh) pairEvents(EventKind::Enter, p, true, enters);
+        for (auto& [key, p] : solidPairs)
+            if (p.seen == steps && p.fresh) pairEvents(EventKind::Start, p, false, starts);
         for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
             Pair& p = it->second;
             // Bullet skips pairs whose sides both sleep; they still overlap.
             if (p.seen != steps && p.a->placed && p.b->placed && asleep(*p.a) && asleep(*p.b))
                 p.seen = steps;
             if (p.seen != steps) {
-                if (!p.fresh) events.push_back(makeEvent(EventKind::Exit, p));
+                pairEvents(EventKind::Exit, p, true, exits);
                 it = triggerPairs.erase(it);
                 continue;
             }
-            (p.fresh ? enters : stays)
-                .push_back(makeEvent(p.fresh ? EventKind::Enter : EventKind::Stay, p));
+            if (!p.fresh) pairEvents(EventKind::Stay, p, true, stays);
             p.fresh = false;
             ++it;
         }
         for (auto it = solidPairs.begin(); it != solidPairs.end();) {
             Pair& p = it->second;
-            if (p.seen != steps) {
+            if (p.seen != steps && stillNear(p)) p.seen = steps;
+            if (steps - p.seen > kSolidGrace) {
+                pairEvents(EventKind::End, p, false, starts);
                 it = solidPairs.erase(it);
                 continue;
             }
-            if (p.fresh) starts.push_back(makeEvent(EventKind::Start, p));
             p.fresh = false;
             ++it;
         }
-        for (auto* list : {&enters, &stays, &starts})
-            for (Event& e : *list)
-                events.push_back(std::move(e));
     }
 
-    static void deliver(EventKind kind, GameObject& target, const Contact& c) {
-        if (target.destroyed() || !target.activeInTree()) return;
+    static bool live(const Side& s) {
+        return s.collider->activeAndEnabled() && !s.collider->destroyed() && !s.object->destroyed();
+    }
+
+    static void dispatch(const Event& e) {
+        GameObject& target = *e.target;
+        // Beyond exits, both colliders must still be there at the moment of the call.
+        const bool exit = e.kind == EventKind::Exit;
+        Contact c;
+        c.other = static_cast<Collider*>(e.other.collider.get());
+        c.otherObject = e.other.object.get();
+        c.otherTag = e.other.tag;
+        c.self = static_cast<Collider*>(e.self.collider.get());
         const auto comps = target.components();  // a handler may add or remove some
         for (const auto& comp : comps) {
+            if (target.destroyed() || !target.activeInTree()) return;
+            if (!exit && (!live(e.self) || !live(e.other))) return;
             if (!comp->activeAndEnabled() || comp->destroyed()) continue;
-            switch (kind) {
+            switch (e.kind) {
                 case EventKind::Exit:
                     comp->onTriggerExit(c);
                     break;
@@ -731,36 +827,28 @@ struct PhysicsWorld::Impl {
                 case EventKind::Start:
                     comp->onCollisionStart(c);
                     break;
+                case EventKind::End:
+                    break;
             }
-            if (target.destroyed() || !target.activeInTree()) return;
-        }
-    }
-
-    void dispatch(Event& e) {
-        for (int i = 0; i < 2; ++i) {
-            Side& self = e.side[i];
-            Side& other = e.side[1 - i];
-            Contact c;
-            c.other = static_cast<Collider*>(other.collider.get());
-            c.otherObject = other.object.get();
-            c.otherTag = other.tag;
-            c.self = static_cast<Collider*>(self.collider.get());
-            deliver(e.kind, *self.object, c);
-            if (self.bodyObject) deliver(e.kind, *self.bodyObject, c);
         }
     }
 
     void dispatchAll() {
         if (dispatching) return;
         dispatching = true;
-        for (size_t i = 0; i < events.size(); ++i)
-            dispatch(events[i]);
-        events.clear();
+        std::vector<Event> all;
+        for (auto* list : {&exits, &enters, &stays, &starts}) {
+            for (Event& e : *list)
+                all.push_back(std::move(e));
+            list->clear();
+        }
+        for (const Event& e : all)
+            dispatch(e);
         // Exits of colliders switched off by the handlers above.
         while (!pending.empty()) {
             std::vector<Event> more;
             more.swap(pending);
-            for (Event& e : more)
+            for (const Event& e : more)
                 dispatch(e);
         }
         dispatching = false;
@@ -883,11 +971,17 @@ void PhysicsWorld::removeAction(RigidBody& body, btActionInterface* action) {
     if (had) impl_->addActions(*b);
 }
 
+bool PhysicsWorld::hasAction(RigidBody& body, btActionInterface* action) const {
+    const BodyRecord* b = body.record_;
+    return b && std::find(b->actions.begin(), b->actions.end(), action) != b->actions.end();
+}
+
 // ------------------------------------------------------- registrations
 
 void PhysicsWorld::attach(RigidBody& body) {
     if (body.record_) return;
     auto rec = std::make_unique<BodyRecord>();
+    rec->id = impl_->nextBodyId++;
     rec->body = &body;
     rec->object = &body.object();
     body.record_ = rec.get();

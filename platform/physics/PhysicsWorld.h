@@ -70,6 +70,7 @@ class PhysicsWorld : public EngineSystem {
     // frozen or gone. The caller owns it and removes it before deleting it.
     void addAction(RigidBody& body, btActionInterface* action);
     void removeAction(RigidBody& body, btActionInterface* action);
+    bool hasAction(RigidBody& body, btActionInterface* action) const;
 
     // ---- Called by the components ----
     void attach(RigidBody& body);

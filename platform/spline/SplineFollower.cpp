@@ -20,7 +20,10 @@ void SplineFollower::update() {
     if (len <= 0) return;
     const float dir = (reverse ? -1.0f : 1.0f) * static_cast<float>(pingDirection_);
     distance += dir * followSpeed * static_cast<float>(engine().clock().deltaTime());
-    if (!p->closed()) {
+    if (p->closed()) {
+        distance = std::fmod(distance, len);
+        if (distance < 0) distance += len;
+    } else {
         const bool pastEnd = distance > len, pastStart = distance < 0;
         if (pastEnd || pastStart) {
             switch (atEnd) {

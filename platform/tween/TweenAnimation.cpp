@@ -36,7 +36,8 @@ void TweenAnimation::update() {
         if (onComplete) onComplete();
         return;
     }
-    double cycles = t / duration;
+    // A frame that lands on the end (within rounding) ends it.
+    double cycles = t / duration + 1e-9;
     if (loop == Loop::Once && cycles >= 1) {
         finish();
         if (onComplete) onComplete();

@@ -14,6 +14,8 @@
 #include "platform/core/Ref.h"
 #include "platform/vehicle/VehicleWheel.h"
 
+class btRigidBody;
+
 namespace platform {
 
 class RigidBody;
@@ -22,7 +24,9 @@ enum class Indicator { Off = 0, Left = 1, Right = 2, All = 3 };
 
 // Inputs are read in fixedStep: from the engine's DrivingControls while
 // `playerInput` is set, else from setInputs(). Fields are read every step;
-// changing them while driving takes effect at once.
+// changing them while driving takes effect at once. The car's RigidBody sets
+// mass and centre of mass (keep it low: no roll-overs); wheel objects carry
+// no colliders (the wheels are rays).
 class VehicleController : public Component {
   public:
     VehicleController();
@@ -56,8 +60,6 @@ class VehicleController : public Component {
     // ---- Grip and stability ----
     float frictionSlip = 2.0f;
     float rollInfluence = 0.05f;
-    // Centre of mass lowered by this much below the body's own setting.
-    float centreOfMassDrop = 0.3f;
 
     // ---- Input ----
     bool playerInput = true;
@@ -105,6 +107,10 @@ class VehicleController : public Component {
 
   private:
     friend class VehicleWheel;
+    // Builds the raycast vehicle once the body is simulated; false (with one
+    // logged error for a bad set-up) while it cannot drive.
+    bool ready();
+    void build(RigidBody& body, btRigidBody& chassis);
     void poseWheel(VehicleWheel& w);
 
     std::unique_ptr<Impl> impl_;
