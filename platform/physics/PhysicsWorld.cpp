@@ -608,8 +608,16 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             const Pose s = shapePose(r, w);
-            r.own->setWorldTransform(bt(s.position, s.rotation));
-            world.updateSingleAabb(r.own.get());
+            btCollisionObject& o = *r.own;
+            if (o.isStaticObject()) {
+                // Moved once, it counts as moving: kept awake, so it meets
+                // sleeping bodies and wakes what rests on it.
+                o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+                o.forceActivationState(DISABLE_DEACTIVATION);
+            }
+            o.setWorldTransform(bt(s.position, s.rotation));
+            world.updateSingleAabb(&o);
         }
     }
 
