@@ -136,8 +136,8 @@ TEST(Core, RoutinesAndCallsEndWithTheirComponent) {
 }
 
 TEST(Core, LifecycleOrder) {
+    std::vector<std::string> j;  // outlives the engine, whose teardown writes to it
     TestEngine t;
-    std::vector<std::string> j;
     GameObject* a = nullptr;
     t.engine.construct([&] {
         a = &t.engine.createObject("a");
@@ -167,8 +167,8 @@ TEST(Core, LifecycleOrder) {
 }
 
 TEST(Core, InactiveObjectWakesWhenShown) {
-    TestEngine t;
     std::vector<std::string> j;
+    TestEngine t;
     auto& o = t.engine.createObject("o");
     o.setActive(false);
     o.addComponent<Probe>(&j, "p");
