@@ -26,7 +26,7 @@ struct ColliderRecord;
 // (a sensor) carries a kinematic RigidBody. Enabled = component enabled and
 // object active; switching off ends its trigger pairs with an exit.
 class Collider : public Component {
-  public:
+public:
     Collider();
     ~Collider() override;
 
@@ -54,11 +54,11 @@ class Collider : public Component {
                                                          std::string& error) const = 0;
     static const std::shared_ptr<PhysicsMaterial>& defaultMaterial();
 
-  protected:
+protected:
     // Subclasses call this when a size changes.
     void shapeChanged();
 
-  private:
+private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     ColliderRecord* record_ = nullptr;  // owned by the world while attached

@@ -7,8 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BodyRecord.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/RigidBody.h"
 
 namespace platform {
@@ -608,8 +608,16 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             const Pose s = shapePose(r, w);
-            r.own->setWorldTransform(bt(s.position, s.rotation));
-            world.updateSingleAabb(r.own.get());
+            btCollisionObject& o = *r.own;
+            if (o.isStaticObject()) {
+                // Moved once, it counts as moving: kept awake, so it meets
+                // sleeping bodies and wakes what rests on it.
+                o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+                o.forceActivationState(DISABLE_DEACTIVATION);
+            }
+            o.setWorldTransform(bt(s.position, s.rotation));
+            world.updateSingleAabb(&o);
         }
     }
 
@@ -956,10 +964,9 @@ void PhysicsWorld::addAction(RigidBody& body, btActionInterface* action) {
     BodyRecord* b = body.record_;
     if (!b || !action) return;
     if (std::find(b->actions.begin(), b->actions.end(), action) != b->actions.end()) return;
-    const bool had = b->actionsInWorld;
     impl_->removeActions(*b);
     b->actions.push_back(action);
-    if (had || b->actions.size() == 1) impl_->addActions(*b);
+    impl_->addActions(*b);
 }
 
 void PhysicsWorld::removeAction(RigidBody& body, btActionInterface* action) {

@@ -224,6 +224,54 @@ TEST(Physics, FrozenBodyUnderAMovingParentRidesAlong) {
     EXPECT_NEAR(car.position().y, 0.5f, 0.05f);
 }
 
+TEST(Physics, TriggerMovedByGameCodeFollowsAndMeetsASleepingBody) {
+    TestEngine t;
+    ground(t);
+    GameObject& crate = box(t, "Crate", {0, 0.5f, 0}, {1, 1, 1}, false);
+    auto& rb = crate.addComponent<RigidBody>();
+    auto& log = crate.addComponent<ContactLog>();
+    GameObject& deck = t.engine.createObject("Deck");
+    deck.setLocalPosition({-6, 0, 0});
+    GameObject& zone = box(t, "PlatformZone", {0, 1, 0}, {2, 2, 2}, true, "movingPlatform", &deck);
+    (void)zone;
+    t.frames(300, kStep);
+    ASSERT_TRUE(rb.isSleeping());
+    for (int i = 0; i < 600; ++i) {  // the deck slides past at 1 m/s
+        deck.setLocalPosition(deck.localPosition() + glm::vec3(0.02f, 0, 0));
+        t.frames(1, kStep);
+    }
+    EXPECT_EQ(log.count("enter", "movingPlatform"), 1);
+    EXPECT_EQ(log.count("exit", "movingPlatform"), 1);
+    // Overlap of 3 m (2 + 1) at 1 m/s.
+    EXPECT_NEAR(log.count("stay", "movingPlatform"), 150, 3);
+}
+
+TEST(Physics, SwitchingKinematicNeitherEndsNorRestartsContacts) {
+    TestEngine t;
+    ground(t);
+    box(t, "Zone", {0, 1, 0}, {6, 2, 6}, true, "platform");
+    GameObject& crate = box(t, "Crate", {0, 0.5f, 0}, {1, 1, 1}, false);
+    auto& rb = crate.addComponent<RigidBody>();
+    rb.setNeverSleep(true);
+    auto& log = crate.addComponent<ContactLog>();
+    t.frames(20, kStep);
+    ASSERT_EQ(log.count("enter", "platform"), 1);
+    ASSERT_EQ(log.count("start", "floor"), 1);
+    // Rebuilding the body (new mass) keeps its resting contact.
+    rb.setMass(50);
+    t.frames(10, kStep);
+    EXPECT_EQ(log.count("start", "floor"), 1);
+    for (int i = 0; i < 6; ++i) {
+        rb.setKinematic(i % 2 == 0);
+        t.frames(10, kStep);
+    }
+    rb.setConstraints(Freeze::All);
+    t.frames(10, kStep);
+    EXPECT_EQ(log.count("enter", "platform"), 1);
+    EXPECT_EQ(log.count("exit", "platform"), 0);
+    EXPECT_NEAR(crate.position().y, 0.5f, 0.01f);
+}
+
 TEST(Physics, PoseSetByGameCodeTeleportsADynamicBody) {
     TestEngine t;
     ground(t);
