@@ -11,7 +11,7 @@ class AnimController;
 namespace parkline {
 
 class AnimController : public platform::Component {
-  public:
+public:
     std::string_view className() const override { return "AnimController"; }
 
     // Left empty by content: the object's own animation controller.

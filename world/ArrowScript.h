@@ -7,7 +7,7 @@
 namespace parkline {
 
 class ArrowScript : public platform::Component {
-  public:
+public:
     std::string_view className() const override { return "ArrowScript"; }
 
     // The renderer switched off and on; when content leaves it empty, the
@@ -32,7 +32,7 @@ class ArrowScript : public platform::Component {
     void awake() override;
     void start() override;
 
-  private:
+private:
     void chaseStep(int n);
     void setLit(bool on);
 };

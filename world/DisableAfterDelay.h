@@ -7,7 +7,7 @@
 namespace parkline {
 
 class DisableAfterDelay : public platform::Component {
-  public:
+public:
     std::string_view className() const override { return "DisableAfterDelay"; }
 
     // Seconds of game time before hiding.
@@ -15,7 +15,7 @@ class DisableAfterDelay : public platform::Component {
 
     void onEnable() override;
 
-  private:
+private:
     platform::Routine hideLater();
 };
 

@@ -11,7 +11,7 @@ class GameObject;
 namespace parkline {
 
 class FollowTruck : public platform::Component {
-  public:
+public:
     std::string_view className() const override { return "FollowTruck"; }
 
     platform::Ref<platform::GameObject> Target;

@@ -10,7 +10,7 @@
 namespace parkline {
 
 class coneScript : public platform::Component {
-  public:
+public:
     std::string_view className() const override { return "coneScript"; }
 
     std::shared_ptr<Cone> cone;

@@ -11,7 +11,7 @@ class GameObject;
 namespace parkline {
 
 class lookatcamera : public platform::Component {
-  public:
+public:
     std::string_view className() const override { return "lookatcamera"; }
 
     platform::Ref<platform::GameObject> target;

@@ -11,7 +11,7 @@ class GameObject;
 namespace parkline {
 
 class policeLightsControl : public platform::Component {
-  public:
+public:
     std::string_view className() const override { return "policeLightsControl"; }
 
     platform::Ref<platform::GameObject> BlueLights;
@@ -24,7 +24,7 @@ class policeLightsControl : public platform::Component {
     // Reads "quality" anew each time the object is shown.
     void onEnable() override;
 
-  private:
+private:
     platform::Routine flash();
     void show(bool blue, bool red);
 };

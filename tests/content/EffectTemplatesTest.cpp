@@ -11,7 +11,9 @@
 #include "platform/render/MeshView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PressArea.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/GearButton.h"
 #include "play/CameraRotate.h"
 #include "play/GameplayCameras.h"
 #include "play/GameplayManager.h"
@@ -144,6 +146,27 @@ TEST(GameSceneHud, BuildsViewsControlsAndSensors) {
     EXPECT_FALSE(gas->getComponent<platform::Button>());
     gas->getComponent<platform::PressArea>()->pointerDown({});
     EXPECT_TRUE(platform::DrivingControls::of(t.engine).gasPressed);
+}
+
+TEST(GameSceneHud, GearButtonFlipsDriveAndReverseWithItsDisplayAndHint) {
+    TestEngine t;
+    state::keys::Mode.write(t.prefs, 0);
+    state::keys::CurrentLevel.write(t.prefs, 2);
+    t.engine.setBuildList({parkline::GameScene::entry()});
+    t.engine.loadSceneNow("GameScene");
+    t.engine.run(8);
+    auto* gm = t.engine.findComponent<parkline::GameplayManager>();
+    ASSERT_TRUE(gm && gm->gearBtn.get());
+    auto* button = gm->gearBtn.get()->object().getComponent<platform::Button>();
+    for (int gear : {1, 0, 1}) {
+        SCOPED_TRACE(gear);
+        ASSERT_TRUE(button->click());
+        EXPECT_EQ(gm->gearBtn.get()->gearDirection(), gear);
+        EXPECT_EQ(gm->revButton.get()->activeSelf(), gear == 1);
+        EXPECT_EQ(gm->DButton.get()->activeSelf(), gear == 0);
+        EXPECT_EQ(gm->hud()->DriveBtnTut.get()->activeSelf(), gear == 1);
+        EXPECT_FLOAT_EQ(gm->DText.get()->object().localScale().x, gear == 0 ? 1.5f : 1.0f);
+    }
 }
 
 TEST(GameSceneHud, EveryVehicleButTheTruckHasAHoodAnchorAndAllHaveSensors) {
