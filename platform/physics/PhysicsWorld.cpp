@@ -211,6 +211,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRecord*> retry;    // left out for a non-finite pose
     std::vector<ColliderRecord*> dirtyColliders;
     std::vector<BodyRecord*> dirtyBodies;
+    std::vector<BodyRecord*> unbuilt;  // left for the step to decide
+    bool stepping = false;
     std::unordered_map<uint64_t, Pair> triggerPairs, solidPairs;
     std::unordered_map<uint64_t, BodyPair> bodyTriggers, bodySolids;
     std::vector<Event> pending;  // exits of colliders switched off
@@ -448,6 +450,14 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (b.solids.empty()) {
+            // Outside the step (a query right after adding the body) its
+            // colliders may simply not be added yet: decide at the step.
+            if (!stepping) {
+                b.rebuild = true;
+                if (std::find(unbuilt.begin(), unbuilt.end(), &b) == unbuilt.end())
+                    unbuilt.push_back(&b);
+                return;
+            }
             // A kinematic body may carry triggers only (a sensor); they follow it.
             if (!b.kinematicMode || b.triggers.empty())
                 Log::error(describeObject(c) + " has no " +
@@ -930,9 +940,14 @@ uint64_t PhysicsWorld::stepCount() const {
 
 void PhysicsWorld::fixedStep(double dt) {
     Impl& m = *impl_;
+    m.stepping = true;
+    for (BodyRecord* b : m.unbuilt)
+        m.queue(*b);
+    m.unbuilt.clear();
     m.sync();
     m.checkMoved();
     m.sync();
+    m.stepping = false;
     m.followBodies(static_cast<float>(dt));
     m.followTriggers();
     m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
@@ -1015,6 +1030,7 @@ void PhysicsWorld::detach(RigidBody& body) {
     }
     m.removeBody(*b);
     std::erase(m.dirtyBodies, b);
+    std::erase(m.unbuilt, b);
     body.record_ = nullptr;
     std::erase_if(m.bodies, [&](auto& p) { return p.get() == b; });
 }
