@@ -257,6 +257,9 @@ struct PhysicsWorld::Impl {
             std::erase(b->solids, &r);
             std::erase(b->triggers, &r);
             if (!r.trigger) {
+                // Its compound still points at this collider's shape: out of
+                // the world until rebuilt (later in the same sync).
+                removeBody(*b);
                 b->rebuild = true;
                 queue(*b);
             }
@@ -437,7 +440,7 @@ struct PhysicsWorld::Impl {
         RigidBody& c = *b.body;
         const Pose w = b.object->worldPose();
         const bool wasKinematic = b.kinematicMode;
-        const bool wasInWorld = b.inWorld;
+        const bool wasDynamic = b.rb && !wasKinematic;
         const btVector3 oldVelocity = b.rb ? b.rb->getLinearVelocity() : btVector3(0, 0, 0);
         const btVector3 oldAngular = b.rb ? b.rb->getAngularVelocity() : btVector3(0, 0, 0);
         removeBody(b);
@@ -502,8 +505,7 @@ struct PhysicsWorld::Impl {
         // A body switching to dynamic starts at rest (or the velocity it was
         // given); a rebuilt dynamic body keeps its motion.
         glm::vec3 v = c.pendingVelocity_, av = c.pendingAngular_;
-        if (wasInWorld && !wasKinematic && !b.kinematicMode)
-            v = gl(oldVelocity), av = gl(oldAngular);
+        if (wasDynamic && !b.kinematicMode) v = gl(oldVelocity), av = gl(oldAngular);
         if (b.kinematicMode) v = av = glm::vec3(0);
         b.rb->setLinearVelocity(bt(v));
         b.rb->setAngularVelocity(bt(av));

@@ -302,6 +302,17 @@ TEST(Physics, BodyReadBeforeItsCollidersAreAddedIsNotAnError) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(Physics, ABodyWhoseColliderChangesKeepsItsMotion) {
+    TestEngine t;
+    Slider s = slider(t, {0, 0, 0}, 2.0f);
+    t.frames(10, kStep);
+    s.object->getComponent<BoxCollider>()->setSize({1, 1, 1});
+    s.body->setMass(3);
+    t.frames(10, kStep);
+    EXPECT_NEAR(s.body->velocity().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(s.object->position().x, 0.8f, 0.05f);
+}
+
 TEST(Physics, PoseSetByGameCodeTeleportsADynamicBody) {
     TestEngine t;
     ground(t);
