@@ -545,7 +545,7 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- the step ----
-    void followBodies(float dt) {
+    void followBodies() {
         for (auto& bp : bodies) {
             BodyRecord& b = *bp;
             if (!b.inWorld) continue;
@@ -569,7 +569,6 @@ struct PhysicsWorld::Impl {
                 b.rb->activate(true);
             }
             b.lastGood = b.previous = b.current = w;
-            (void)dt;
         }
     }
 
@@ -579,8 +578,10 @@ struct PhysicsWorld::Impl {
             if (b.triggers.empty()) continue;
             const Pose bw = noScale(b.object->worldPose());
             if (!bw.finite()) continue;
-            for (ColliderRecord* r : b.triggers)
-                r->own->setWorldTransform(bt((bw * r->local).position, (bw * r->local).rotation));
+            for (ColliderRecord* r : b.triggers) {
+                const Pose p = bw * r->local;
+                r->own->setWorldTransform(bt(p.position, p.rotation));
+            }
         }
     }
 
@@ -950,7 +951,7 @@ void PhysicsWorld::fixedStep(double dt) {
     m.checkMoved();
     m.sync();
     m.stepping = false;
-    m.followBodies(static_cast<float>(dt));
+    m.followBodies();
     m.followTriggers();
     m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     ++m.steps;
