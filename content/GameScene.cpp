@@ -6,9 +6,14 @@
 
 #include "content/GameCatalogue.h"
 #include "content/PropKit.h"
+#include "content/VehicleTemplates.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/FollowCamera.h"
 #include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/MeshView.h"
 #include "platform/ui/Button.h"
@@ -16,8 +21,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiRect.h"
+#include "platform/vehicle/GearButton.h"
+#include "platform/vehicle/VehicleController.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
+#include "play/PlayerScript.h"
 #include "world/LevelAssetLoader.h"
 #include "world/ModeTable.h"
 
@@ -186,8 +194,12 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
 
     // 4: gear display.
     GameObject& gear = ui.element("GearPanel", canvas, bottomRight, {160, 260}, {-620, -200});
-    ui.button("gearBtn", gear, {0.5f, 0.5f}, {150, 250}, {0, 0}, "", nullptr);
-    ui.element("gearBtn1", gear, {0.5f, 0.5f}, {1, 1}, {0, 0}, false);
+    auto& gearButton = ui.button("gearBtn", gear, {0.5f, 0.5f}, {150, 250}, {0, 0}, "", nullptr);
+    gm.gearBtn =
+        gearButton.object().addComponent<platform::GearButton>().ref<platform::GearButton>();
+    gm.gearBtn1 = ui.element("gearBtn1", gear, {0.5f, 0.5f}, {1, 1}, {0, 0}, false)
+                      .addComponent<platform::GearButton>()
+                      .ref<platform::GearButton>();
     gm.revButton = ui.element("revButton", gear, {0.5f, 1}, {140, 60}, {0, -40}, false).ref();
     gm.DButton = ui.element("DButton", gear, {0.5f, 0}, {140, 60}, {0, 40}).ref();
     gm.RevText = ui.text("RevText", gear, {0.5f, 1}, {60, 60}, {0, -100}, "R");
@@ -349,14 +361,56 @@ void buildWorld(Engine& e, GameplayManager& gm) {
     flat.setActive(false);
     gm.SpriteFloor = flat.ref();
 
-    GameObject& camera = e.createObject("Main Camera");
+    GameObject& camera = e.createObject("camscript");  // the main camera
     camera.setTag("MainCamera");
     camera.addComponent<platform::CameraView>();
+    gm.camscript = camera.addComponent<platform::FollowCamera>().ref<platform::FollowCamera>();
+}
+
+// Speed steps 0, 1, 2 as shares of the car's own top speed and torque.
+constexpr float kStepShare[3] = {0.6f, 1.0f, 1.4f};
+constexpr float kStepDrag[3] = {0.10f, 0.05f, 0.02f};
+
+// What every drivable vehicle gets on top of its model: the player script,
+// its anchors and its speed steps.
+void fitPlayer(GameObject& root) {
+    auto& ps = root.addComponent<PlayerScript>();
+    auto anchor = [&](const char* name) {
+        GameObject* o = root.findChild(name);
+        return o ? o->ref() : ObjectRef{};
+    };
+    ps.camTarget = anchor(VehicleTemplates::camTarget);
+    ps.ForwardCameraPosition = anchor(VehicleTemplates::forwardCamera);
+    ps.BackCameraPosition = anchor(VehicleTemplates::backCamera);
+    ps.hoodCamTarget = anchor(VehicleTemplates::hoodCamera);
+    if (auto* chassis = root.getComponent<platform::BoxCollider>())
+        ps.FrictionCollider = chassis->ref<platform::Collider>();
+    if (auto* c = root.getComponent<platform::VehicleController>())
+        for (size_t i = 0; i < 3; ++i) {
+            ps.drag[i] = kStepDrag[i];
+            ps.maxSpeed[i] = static_cast<int>(c->maxSpeed * kStepShare[i]);
+            ps.engineTorque[i] = static_cast<int>(c->engineTorque * kStepShare[i]);
+            ps.minEngineRPM[i] = static_cast<int>(c->minEngineRPM);
+            ps.maxEngineRPM[i] = static_cast<int>(c->maxEngineRPM);
+        }
+}
+
+void fillVehicles(GameplayManager& gm) {
+    gm.Vehicles = VehicleTemplates::vehicles(fitPlayer);
+    gm.SecondmodeTruck = VehicleTemplates::SecondmodeTruck(fitPlayer);
+    gm.frictionPhysicsMaterials = {platform::PhysicsMaterial::make("tyres slow", 0.8f),
+                                   platform::PhysicsMaterial::make("tyres", 0.6f),
+                                   platform::PhysicsMaterial::make("tyres fast", 0.45f)};
+    gm.CrashIcon = {"CrashIcon", [](GameObject& root) {
+                        PropKit::boxPart(root, "icon", {0, 0, 0}, {0.5f, 0.5f, 0.05f}, "crash icon",
+                                         {1, 0.2f, 0.1f, 1});
+                    }};
 }
 
 }  // namespace
 
 void GameScene::build(Engine& e) {
+    platform::PhysicsWorld::of(e);  // the scene drives with real physics
     GameObject& root = e.createObject("GameplayManager");
     auto& gm = root.addComponent<GameplayManager>();
     gm.catalogue = &GameCatalogue::get();
@@ -368,6 +422,7 @@ void GameScene::build(Engine& e) {
 
     buildWorld(e, gm);
     fillModes(e, gm);
+    fillVehicles(gm);
 
     GameObject& canvasObject = e.createObject("Canvas");
     canvasObject.addComponent<platform::UiCanvas>();

@@ -17,6 +17,9 @@ public:
 
     // The scene's controller with a spawned car; throws ScenarioError otherwise.
     static GameplayManager& gameplay(platform::ScenarioRunner& runner);
+    // Puts the car at rest in the middle of the current bay's inner area,
+    // facing along the bay. False (nothing moved) when there is no such bay.
+    static bool parkInCurrentBay(GameplayManager& gm);
     // The k-th solid scenery prop (not a role object) the running level placed.
     static platform::GameObject* solidProp(const GameplayManager& gm, size_t k);
 };

@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "ads/AdsCallerManager.h"
+#include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsMaterial.h"
 #include "platform/ui/Button.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/GearButton.h"
+#include "platform/vehicle/VehicleController.h"
 #include "play/LevelScript.h"
 #include "play/PlayerScript.h"
 #include "startup/CustomAnalytics.h"
@@ -71,7 +76,9 @@ void GameplayManager::setPhase(LevelPhase p) {
     phase_ = p;
 }
 
-bool GameplayManager::soundSettingOn() const { return keys::Sound.read(engine().prefs()) != 1; }
+bool GameplayManager::soundSettingOn() const {
+    return keys::Sound.read(engine().prefs()) != 1;
+}
 
 void GameplayManager::setVehicleKinematic(bool on) {
     if (auto* p = player.get()) p->setKinematic(on);
@@ -118,7 +125,8 @@ platform::Pose GameplayManager::spawnPose() const {
 
 void GameplayManager::awake() {
     engine().clock().setTimeScale(1);
-    for (auto& o : shutDownAtStart) show(o, false);
+    for (auto& o : shutDownAtStart)
+        show(o, false);
     show(tesetingGearBtn, false);
     bindHandlers();
     exposeState();
@@ -141,13 +149,16 @@ void GameplayManager::bindHandlers() {
         {"changeCam", &GameplayManager::changeCam},   {"LevelSkipped", &GameplayManager::LevelSkipped},
     };
     // clang-format on
-    for (auto& [name, fn] : plain) bindHandler(name, [this, fn = fn] { (this->*fn)(); });
+    for (auto& [name, fn] : plain)
+        bindHandler(name, [this, fn = fn] { (this->*fn)(); });
     bindHandler("speedControl", [this](int step) { speedControl(step); });
     bindHandler("ChangeCamDirection", [this](int no) { ChangeCamDirection(no); });
     bindHandler("foregroundChanged", [this](int lost) { foregroundChanged(lost != 0); });
 }
 
-void GameplayManager::start() { startLevel(); }
+void GameplayManager::start() {
+    startLevel();
+}
 
 void GameplayManager::update() {
     auto& clock = engine().clock();
@@ -158,6 +169,7 @@ void GameplayManager::update() {
         LevelSkipped();
     }
     if (MissionCompleted && started) completeOrbit(clock.deltaTime());
+    steeringOnlyBrake();
 }
 
 void GameplayManager::completeOrbit(double dt) {
@@ -167,10 +179,11 @@ void GameplayManager::completeOrbit(double dt) {
                 glm::radians(kOrbitDegreesPerSecond * static_cast<float>(dt)), glm::vec3(0, 1, 0));
             anchor->setRotation(turn * anchor->rotation());
         }
-    const float shrink = kOrbitShrinkPerSecond * static_cast<float>(dt);
-    if (cameraDistance_ >= kOrbitMinDistance) cameraDistance_ -= shrink;
-    if (cameraHeight_ >= kOrbitMinHeight) cameraHeight_ -= shrink;
-    applyFollowCamera();
+    if (auto* cam = camscript.get()) {
+        const float shrink = kOrbitShrinkPerSecond * static_cast<float>(dt);
+        if (cam->distance >= kOrbitMinDistance) cam->distance -= shrink;
+        if (cam->height >= kOrbitMinHeight) cam->height -= shrink;
+    }
 }
 
 // -------------------------------------------------------------- level start
@@ -290,10 +303,12 @@ void GameplayManager::spawnVehicle(const LevelData& level) {
             tmpl = &SecondmodeTruck;
             --crash;
             break;
-        case ModeRules::Vehicle::None: break;
+        case ModeRules::Vehicle::None:
+            break;
     }
     if (!tmpl || !tmpl->build) {
-        platform::Log::error("GameScene: mode " + std::to_string(Mode) + " has no vehicle template");
+        platform::Log::error("GameScene: mode " + std::to_string(Mode) +
+                             " has no vehicle template");
         return;
     }
     (void)level;
@@ -319,10 +334,12 @@ void GameplayManager::bindVehicle() {
     p->dataNo = rules().vehicle == ModeRules::Vehicle::Truck ? 0 : currentVehicleno;
     p->BrakeTutBtn = BrakeTutBtn;
     p->parkTutBtn = ParkTutBtn;
-    carController = p->controller;
-    cameraHeight_ = p->cameraHeight();
-    cameraDistance_ = p->cameraDistance();
-    applyFollowCamera();
+    if (auto* c = v->getComponent<platform::VehicleController>())
+        carController = c->ref<platform::VehicleController>();
+    if (auto* cam = camscript.get()) {
+        cam->height = p->cameraHeight();
+        cam->distance = p->cameraDistance();
+    }
 }
 
 void GameplayManager::Starts() {
@@ -345,7 +362,8 @@ void GameplayManager::Starts() {
             bay->setActive(false);
         }
     }
-    for (auto& a : level->Arrows) show(a, false);
+    for (auto& a : level->Arrows)
+        show(a, false);
     GameObject* anchor = level->camTarget.get();
     setFollowCamera(anchor);
     if (anchor)
@@ -431,7 +449,8 @@ void GameplayManager::MissionComplete() {
 
     MissionCompleted = true;
     setPhase(LevelPhase::Completed);
-    for (auto& p : CompleteParticle) show(p, true);
+    for (auto& p : CompleteParticle)
+        show(p, true);
     NoDetection();
     HideObjects();
     setMusicVolume(kPausedMusicVolume);
@@ -499,7 +518,9 @@ void GameplayManager::showHits() {
     CheckpointReached();
 }
 
-void GameplayManager::showHitsCount() { setText(HitsText, std::to_string(crash)); }
+void GameplayManager::showHitsCount() {
+    setText(HitsText, std::to_string(crash));
+}
 
 void GameplayManager::restartCrashAnim() {
     if (GameObject* a = crashAnim.get()) {
@@ -636,7 +657,9 @@ void GameplayManager::AdBreakPanelOFF() {
         (this->*navEntry(static_cast<Nav>(pending)).action)();
 }
 
-void GameplayManager::beforeHome() { keys::ShowAd.write(engine().prefs(), 1); }
+void GameplayManager::beforeHome() {
+    keys::ShowAd.write(engine().prefs(), 1);
+}
 
 void GameplayManager::beforeRestart() {
     keys::ShowAd.write(engine().prefs(), 1);
@@ -650,7 +673,9 @@ void GameplayManager::beforeNext() {
     keys::CurrentLevel.write(engine().prefs(), currentLevel + 1);
 }
 
-void GameplayManager::beforeMode() { SetActiveBannerInt(0); }
+void GameplayManager::beforeMode() {
+    SetActiveBannerInt(0);
+}
 
 void GameplayManager::leaveWithLoadingPicture() {
     show(LoadingPanel, true);
@@ -682,18 +707,30 @@ void GameplayManager::goMode(int mode) {
     reloadScene();
 }
 
-void GameplayManager::goMode2() { goMode(1); }
-void GameplayManager::goMode3() { goMode(2); }
+void GameplayManager::goMode2() {
+    goMode(1);
+}
+void GameplayManager::goMode3() {
+    goMode(2);
+}
 
 void GameplayManager::reloadScene() {
     setPhase(LevelPhase::Leaving);
     engine().loadScene(engine().activeScene());
 }
 
-void GameplayManager::Restart() { navigate(Nav::Restart); }
-void GameplayManager::Home() { navigate(Nav::Home); }
-void GameplayManager::LoadMode2() { navigate(Nav::Mode2); }
-void GameplayManager::LoadMode3() { navigate(Nav::Mode3); }
+void GameplayManager::Restart() {
+    navigate(Nav::Restart);
+}
+void GameplayManager::Home() {
+    navigate(Nav::Home);
+}
+void GameplayManager::LoadMode2() {
+    navigate(Nav::Mode2);
+}
+void GameplayManager::LoadMode3() {
+    navigate(Nav::Mode3);
+}
 
 void GameplayManager::Next() {
     if (!levelData(Mode, currentLevel + 1)) {
@@ -725,7 +762,9 @@ void GameplayManager::LevelSkipped() {
     Next();
 }
 
-void GameplayManager::ReleaseTruck() { setVehicleKinematic(false); }
+void GameplayManager::ReleaseTruck() {
+    setVehicleKinematic(false);
+}
 
 void GameplayManager::hidecontrolPanel() {
     cancelInvoke("hidecontrolPanel");
@@ -749,10 +788,13 @@ void GameplayManager::CheckpointReached() {
     invoke("CloseCheckPoint", kNoticeSeconds, [this] { CloseCheckPoint(); });
 }
 
-void GameplayManager::CloseCheckPoint() { show(Checkpoint, false); }
+void GameplayManager::CloseCheckPoint() {
+    show(Checkpoint, false);
+}
 
 void GameplayManager::HideObjects() {
-    for (auto& o : objects) show(o, false);
+    for (auto& o : objects)
+        show(o, false);
     show(Blackscreen, true);
 }
 
@@ -761,8 +803,11 @@ void GameplayManager::showObjects() {
     for (size_t i = 0; i < n; ++i) {
         bool on = true;
         switch (rules().hud) {
-            case ModeRules::Hud::All: break;
-            case ModeRules::Hud::AllButLast: on = i + 1 != n; break;
+            case ModeRules::Hud::All:
+                break;
+            case ModeRules::Hud::AllButLast:
+                on = i + 1 != n;
+                break;
             case ModeRules::Hud::AllButSixthAndLast:
                 on = i + 1 != n && i != static_cast<size_t>(kHudHiddenInRaces);
                 break;
@@ -774,8 +819,8 @@ void GameplayManager::showObjects() {
 }
 
 void GameplayManager::setloadingScene() {
-    const int i =
-        state::Progress::nextLoadingPicture(engine().prefs(), static_cast<int>(loadingScenes.size()));
+    const int i = state::Progress::nextLoadingPicture(engine().prefs(),
+                                                      static_cast<int>(loadingScenes.size()));
     if (auto* img = loadingimage.get(); img && i < static_cast<int>(loadingScenes.size()))
         img->sprite = loadingScenes[static_cast<size_t>(i)];
 }
@@ -809,18 +854,30 @@ void GameplayManager::applyRole(GameObject& o, int32_t number) {
             level->Arrows.push_back(o.ref());
             ++arrowsCounter;
             break;
-        case 16: level->checkpointCoins.push_back(o.ref()); break;
+        case 16:
+            level->checkpointCoins.push_back(o.ref());
+            break;
         case 42:
         case 43:
             level->parkingArea.push_back(o.ref());
             ++parkingAreacounter;
             o.setActive(true);
             break;
-        case 55: level->camTarget = o.ref(); break;
-        case 84: level->carWaypoint = o.ref(); break;
-        case 103: arrowsParent = o.ref(); break;
-        case 184: parentTo(level->carWaypoint.get(), "path container (84)"); break;
-        case 333: parentTo(arrowsParent.get(), "arrow group (103)"); break;
+        case 55:
+            level->camTarget = o.ref();
+            break;
+        case 84:
+            level->carWaypoint = o.ref();
+            break;
+        case 103:
+            arrowsParent = o.ref();
+            break;
+        case 184:
+            parentTo(level->carWaypoint.get(), "path container (84)");
+            break;
+        case 333:
+            parentTo(arrowsParent.get(), "arrow group (103)");
+            break;
         case 380:
         case 390:
             platformParent = o.ref();
@@ -839,10 +896,14 @@ void GameplayManager::applyRole(GameObject& o, int32_t number) {
         case 700:
             parentTo(barrierAnim.get(), "platform barrier (380/390)");
             if (GameObject* b = barrierAnim.get())
-                if (auto* anim = b->getComponent<platform::AnimController>()) anim->setEnabled(true);
+                if (auto* anim = b->getComponent<platform::AnimController>())
+                    anim->setEnabled(true);
             break;
-        case 701: parentTo(deck ? deck->platform.get() : nullptr, "platform deck (380/390)"); break;
-        default: break;
+        case 701:
+            parentTo(deck ? deck->platform.get() : nullptr, "platform deck (380/390)");
+            break;
+        default:
+            break;
     }
 }
 
@@ -850,13 +911,13 @@ void GameplayManager::instantiateProps(int mode, int level) {
     setText(LevelNo, std::to_string(level));
     const LevelData* data = levelData(mode, level);
     if (!data || !data->scriptableLevel || !catalogue) return;
-    loader.placeFresh(engine(), *catalogue, *data->scriptableLevel,
-                      [this](GameObject& o, int32_t n) { applyRole(o, n); });
+    lastBuild = loader.placeFresh(engine(), *catalogue, *data->scriptableLevel,
+                                  [this](GameObject& o, int32_t n) { applyRole(o, n); });
 }
 
 void GameplayManager::instantiateNextLevelProps() {
     parkingAreacounter = 0;
-    loader.recycle(engine(), currentVehicle.get());
+    const size_t destroyed = loader.recycle(engine(), currentVehicle.get());
     setText(LevelNo, std::to_string(currentLevel));
     platform::Log::info("Mode = " + std::to_string(Mode));
     if (Mode == 2) {
@@ -864,8 +925,9 @@ void GameplayManager::instantiateNextLevelProps() {
     } else {
         startRoutine(SetCamberAtStart());
     }
-    loader.placeInPlace(engine(), *catalogue, *level_->scriptableLevel,
-                        [this](GameObject& o, int32_t n) { applyRole(o, n); });
+    lastBuild = loader.placeInPlace(engine(), *catalogue, *level_->scriptableLevel,
+                                    [this](GameObject& o, int32_t n) { applyRole(o, n); });
+    lastBuild.destroyed = destroyed;
 }
 
 platform::Routine GameplayManager::SetCamberAtStart() {
@@ -888,7 +950,8 @@ void GameplayManager::loadNextLevel() {
     setVehicleKinematic(false);
     MissionCompleted = false;
     if (auto* p = player.get()) p->counter = 0;
-    for (auto& c : CompleteParticle) show(c, false);
+    for (auto& c : CompleteParticle)
+        show(c, false);
 
     collidingObjects.clear();
     extra_coins = 0;
@@ -903,6 +966,7 @@ void GameplayManager::loadNextLevel() {
         if (GameObject* i = icon.get()) engine().destroy(*i);
     crashedObjects.clear();
 
+    if (auto* g = gearBtn.get()) g->ChangeGear(0);
     show(revButton, false);
     show(DButton, true);
     ChangeCamDirection(0);
@@ -918,7 +982,8 @@ void GameplayManager::loadNextLevel() {
 
     started = true;
     if (auto* p = player.get())
-        if (GameObject* anchor = p->camTarget.get()) anchor->setLocalRotation(glm::quat(1, 0, 0, 0));
+        if (GameObject* anchor = p->camTarget.get())
+            anchor->setLocalRotation(glm::quat(1, 0, 0, 0));
     sensorRefreshColliders();
 }
 
@@ -976,13 +1041,18 @@ void GameplayManager::ChangeCamDirection(int no) {
 }
 
 void GameplayManager::setFollowCamera(GameObject* target) {
-    followTarget_ = target ? target->ref() : ObjectRef{};
-    applyFollowCamera();
+    if (auto* cam = camscript.get()) cam->target = target ? target->ref() : ObjectRef{};
 }
 
-void GameplayManager::applyFollowCamera() {}
+void GameplayManager::steeringOnlyBrake() {
+    if (!onlysteeringwheelcontrol) return;
+    auto& controls = platform::DrivingControls::of(engine());
+    controls.brakeInput = controls.wheel.held ? 0.0f : 1.0f;
+}
 
-void GameplayManager::changeCam() { ChangeCamDirection(0); }
+void GameplayManager::changeCam() {
+    ChangeCamDirection(0);
+}
 void GameplayManager::sensorRefreshColliders() {}
 void GameplayManager::sensorCheckcollider(GameObject& /*object*/) {}
 void GameplayManager::openingObstacleHit(GameObject& /*object*/) {}
@@ -1029,10 +1099,12 @@ void GameplayManager::exposeState() {
     exposeField("activeBannerInt", [this, i64] { return i64(activeBannerInt); });
     exposeField("position1st", [this] { return FieldValue(position1st); });
     exposeField("AiMode", [this] { return FieldValue(AiMode); });
-    exposeField("onlysteeringwheelcontrol", [this] { return FieldValue(onlysteeringwheelcontrol); });
+    exposeField("onlysteeringwheelcontrol",
+                [this] { return FieldValue(onlysteeringwheelcontrol); });
     exposeField("sound", [this] { return FieldValue(sound); });
     exposeField("music", [this] { return FieldValue(music); });
-    exposeField("UseFrontSensitivityCamera", [this] { return FieldValue(UseFrontSensitivityCamera); });
+    exposeField("UseFrontSensitivityCamera",
+                [this] { return FieldValue(UseFrontSensitivityCamera); });
     exposeField("arrowsCounter", [this, i64] { return i64(arrowsCounter); });
     exposeField("parkingAreacounter", [this, i64] { return i64(parkingAreacounter); });
     exposeField("collidingObjects", [this] {
@@ -1046,9 +1118,16 @@ void GameplayManager::exposeState() {
     exposeField("instantiatedProps", [this] {
         return FieldValue(static_cast<int64_t>(loader.instantiatedProps.size()));
     });
+    exposeField("lastBuildCreated",
+                [this] { return FieldValue(static_cast<int64_t>(lastBuild.created)); });
+    exposeField("lastBuildReused",
+                [this] { return FieldValue(static_cast<int64_t>(lastBuild.reused)); });
+    exposeField("lastBuildDestroyed",
+                [this] { return FieldValue(static_cast<int64_t>(lastBuild.destroyed)); });
     exposeField("modelPools", [this] {
         size_t n = 0;
-        for (auto& [number, list] : loader.modelPools) n += list.size();
+        for (auto& [number, list] : loader.modelPools)
+            n += list.size();
         return FieldValue(static_cast<int64_t>(n));
     });
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@
 
 namespace platform {
 class FollowCamera;
+class GearButton;
 class VehicleController;
-class PhysicsMaterial;
+struct PhysicsMaterial;
 }  // namespace platform
 
 namespace parkline {
@@ -94,7 +96,10 @@ public:
     std::vector<platform::Ref<platform::AudioSource>> sounds;
     // Follow camera and its look-at anchor.
     platform::Ref<platform::FollowCamera> camscript;
-    std::vector<platform::Ref<platform::PhysicsMaterial>> frictionPhysicsMaterials;
+    // Tyre grip of the speed steps 0, 1, 2.
+    std::vector<std::shared_ptr<platform::PhysicsMaterial>> frictionPhysicsMaterials;
+    // The dashboard gear buttons.
+    platform::Ref<platform::GearButton> gearBtn, gearBtn1;
 
     // ---- Run-time state ----
     int Mode = 0;
@@ -125,7 +130,8 @@ public:
     bool UseFrontSensitivityCamera = false;
 
     // ---- Level loading and pooling ----
-    LevelLoader loader;  // instantiatedProps and modelPools
+    LevelLoader loader;             // instantiatedProps and modelPools
+    LevelLoader::Counts lastBuild;  // what the last level build created, reused, destroyed
     int arrowsCounter = 0;
     int parkingAreacounter = 0;
     ObjectRef arrowsParent, platformParent, barrierAnim;
@@ -255,7 +261,7 @@ private:
     bool soundSettingOn() const;
     void setMusicVolume(float volume);
     void setFollowCamera(platform::GameObject* target);
-    void applyFollowCamera();
+    void steeringOnlyBrake();
     void completeOrbit(double dt);
     void show(const ObjectRef& o, bool on);
     void play(const SoundRef& s);
@@ -266,9 +272,6 @@ private:
     LevelPhase phase_ = LevelPhase::Loading;
     LevelPhase beforePause_ = LevelPhase::Running;
     const LevelData* level_ = nullptr;
-    float cameraHeight_ = 0;  // the follow camera's, as the vehicle configures it
-    float cameraDistance_ = 0;
-    ObjectRef followTarget_;  // what the follow camera looks at
 };
 
 }  // namespace parkline

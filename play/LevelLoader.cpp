@@ -41,8 +41,8 @@ platform::GameObject* LevelLoader::create(platform::Engine& engine,
                              "\"): no template numbered " + std::to_string(record.modelNumber));
         return nullptr;
     }
-    platform::GameObject& o =
-        engine.instantiate(*t, nullptr, platform::Pose{record.position, record.rotation, record.scale});
+    platform::GameObject& o = engine.instantiate(
+        *t, nullptr, platform::Pose{record.position, record.rotation, record.scale});
     instantiatedProps.push_back(o.ref());
     return &o;
 }
@@ -81,14 +81,14 @@ size_t LevelLoader::recycle(platform::Engine& engine, platform::GameObject* ride
         platform::GameObject* o = ref.get();
         if (!o || o->destroyed()) continue;  // gone already: drop the entry
         if (modelPools.count(placedNumber(*o))) {
-            o->setActive(false);
-            kept.push_back(ref);
+            kept.push_back(ref);  // hidden at the end of the rebuild unless used again
         } else {
             doomed.push_back(o);
         }
     }
     instantiatedProps = std::move(kept);
-    for (platform::GameObject* o : doomed) engine.destroy(*o);
+    for (platform::GameObject* o : doomed)
+        engine.destroy(*o);
     return doomed.size();
 }
 
@@ -135,7 +135,13 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
         else
             used[number].push_back(o->ref());
     }
-    for (auto& [number, list] : used) modelPools[number] = std::move(list);
+    // What is left in the pools was not used again: hidden. Numbers this level
+    // uses now pool what it uses; the others keep their hidden objects.
+    for (auto& [number, pool] : modelPools)
+        for (auto& ref : pool)
+            if (platform::GameObject* o = ref.get()) o->setActive(false);
+    for (auto& [number, list] : used)
+        modelPools[number] = std::move(list);
     return counts;
 }
 

@@ -50,12 +50,15 @@ public:
     // First build after a scene load.
     Counts placeFresh(platform::Engine& engine, const TemplateCatalogue& catalogue,
                       const ScriptableLevel& level, const RoleFn& role);
-    // Rebuild, first half: pooled scenery is hidden, every other placed object
-    // destroyed. `rider` (the player's car) is taken off any placed object
-    // first so that it is never destroyed or hidden with it.
+    // Rebuild, first half: every placed object that is not pooled scenery is
+    // destroyed; pooled scenery waits in its pools. `rider` (the
+    // player's car) is taken off any placed object first so that it is never
+    // destroyed or hidden with it.
     size_t recycle(platform::Engine& engine, platform::GameObject* rider);
     // Rebuild, second half: pooled scenery is reused by number, the rest
     // created; the pools become what this level uses, other numbers keep theirs.
+    // Pooled scenery not used again is hidden at the end (a reused object is
+    // not hidden and shown again in between).
     Counts placeInPlace(platform::Engine& engine, const TemplateCatalogue& catalogue,
                         const ScriptableLevel& level, const RoleFn& role);
 

@@ -5,7 +5,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/vehicle/VehicleCameraConfig.h"
+#include "platform/vehicle/VehicleController.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
 #include "state/VehicleKeys.h"
@@ -54,6 +58,8 @@ void PlayerScript::awake() {
     exposeField("indicators", [this] { return FieldValue(indicatorsOn()); });
     exposeField("engineSound", [this] { return FieldValue(engineSoundOn()); });
     bindHandler("RespawnBtn", [this] { RespawnBtn(); });
+    // At once: the level controller drives the car in the frame it is spawned.
+    bindBody();
 }
 
 int PlayerScript::mode() const {
@@ -251,11 +257,15 @@ platform::Routine PlayerScript::Respawn(int a) {
     setCamberSettings(storedCamber());
 }
 
-void PlayerScript::RespawnBtn() { startRoutine(Respawn(0)); }
+void PlayerScript::RespawnBtn() {
+    startRoutine(Respawn(0));
+}
 
 // ------------------------------------------------------- camber and speed
 
-void PlayerScript::setCamberSettings(int preset) { camberPreset = preset; }
+void PlayerScript::setCamberSettings(int preset) {
+    camberPreset = preset;
+}
 
 int PlayerScript::storedCamber() const {
     return engine().prefs().getInt(state::VehicleKeys::selected(dataNo, state::Family::Camber));
@@ -265,21 +275,90 @@ int PlayerScript::storedCamber() const {
 
 namespace parkline {
 
-// ------------------------------------------------- vehicle body (interim)
+// ------------------------------------------------------------ vehicle body
 
-void PlayerScript::start() {}
-void PlayerScript::trackWrongZone(const Contact&, bool) {}
-void PlayerScript::SetSpeedProfile(int i) { (void)i; }
-void PlayerScript::setKinematic(bool on) { kinematic_ = on; }
-bool PlayerScript::kinematic() const { return kinematic_; }
-void PlayerScript::stopMoving() {}
-void PlayerScript::setIndicators(bool on) { indicators_ = on; }
-bool PlayerScript::indicatorsOn() const { return indicators_; }
-void PlayerScript::setEngineSound(bool on) { engineSound_ = on; }
-bool PlayerScript::engineSoundOn() const { return engineSound_; }
-void PlayerScript::setSemiAutomatic() {}
-float PlayerScript::cameraHeight() const { return 2; }
-float PlayerScript::cameraDistance() const { return 5; }
+void PlayerScript::bindBody() {
+    if (auto* c = object().getComponent<platform::VehicleController>())
+        controller = c->ref<platform::VehicleController>();
+    if (auto* b = object().getComponent<platform::RigidBody>()) rb = b->ref<platform::RigidBody>();
+}
+
+void PlayerScript::trackWrongZone(const Contact& c, bool entering) {
+    platform::Collider* zone = c.other;
+    if (!zone) return;
+    if (!entering) {
+        removeItem(TriggeringObjects, zone);
+    } else if (!contains(TriggeringObjects, static_cast<const platform::Collider*>(zone))) {
+        TriggeringObjects.push_back(zone->ref<platform::Collider>());
+    }
+}
+
+void PlayerScript::SetSpeedProfile(int i) {
+    if (i < 0 || i > 2) return;
+    const auto k = static_cast<size_t>(i);
+    if (const GameplayManager* g = gameplay.get(); g && k < g->frictionPhysicsMaterials.size())
+        if (auto* col = FrictionCollider.get()) col->setMaterial(g->frictionPhysicsMaterials[k]);
+    if (auto* body = rb.get()) body->setDrag(drag[k]);
+    if (auto* c = controller.get()) {
+        c->maxSpeed = static_cast<float>(maxSpeed[k]);
+        c->engineTorque = static_cast<float>(engineTorque[k]);
+        c->minEngineRPM = static_cast<float>(minEngineRPM[k]);
+        c->maxEngineRPM = static_cast<float>(maxEngineRPM[k]);
+    }
+}
+
+void PlayerScript::setKinematic(bool on) {
+    kinematic_ = on;
+    if (auto* body = rb.get()) body->setKinematic(on);
+}
+
+bool PlayerScript::kinematic() const {
+    const auto* body = rb.get();
+    return body ? body->kinematic() : kinematic_;
+}
+
+void PlayerScript::stopMoving() {
+    if (auto* body = rb.get()) {
+        body->setVelocity(glm::vec3(0.0f));
+        body->setAngularVelocity(glm::vec3(0.0f));
+    }
+}
+
+void PlayerScript::setIndicators(bool on) {
+    indicators_ = on;
+    if (auto* c = controller.get())
+        c->setIndicators(on ? platform::Indicator::All : platform::Indicator::Off);
+}
+
+bool PlayerScript::indicatorsOn() const {
+    const auto* c = controller.get();
+    return c ? c->indicators() == platform::Indicator::All : indicators_;
+}
+
+void PlayerScript::setEngineSound(bool on) {
+    engineSound_ = on;
+    if (auto* c = controller.get()) c->setEngineSound(on);
+}
+
+bool PlayerScript::engineSoundOn() const {
+    const auto* c = controller.get();
+    return c ? c->engineSound() : engineSound_;
+}
+
+void PlayerScript::setSemiAutomatic() {
+    if (auto* c = controller.get()) c->semiAutomaticGear = true;
+}
+
+float PlayerScript::cameraHeight() const {
+    const auto* cfg = object().getComponent<platform::VehicleCameraConfig>();
+    return cfg ? cfg->height : platform::VehicleCameraConfig{}.height;
+}
+
+float PlayerScript::cameraDistance() const {
+    const auto* cfg = object().getComponent<platform::VehicleCameraConfig>();
+    return cfg ? cfg->distance : platform::VehicleCameraConfig{}.distance;
+}
+
 void PlayerScript::placeAt(const platform::Pose& pose) {
     platform::Pose p = pose;
     p.scale = object().localScale();

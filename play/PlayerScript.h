@@ -49,6 +49,7 @@ public:
     // Bay lines ("wrongpark") the car touches now.
     std::vector<ObjectRef> colliders;
     ObjectRef parkTutBtn, BrakeTutBtn;
+    // From the same object, when it wakes.
     platform::Ref<platform::VehicleController> controller;
     platform::Ref<platform::RigidBody> rb;
     // Path following.
@@ -63,8 +64,8 @@ public:
     // The camber preset last applied (vehicle appearance fills the wheels in).
     int camberPreset = 0;
 
+    // Takes the controller and rigid body of its object.
     void awake() override;
-    void start() override;
 
     void GetPathPoints();
     void NextPoint();
@@ -107,6 +108,7 @@ private:
     platform::Pose respawnPose() const;
     int mode() const;
 
+    void bindBody();
     void trackWrongZone(const platform::Contact& c, bool entering);
 
     bool kinematic_ = false;

@@ -170,8 +170,10 @@ GameObject* ScenarioRunner::tryObject(const Json& ref, bool activeOnly) {
         return activeOnly ? engine_.find(name) : engine_.findAny(name);
     }
     if (ref.is_object()) {
+        // Resolvers name objects shown or not; an active-only lookup keeps
+        // the ones active in the tree, as it does for names.
         for (auto& r : resolvers_)
-            if (GameObject* o = r(ref, *this)) return o;
+            if (GameObject* o = r(ref, *this)) return !activeOnly || o->activeInTree() ? o : nullptr;
         return nullptr;
     }
     throw ScenarioError("an object is named by a text or an object, got " + ref.dump());

@@ -10,7 +10,8 @@ namespace {
 // Level 5 of the mode, so the starting hits are the stored "hits".
 PlayScene& running(std::unique_ptr<PlayScene>& holder, int mode, int hits) {
     std::vector<ScriptableLevel> levels(6, parkingLevel(1));
-    holder = std::make_unique<PlayScene>(std::vector<std::vector<ScriptableLevel>>(6, levels), mode, 5);
+    holder =
+        std::make_unique<PlayScene>(std::vector<std::vector<ScriptableLevel>>(6, levels), mode, 5);
     holder->t.prefs.setInt("hits", hits);
     holder->t.device.online = false;
     holder->startScene();
@@ -41,7 +42,8 @@ TEST(Hits, CountingFailingAndRespawningByMode) {
         std::unique_ptr<PlayScene> holder;
         PlayScene& s = running(holder, k.mode, 4);
         std::vector<GameObject*> walls;
-        for (int i = 0; i < 5; ++i) walls.push_back(&s.obstacle("wall" + std::to_string(i)));
+        for (int i = 0; i < 5; ++i)
+            walls.push_back(&s.obstacle("wall" + std::to_string(i)));
         for (size_t i = 0; i < k.hits.size(); ++i) {
             s.hit(*walls[static_cast<size_t>(k.hits[i])]);
             EXPECT_EQ(s.gm->crash, k.remaining[i]) << "after hit " << i;
@@ -125,7 +127,8 @@ TEST(Hits, AFinishedLevelCountsNoMoreHits) {
     PlayScene& s = running(holder, 1, 4);
     s.stayInBay(0);
     ASSERT_EQ(s.gm->phase(), LevelPhase::Completed);
-    for (int i = 0; i < 5; ++i) s.hit(s.obstacle("late" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i)
+        s.hit(s.obstacle("late" + std::to_string(i)));
     EXPECT_EQ(s.gm->crash, 4);
     s.seconds(2.1);
     EXPECT_FALSE(s.shown("MissionFailPanel"));

@@ -9,12 +9,14 @@ using parkline::LevelPhase;
 namespace {
 std::vector<ScriptableLevel> parkingLevels(int n, int bays = 1, int cones = 0) {
     std::vector<ScriptableLevel> out;
-    for (int i = 0; i < n; ++i) out.push_back(parkingLevel(bays, cones));
+    for (int i = 0; i < n; ++i)
+        out.push_back(parkingLevel(bays, cones));
     return out;
 }
 int shownHud(PlayScene& s) {
     int n = 0;
-    for (auto& o : s.gm->objects) n += o.get()->activeSelf();
+    for (auto& o : s.gm->objects)
+        n += o.get()->activeSelf();
     return n;
 }
 }  // namespace
@@ -50,9 +52,8 @@ TEST(LevelFlow, HudEntriesShownByMode) {
         std::vector<bool> shown;  // entries 0..7; 6 and 7 (the last) vary
     };
     const Case cases[] = {
-        {0, {1, 1, 1, 1, 1, 1, 1, 1}}, {1, {1, 1, 1, 1, 1, 1, 1, 0}},
-        {2, {1, 1, 1, 1, 1, 1, 1, 1}}, {4, {1, 1, 1, 1, 1, 1, 1, 0}},
-        {5, {1, 1, 1, 1, 1, 1, 0, 0}},
+        {0, {1, 1, 1, 1, 1, 1, 1, 1}}, {1, {1, 1, 1, 1, 1, 1, 1, 0}}, {2, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {4, {1, 1, 1, 1, 1, 1, 1, 0}}, {5, {1, 1, 1, 1, 1, 1, 0, 0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
@@ -61,7 +62,8 @@ TEST(LevelFlow, HudEntriesShownByMode) {
         s.startScene();
         s.untilRunning();
         ASSERT_EQ(s.gm->phase(), LevelPhase::Running);
-        for (size_t i = 0; i < 8; ++i) EXPECT_EQ(s.gm->objects[i].get()->activeSelf(), k.shown[i]) << i;
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(s.gm->objects[i].get()->activeSelf(), k.shown[i]) << i;
         EXPECT_EQ(s.text("checkpointText") == "Lets Go..", k.mode != 5);
     }
 }
@@ -75,7 +77,8 @@ TEST(LevelFlow, ThreeBaysNeedThreeStopsInOrder) {
     EXPECT_EQ(s.gm->totalParkingAreas, 3);
     for (int stop = 0; stop < 3; ++stop) {
         SCOPED_TRACE(stop);
-        for (int b = 0; b < 3; ++b) EXPECT_EQ(bays[b].get()->activeSelf(), b <= stop);
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ(bays[b].get()->activeSelf(), b <= stop);
         EXPECT_FALSE(s.gm->MissionCompleted);
         s.stayInBay(stop);
         s.stayInBay(stop);  // the inner area is hidden now: counts once
@@ -252,19 +255,33 @@ TEST(LevelFlow, PauseAndResume) {
 TEST(LevelFlow, AnUnplayableStartShowsTheFailPanelAndLetsThePlayerGoHome) {
     struct Case {
         int mode, level;
+        bool refusedAsset;
+        const char* why;
     };
-    for (const Case k : {Case{3, 1}, Case{0, 7}, Case{9, 1}}) {
-        SCOPED_TRACE(k.mode);
+    const Case cases[] = {
+        {3, 1, false, "mode 3 cannot be played in this scene"},
+        {0, 7, false, "mode 0 has no level 7"},
+        {9, 1, false, "mode 9 cannot be played in this scene"},
+        {0, 2, true, "m0_l02.json: record 4: rotation is not a unit quaternion"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
         platform::LogCapture log;
         std::vector<std::vector<ScriptableLevel>> modes(6, parkingLevels(2));
         PlayScene s(modes, k.mode, k.level);
         s.t.device.online = false;
-        s.startScene();
+        s.t.engine.loadSceneNow("GameScene");
+        if (k.refusedAsset) {
+            auto& data = s.gm->Gamemodes[0].Levels[2];
+            data.scriptableLevel.reset();
+            data.loadError = k.why;
+        }
         s.seconds(3);
         EXPECT_EQ(s.gm->phase(), LevelPhase::Failed);
         EXPECT_TRUE(s.shown("MissionFailPanel"));
         EXPECT_FALSE(s.shown("SkipButton"));
-        EXPECT_TRUE(s.logged(log, "the level cannot be played"));
+        EXPECT_FALSE(s.shown("LoadingPanel"));
+        EXPECT_TRUE(s.logged(log, std::string(k.why) + "; the level cannot be played"));
         s.gm->Home();
         s.t.frames(1);
         EXPECT_EQ(s.t.engine.activeScene(), "MainMenu");

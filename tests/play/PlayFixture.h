@@ -29,8 +29,19 @@ using platform::GameObject;
 
 // Template numbers of the tiny catalogue.
 enum Number : int32_t {
-    Arrow = 3, Coin = 16, Bay = 42, Anchor = 55, Path = 84, Point = 184, ArrowGroup = 103,
-    ArrowPiece = 333, Deck = 380, DeckStart = 381, DeckEnd = 382, Cone = 10, Wall = 11,
+    Arrow = 3,
+    Coin = 16,
+    Bay = 42,
+    Anchor = 55,
+    Path = 84,
+    Point = 184,
+    ArrowGroup = 103,
+    ArrowPiece = 333,
+    Deck = 380,
+    DeckStart = 381,
+    DeckEnd = 382,
+    Cone = 10,
+    Wall = 11,
 };
 
 inline ScriptableLevel::Data rec(int32_t number, glm::vec3 position = {}) {
@@ -52,8 +63,10 @@ inline ScriptableLevel level(std::vector<ScriptableLevel::Data> records) {
 inline ScriptableLevel parkingLevel(int bays, int cones = 0) {
     // The anchor starts about 22 units from the car: a 1.5 s fly-in.
     std::vector<ScriptableLevel::Data> r{rec(Anchor, {0, 10, -20})};
-    for (int i = 0; i < bays; ++i) r.push_back(rec(Bay, {0, 0, 10.0f + 10.0f * i}));
-    for (int i = 0; i < cones; ++i) r.push_back(rec(Cone, {5, 0, 2.0f * i}));
+    for (int i = 0; i < bays; ++i)
+        r.push_back(rec(Bay, {0, 0, 10.0f + 10.0f * i}));
+    for (int i = 0; i < cones; ++i)
+        r.push_back(rec(Cone, {5, 0, 2.0f * i}));
     return level(std::move(r));
 }
 
@@ -70,8 +83,9 @@ struct PlayScene {
         t.prefs.setInt("CurrentLevel", levelNumber);
         if (!t.prefs.hasKey("hits")) t.prefs.setInt("hits", 4);
         addTemplates();
-        t.engine.setBuildList({{"GameScene", [this, modes](platform::Engine&) { build(modes); }},
-                               {"MainMenu", [](platform::Engine& e) { e.createObject("MainMenu"); }}});
+        t.engine.setBuildList(
+            {{"GameScene", [this, modes](platform::Engine&) { build(modes); }},
+             {"MainMenu", [](platform::Engine& e) { e.createObject("MainMenu"); }}});
     }
 
     // Loads the scene and runs its first frame (the level start).
@@ -199,7 +213,8 @@ private:
         gm->catalogue = &catalogue;
 
         GameObject& canvas = e.createObject("Canvas");
-        for (int i = 0; i < 8; ++i) gm->objects.push_back(ui("hud" + std::to_string(i), &canvas).ref());
+        for (int i = 0; i < 8; ++i)
+            gm->objects.push_back(ui("hud" + std::to_string(i), &canvas).ref());
         gm->Blackscreen = ui("Blackscreen", &canvas).ref();
         gm->LoadingPanel = ui("LoadingPanel", &canvas).ref();
         gm->MissionCompletePanel = ui("MissionCompletePanel", &canvas).ref();
@@ -231,7 +246,8 @@ private:
         gm->coinAudio = sound("coinAudio");
         gm->startingSound = sound("startingSound");
         gm->CrashIcon = {"CrashIcon", [](GameObject&) {}};
-        for (int i = 0; i < 11; ++i) gm->Vehicles.push_back(vehicle("Car" + std::to_string(i)));
+        for (int i = 0; i < 11; ++i)
+            gm->Vehicles.push_back(vehicle("Car" + std::to_string(i)));
         gm->SecondmodeTruck = vehicle("Truck");
 
         GameObject& spawns = e.createObject("Spawnpoints");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/BoxCollider.h"
 #include "tests/play/PlayFixture.h"
 
 using namespace play_test;
@@ -10,8 +11,10 @@ namespace {
 // Path points along +z from `first`, one coin per inner point, one bay.
 ScriptableLevel pathLevel(int points, float first = 0, float spacing = 10) {
     std::vector<ScriptableLevel::Data> r{rec(Anchor, {0, 10, -20}), rec(Path)};
-    for (int i = 0; i < points; ++i) r.push_back(rec(Point, {0, 0, first + spacing * i}));
-    for (int i = 0; i + 2 < points; ++i) r.push_back(rec(Coin, {50, 0, 0}));
+    for (int i = 0; i < points; ++i)
+        r.push_back(rec(Point, {0, 0, first + spacing * i}));
+    for (int i = 0; i + 2 < points; ++i)
+        r.push_back(rec(Coin, {50, 0, 0}));
     r.push_back(rec(Bay, {30, 0, 0}));
     return level(r);
 }
@@ -77,7 +80,8 @@ TEST(PlayerEvents, CheckpointsGiveHitsBackAndCollectTheirCoins) {
         EXPECT_EQ(s.plays("coinAudio"), uint32_t(i + 1));
     }
     s.seconds(3.0);
-    for (auto& c : coins) EXPECT_FALSE(c.get()->activeSelf());
+    for (auto& c : coins)
+        EXPECT_FALSE(c.get()->activeSelf());
     rig.reach(4);  // the last point gives nothing
     EXPECT_EQ(s.gm->crash, 4);
     EXPECT_EQ(s.player().counter, 4);
@@ -176,4 +180,30 @@ TEST(PlayerEvents, RidesAMovingPlatformUntilItLeavesItsZone) {
     EXPECT_FALSE(s.player().tempCollider.empty());
     s.player().onTriggerExit(contact(*zone));
     EXPECT_EQ(s.car().parent(), nullptr);
+}
+
+TEST(PlayerEvents, WrongZonesAreCountedOnceAndStopPlatformsTakingTheCar) {
+    std::vector<ScriptableLevel::Data> r{rec(Anchor, {0, 10, -20}), rec(Deck, {0, 0, 5}),
+                                         rec(Bay, {30, 0, 0})};
+    PlayScene s({{level(r)}});
+    s.startScene();
+    s.untilRunning();
+    GameObject& wrong = s.t.engine.createObject("noPlatformZone");
+    wrong.setTag("wrong");
+    auto& zoneCollider = wrong.addComponent<platform::BoxCollider>();
+    zoneCollider.setTrigger(true);
+    platform::Contact c = contact(wrong);
+    c.other = &zoneCollider;
+    s.player().onTriggerEnter(c);
+    s.player().onTriggerEnter(c);
+    EXPECT_EQ(s.player().TriggeringObjects.size(), 1u);
+    GameObject* deckZone = s.gm->platformParent.get()->findDescendant("zone");
+    auto* mp = s.gm->platformParent.get()->getComponent<parkline::MovingPlatform>();
+    s.player().onTriggerStay(contact(*deckZone));
+    EXPECT_FALSE(mp->moveNow);
+    EXPECT_EQ(s.car().parent(), nullptr);
+    s.player().onTriggerExit(c);
+    EXPECT_TRUE(s.player().TriggeringObjects.empty());
+    s.player().onTriggerStay(contact(*deckZone));
+    EXPECT_TRUE(mp->moveNow);
 }

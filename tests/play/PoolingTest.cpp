@@ -24,7 +24,9 @@ struct LoaderRig {
         scene.t.frames(1);  // destruction lands at the end of the frame
         return c;
     }
-    size_t pooled(int32_t n) { return loader.modelPools.count(n) ? loader.modelPools[n].size() : 0; }
+    size_t pooled(int32_t n) {
+        return loader.modelPools.count(n) ? loader.modelPools[n].size() : 0;
+    }
     size_t hiddenProps() {
         size_t n = 0;
         for (auto& r : loader.instantiatedProps)
@@ -35,8 +37,10 @@ struct LoaderRig {
 
 ScriptableLevel cones(int n, int walls = 0) {
     std::vector<ScriptableLevel::Data> r{rec(Bay), rec(0), rec(Anchor)};
-    for (int i = 0; i < n; ++i) r.push_back(rec(Cone, {float(i), 0, 0}));
-    for (int i = 0; i < walls; ++i) r.push_back(rec(Wall, {0, 0, float(i)}));
+    for (int i = 0; i < n; ++i)
+        r.push_back(rec(Cone, {float(i), 0, 0}));
+    for (int i = 0; i < walls; ++i)
+        r.push_back(rec(Wall, {0, 0, float(i)}));
     return level(r);
 }
 
@@ -44,7 +48,8 @@ ScriptableLevel cones(int n, int walls = 0) {
 
 TEST(Pooling, FreshBuildPoolsSceneryAndGivesRolesInRecordOrder) {
     LoaderRig rig;
-    auto c = rig.fresh(level({rec(Bay, {0, 0, 1}), rec(0), rec(Cone), rec(Bay, {0, 0, 2}), rec(Cone)}));
+    auto c =
+        rig.fresh(level({rec(Bay, {0, 0, 1}), rec(0), rec(Cone), rec(Bay, {0, 0, 2}), rec(Cone)}));
     EXPECT_EQ(c.created, 4u);  // the empty record places nothing
     EXPECT_EQ(rig.loader.instantiatedProps.size(), 4u);
     EXPECT_EQ(rig.pooled(Cone), 2u);
@@ -88,9 +93,11 @@ TEST(Pooling, RoleObjectsOfThePreviousLevelAreDestroyedShownOrHidden) {
     for (auto& [o, n] : rig.roles)
         if (n == Arrow) o->setActive(false);  // arrows are hidden at the level start
     std::vector<platform::Ref<GameObject>> old;
-    for (auto& [o, n] : rig.roles) old.push_back(o->ref());
+    for (auto& [o, n] : rig.roles)
+        old.push_back(o->ref());
     rig.next(level({rec(Bay)}));
-    for (auto& r : old) EXPECT_TRUE(r.empty());
+    for (auto& r : old)
+        EXPECT_TRUE(r.empty());
     EXPECT_EQ(rig.loader.instantiatedProps.size(), 1u);
 }
 
@@ -117,7 +124,8 @@ TEST(Pooling, DestroyedEntriesAreSkippedNeverUsed) {
     auto c = rig.next(cones(3));
     EXPECT_EQ(c.reused, 2u);
     EXPECT_EQ(c.created, 3u);  // one cone anew, bay and anchor
-    for (auto& r : rig.loader.instantiatedProps) EXPECT_FALSE(r.empty());
+    for (auto& r : rig.loader.instantiatedProps)
+        EXPECT_FALSE(r.empty());
     EXPECT_EQ(rig.loader.shown(Cone).size(), 3u);
 }
 
