@@ -88,7 +88,8 @@ void ParklineStep(benchmark::State& state) {
     controls.gasPressed = true;
     controls.rightPressed = true;
     PhysicsWorld& world = PhysicsWorld::of(engine);
-    for (int i = 0; i < kWarmUp; ++i) engine.step(kStep);
+    for (int i = 0; i < kWarmUp; ++i)
+        engine.step(kStep);
     for (auto _ : state) {
         vc.fixedStep();
         world.fixedStep(kStep);
@@ -132,8 +133,10 @@ void BareBulletStep(benchmark::State& state) {
         objects.push_back(std::move(rb));
     };
     addStatic({0, -0.5f, 0}, {200, 0.5f, 200}, false);
-    for (int i = 0; i < props; ++i) addStatic(propPosition(i), {0.5f, 0.5f, 0.5f}, false);
-    for (int i = 0; i < kTriggers; ++i) addStatic(triggerPosition(i), {0.5f, 1, 0.5f}, true);
+    for (int i = 0; i < props; ++i)
+        addStatic(propPosition(i), {0.5f, 0.5f, 0.5f}, false);
+    for (int i = 0; i < kTriggers; ++i)
+        addStatic(triggerPosition(i), {0.5f, 1, 0.5f}, true);
 
     // The car: two boxes in a compound, centre of mass low, four ray wheels.
     btCompoundShape compound;
@@ -159,8 +162,8 @@ void BareBulletStep(benchmark::State& state) {
     const float wx = 0.8f, wz = 1.35f;
     for (int i = 0; i < 4; ++i) {
         const btVector3 at(i % 2 ? wx : -wx, 0.08f, i < 2 ? wz : -wz);
-        btWheelInfo& w = vehicle.addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.2f,
-                                          0.33f, tuning, i < 2);
+        btWheelInfo& w = vehicle.addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.2f, 0.33f,
+                                          tuning, i < 2);
         w.m_suspensionStiffness = 24.5f;
         w.m_frictionSlip = 2.0f;
         w.m_maxSuspensionForce = 1200 * 9.81f;
@@ -169,8 +172,10 @@ void BareBulletStep(benchmark::State& state) {
     auto drive = [&] {
         const float kmh = vehicle.getCurrentSpeedKmHour();
         const float force = kmh < 15 ? 3000.0f : 0.0f;
-        for (int i = 0; i < 2; ++i) vehicle.setSteeringValue(0.7f, i);
-        for (int i = 2; i < 4; ++i) vehicle.applyEngineForce(force, i);
+        for (int i = 0; i < 2; ++i)
+            vehicle.setSteeringValue(0.7f, i);
+        for (int i = 2; i < 4; ++i)
+            vehicle.applyEngineForce(force, i);
     };
     for (int i = 0; i < kWarmUp; ++i) {
         drive();
@@ -182,7 +187,8 @@ void BareBulletStep(benchmark::State& state) {
     }
     world.removeAction(&vehicle);
     world.removeRigidBody(&chassis);
-    for (auto& o : objects) world.removeCollisionObject(o.get());
+    for (auto& o : objects)
+        world.removeCollisionObject(o.get());
 }
 
 }  // namespace
