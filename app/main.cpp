@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/AuthorCommand.h"
+#include "app/DriveTestCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
 
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
     authorCmd->add_option("layout", layoutFile, "Layout file (JSON)")->required();
     authorCmd->add_option("-o,--out", levelOut, "Level asset to write")->required();
 
+    double driveSeconds = 10;
+    auto* driveCmd = app.add_subcommand("drive-test", "Drive the physics test level headless");
+    driveCmd->add_option("--seconds", driveSeconds, "How long to drive")
+        ->check(CLI::Range(0.0, 3600.0));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -97,5 +103,6 @@ int main(int argc, char** argv) {
     }
     if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir);
     if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
+    if (*driveCmd) return parkline::runDriveTest(driveSeconds);
     return kBadUsage;
 }
