@@ -140,6 +140,8 @@ private:
     bool activeSelf_ = true;
     bool activeInTree_ = true;
     bool doomed_ = false;
+    bool gone_ = false;          // its tree was destroyed (hooks ran)
+    bool leavingRoots_ = false;  // destroyed root, about to leave the root list
     bool survives_ = false;
     GameObject* parent_ = nullptr;
     Pose local_;

@@ -1052,6 +1052,7 @@ void PhysicsWorld::attach(Collider& collider) {
     rec->collider = &collider;
     rec->object = &collider.object();
     collider.record_ = rec.get();
+    rec->slot = impl_->colliders.size();
     impl_->queue(*rec);
     impl_->colliders.push_back(std::move(rec));
 }
@@ -1062,10 +1063,17 @@ void PhysicsWorld::detach(Collider& collider) {
     Impl& m = *impl_;
     m.endPairs(*r);
     m.unplace(*r);
-    std::erase(m.dirtyColliders, r);
+    if (r->queued) std::erase(m.dirtyColliders, r);
     std::erase(m.retry, r);
     collider.record_ = nullptr;
-    std::erase_if(m.colliders, [&](auto& p) { return p.get() == r; });
+    // Swap with the last record: the list's order means nothing.
+    auto& list = m.colliders;
+    const size_t slot = r->slot;
+    if (slot != list.size() - 1) {
+        std::swap(list[slot], list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
 }
 
 void PhysicsWorld::colliderChanged(Collider& collider, bool) {
