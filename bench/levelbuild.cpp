@@ -105,6 +105,12 @@ struct Rig {
         platform::PhysicsWorld::of(engine).sync();
         engine.step(0.0);
     }
+    // The level being played for a moment before Next (untimed): physics
+    // steps run and the broadphase settles what the build added.
+    void play() {
+        for (int i = 0; i < 5; ++i)
+            engine.step(platform::Clock::kFixedStep);
+    }
     void clear() {
         for (auto& r : loader.instantiatedProps)
             if (GameObject* o = r.get()) engine.destroyNow(*o);
@@ -126,9 +132,10 @@ void BM_LevelBuildFresh(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelBuildFresh)->Unit(benchmark::kMicrosecond);
 
-// The next level built in place right after a fresh build (the pools hold
-// what the first level placed). Arg 0: another level of the same kind (its
-// scenery counts differ, so some is created); arg 1: the same props moved.
+// The next level built in place after a fresh build was played for a moment
+// (the pools hold what the first level placed). Arg 0: another level of the
+// same kind (its scenery counts differ, so some is created); arg 1: the same
+// props moved.
 void BM_LevelBuildInPlace(benchmark::State& state) {
     Rig rig;
     const ScriptableLevel* next = state.range(0) == 0 ? &rig.b : &rig.moved;
@@ -137,6 +144,7 @@ void BM_LevelBuildInPlace(benchmark::State& state) {
         state.PauseTiming();
         rig.clear();
         rig.fresh();
+        rig.play();
         state.ResumeTiming();
         counts = rig.inPlace(next);
     }
@@ -147,8 +155,9 @@ void BM_LevelBuildInPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelBuildInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Both in one run, timed by hand on the same warm physics world: counters
-// give the two costs and the ratio.
+// Both in one run, timed by hand on the same warm physics world (the level
+// played for a moment in between, untimed): counters give the two costs and
+// the ratio.
 void BM_LevelBuildRatio(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     double fresh = 0, inPlace = 0;
@@ -160,10 +169,14 @@ void BM_LevelBuildRatio(benchmark::State& state) {
         const auto t0 = clock::now();
         rig.fresh();
         const auto t1 = clock::now();
-        rig.inPlace();
+        state.PauseTiming();
+        rig.play();
+        state.ResumeTiming();
         const auto t2 = clock::now();
+        rig.inPlace();
+        const auto t3 = clock::now();
         fresh += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        inPlace += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        inPlace += std::chrono::duration<double, std::micro>(t3 - t2).count();
     }
     const double n = double(state.iterations());
     state.counters["fresh_us"] = fresh / n;

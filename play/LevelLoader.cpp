@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "world/modelData.h"
 
 namespace parkline {
@@ -81,7 +82,7 @@ size_t LevelLoader::recycle(platform::Engine& engine, platform::GameObject* ride
         platform::GameObject* o = ref.get();
         if (!o || o->destroyed()) continue;  // gone already: drop the entry
         if (modelPools.count(placedNumber(*o))) {
-            kept.push_back(ref);  // hidden at the end of the rebuild unless used again
+            kept.push_back(std::move(ref));  // hidden at the end of the rebuild unless used again
         } else {
             doomed.push_back(o);
         }
@@ -92,10 +93,9 @@ size_t LevelLoader::recycle(platform::Engine& engine, platform::GameObject* ride
     return doomed.size();
 }
 
-platform::GameObject* LevelLoader::takeFromPool(std::vector<ObjectRef>& pool) {
-    while (!pool.empty()) {
-        platform::GameObject* o = pool.front().get();
-        pool.erase(pool.begin());
+platform::GameObject* LevelLoader::takeFromPool(std::vector<ObjectRef>& pool, size_t& next) {
+    while (next < pool.size()) {
+        platform::GameObject* o = pool[next++].get();
         if (o && !o->destroyed()) return o;
     }
     return nullptr;
@@ -106,17 +106,27 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
                                               const ScriptableLevel& level, const RoleFn& role) {
     Counts counts;
     placed.clear();
-    std::map<int32_t, std::vector<ObjectRef>> used;
+    placed.reserve(level.models.size());
+    // Per pooled number: how far this level has taken from the pool (in pool
+    // order) and what it uses now.
+    struct Use {
+        std::vector<ObjectRef>* pool = nullptr;
+        size_t next = 0;
+        std::vector<ObjectRef> used;
+    };
+    std::map<int32_t, Use> uses;
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
         if (record.modelNumber == 0) continue;
-        auto pool = modelPools.find(record.modelNumber);
-        if (pool != modelPools.end()) {
-            if (platform::GameObject* o = takeFromPool(pool->second)) {
+        if (auto pool = modelPools.find(record.modelNumber); pool != modelPools.end()) {
+            Use& use = uses[record.modelNumber];
+            use.pool = &pool->second;
+            if (platform::GameObject* o = takeFromPool(*use.pool, use.next)) {
+                ObjectRef& ref = (*use.pool)[use.next - 1];
                 setPose(*o, record);
                 o->setActive(true);
-                used[record.modelNumber].push_back(o->ref());
-                placed.push_back({record.modelNumber, o->ref()});
+                placed.push_back({record.modelNumber, ref});
+                use.used.push_back(std::move(ref));
                 if (record.modelNumber == kCoin && o->childCount() >= 2) {
                     o->child(0)->setActive(true);
                     o->child(1)->setActive(false);
@@ -133,15 +143,19 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
         if (isRole(number))
             role(*o, number);
         else
-            used[number].push_back(o->ref());
+            uses[number].used.push_back(o->ref());
     }
     // What is left in the pools was not used again: hidden. Numbers this level
     // uses now pool what it uses; the others keep their hidden objects.
-    for (auto& [number, pool] : modelPools)
-        for (auto& ref : pool)
-            if (platform::GameObject* o = ref.get()) o->setActive(false);
-    for (auto& [number, list] : used)
-        modelPools[number] = std::move(list);
+    for (auto& [number, pool] : modelPools) {
+        auto use = uses.find(number);
+        for (size_t k = use == uses.end() ? 0 : use->second.next; k < pool.size(); ++k)
+            if (platform::GameObject* o = pool[k].get()) o->setActive(false);
+    }
+    for (auto& [number, use] : uses)
+        if (!use.used.empty()) modelPools[number] = std::move(use.used);
+    // Reused scenery rests where it now stands, as scenery placed fresh does.
+    if (auto* physics = engine.system<platform::PhysicsWorld>()) physics->settleMoved();
     return counts;
 }
 

@@ -73,7 +73,8 @@ private:
     platform::GameObject* create(platform::Engine& engine, const TemplateCatalogue& catalogue,
                                  const ScriptableLevel::Data& record, size_t index);
     static void setPose(platform::GameObject& o, const ScriptableLevel::Data& record);
-    static platform::GameObject* takeFromPool(std::vector<ObjectRef>& pool);
+    // The first live object of the pool from `next` on; `next` moves past it.
+    static platform::GameObject* takeFromPool(std::vector<ObjectRef>& pool, size_t& next);
 };
 
 // The template number an object was placed from (its modelData), or `fallback`.
