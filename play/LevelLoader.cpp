@@ -44,7 +44,9 @@ platform::GameObject* LevelLoader::create(platform::Engine& engine,
     }
     platform::GameObject& o = engine.instantiate(
         *t, nullptr, platform::Pose{record.position, record.rotation, record.scale});
+    syncNumbers();
     instantiatedProps.push_back(o.ref());
+    propNumbers_.push_back(placedNumber(o, record.modelNumber));
     return &o;
 }
 
@@ -53,6 +55,7 @@ LevelLoader::Counts LevelLoader::placeFresh(platform::Engine& engine,
                                             const ScriptableLevel& level, const RoleFn& role) {
     Counts counts;
     placed.clear();
+    reserveFor(level);
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
         if (record.modelNumber == 0) continue;
@@ -60,7 +63,7 @@ LevelLoader::Counts LevelLoader::placeFresh(platform::Engine& engine,
         if (!o) continue;
         ++counts.created;
         placed.push_back({record.modelNumber, o->ref()});
-        const int32_t number = placedNumber(*o, record.modelNumber);
+        const int32_t number = propNumbers_.back();
         if (isRole(number))
             role(*o, number);
         else
@@ -77,20 +80,44 @@ size_t LevelLoader::recycle(platform::Engine& engine, platform::GameObject* ride
     }
     std::vector<platform::GameObject*> doomed;
     std::vector<ObjectRef> kept;
+    std::vector<int32_t> keptNumbers;
     kept.reserve(instantiatedProps.size());
-    for (auto& ref : instantiatedProps) {
-        platform::GameObject* o = ref.get();
+    keptNumbers.reserve(instantiatedProps.size());
+    syncNumbers();
+    for (size_t i = 0; i < instantiatedProps.size(); ++i) {
+        platform::GameObject* o = instantiatedProps[i].get();
         if (!o || o->destroyed()) continue;  // gone already: drop the entry
-        if (modelPools.count(placedNumber(*o))) {
-            kept.push_back(std::move(ref));  // hidden at the end of the rebuild unless used again
+        const int32_t number = propNumbers_[i];
+        if (modelPools.count(number)) {
+            // Hidden at the end of the rebuild unless used again.
+            kept.push_back(std::move(instantiatedProps[i]));
+            keptNumbers.push_back(number);
         } else {
             doomed.push_back(o);
         }
     }
     instantiatedProps = std::move(kept);
+    propNumbers_ = std::move(keptNumbers);
     for (platform::GameObject* o : doomed)
         engine.destroy(*o);
     return doomed.size();
+}
+
+void LevelLoader::reserveFor(const ScriptableLevel& level) {
+    const size_t n = level.models.size();
+    placed.reserve(n);
+    instantiatedProps.reserve(instantiatedProps.size() + n);
+    propNumbers_.reserve(instantiatedProps.size() + n);
+}
+
+void LevelLoader::syncNumbers() {
+    if (propNumbers_.size() == instantiatedProps.size()) return;
+    // The list was edited from outside: read the numbers back.
+    propNumbers_.clear();
+    for (auto& ref : instantiatedProps) {
+        platform::GameObject* o = ref.get();
+        propNumbers_.push_back(o ? placedNumber(*o) : 0);
+    }
 }
 
 platform::GameObject* LevelLoader::takeFromPool(std::vector<ObjectRef>& pool, size_t& next) {
@@ -106,21 +133,31 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
                                               const ScriptableLevel& level, const RoleFn& role) {
     Counts counts;
     placed.clear();
-    placed.reserve(level.models.size());
-    // Per pooled number: how far this level has taken from the pool (in pool
-    // order) and what it uses now.
+    reserveFor(level);
+    // Per number the level places: its pool (if any), how far this level has
+    // taken from it (in pool order) and the scenery it uses now. A handful of
+    // numbers per level: a flat list.
     struct Use {
-        std::vector<ObjectRef>* pool = nullptr;
+        int32_t number;
+        std::vector<ObjectRef>* pool;
         size_t next = 0;
         std::vector<ObjectRef> used;
     };
-    std::map<int32_t, Use> uses;
+    std::vector<Use> uses;
+    auto useOf = [&](int32_t number) -> Use& {
+        for (Use& u : uses)
+            if (u.number == number) return u;
+        auto pool = modelPools.find(number);
+        Use& u = uses.emplace_back(
+            Use{number, pool == modelPools.end() ? nullptr : &pool->second, 0, {}});
+        if (u.pool) u.used.reserve(u.pool->size());
+        return u;
+    };
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
         if (record.modelNumber == 0) continue;
-        if (auto pool = modelPools.find(record.modelNumber); pool != modelPools.end()) {
-            Use& use = uses[record.modelNumber];
-            use.pool = &pool->second;
+        Use& use = useOf(record.modelNumber);
+        if (use.pool) {
             if (platform::GameObject* o = takeFromPool(*use.pool, use.next)) {
                 ObjectRef& ref = (*use.pool)[use.next - 1];
                 setPose(*o, record);
@@ -139,21 +176,23 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
         if (!o) continue;
         ++counts.created;
         placed.push_back({record.modelNumber, o->ref()});
-        const int32_t number = placedNumber(*o, record.modelNumber);
+        const int32_t number = propNumbers_.back();
         if (isRole(number))
             role(*o, number);
         else
-            uses[number].used.push_back(o->ref());
+            (number == use.number ? use : useOf(number)).used.push_back(o->ref());
     }
     // What is left in the pools was not used again: hidden. Numbers this level
     // uses now pool what it uses; the others keep their hidden objects.
     for (auto& [number, pool] : modelPools) {
-        auto use = uses.find(number);
-        for (size_t k = use == uses.end() ? 0 : use->second.next; k < pool.size(); ++k)
+        size_t from = 0;
+        for (const Use& u : uses)
+            if (u.number == number) from = u.next;
+        for (size_t k = from; k < pool.size(); ++k)
             if (platform::GameObject* o = pool[k].get()) o->setActive(false);
     }
-    for (auto& [number, use] : uses)
-        if (!use.used.empty()) modelPools[number] = std::move(use.used);
+    for (Use& u : uses)
+        if (!u.used.empty()) modelPools[u.number] = std::move(u.used);
     // Reused scenery rests where it now stands, as scenery placed fresh does.
     if (auto* physics = engine.system<platform::PhysicsWorld>()) physics->settleMoved();
     return counts;
