@@ -3,6 +3,7 @@
 // the ratio of the two. Goal: in place costs at most a quarter of fresh.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -105,11 +106,21 @@ struct Rig {
         platform::PhysicsWorld::of(engine).sync();
         engine.step(0.0);
     }
-    // The level being played for a moment before Next (untimed): physics
-    // steps run and the broadphase settles what the build added.
-    void play() {
-        for (int i = 0; i < 5; ++i)
-            engine.step(platform::Clock::kFixedStep);
+    // The level being played for a moment (five physics steps, untimed by
+    // the benchmarks). Bullet leaves part of a build's work to the first
+    // steps (new colliders move into its resting tree): returned, in us, as
+    // the first two steps less the next two.
+    double play() {
+        using clock = std::chrono::steady_clock;
+        auto steps = [this](int n) {
+            const auto t = clock::now();
+            for (int i = 0; i < n; ++i)
+                engine.step(platform::Clock::kFixedStep);
+            return std::chrono::duration<double, std::micro>(clock::now() - t).count();
+        };
+        const double first = steps(2), later = steps(2);
+        steps(1);
+        return std::max(0.0, first - later);
     }
     void clear() {
         for (auto& r : loader.instantiatedProps)
@@ -157,10 +168,11 @@ BENCHMARK(BM_LevelBuildInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Both in one run, timed by hand on the same warm physics world (the level
 // played for a moment in between, untimed): counters give the two costs and
-// the ratio.
+// the ratio; the *_deferred counters add what each build left to the first
+// physics steps after it.
 void BM_LevelBuildRatio(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
-    double fresh = 0, inPlace = 0;
+    double fresh = 0, inPlace = 0, freshDeferred = 0, inPlaceDeferred = 0;
     Rig rig;
     for (auto _ : state) {
         state.PauseTiming();
@@ -170,11 +182,14 @@ void BM_LevelBuildRatio(benchmark::State& state) {
         rig.fresh();
         const auto t1 = clock::now();
         state.PauseTiming();
-        rig.play();
+        freshDeferred += rig.play();
         state.ResumeTiming();
         const auto t2 = clock::now();
         rig.inPlace();
         const auto t3 = clock::now();
+        state.PauseTiming();
+        inPlaceDeferred += rig.play();
+        state.ResumeTiming();
         fresh += std::chrono::duration<double, std::micro>(t1 - t0).count();
         inPlace += std::chrono::duration<double, std::micro>(t3 - t2).count();
     }
@@ -182,6 +197,10 @@ void BM_LevelBuildRatio(benchmark::State& state) {
     state.counters["fresh_us"] = fresh / n;
     state.counters["in_place_us"] = inPlace / n;
     state.counters["in_place_over_fresh"] = fresh > 0 ? inPlace / fresh : 0;
+    state.counters["fresh_deferred_us"] = freshDeferred / n;
+    state.counters["in_place_deferred_us"] = inPlaceDeferred / n;
+    const double all = fresh + freshDeferred;
+    state.counters["with_deferred_ratio"] = all > 0 ? (inPlace + inPlaceDeferred) / all : 0;
 }
 BENCHMARK(BM_LevelBuildRatio)->Unit(benchmark::kMicrosecond);
 

@@ -73,6 +73,8 @@ void Engine::runStarts() {
             c->started_ = true;
             c->start();
         }
+        queue.clear();
+        if (startQueue_.empty()) startQueue_.swap(queue);  // keep the room
     }
 }
 
@@ -110,12 +112,8 @@ void Engine::refresh(Component& c) {
 }
 
 void Engine::refreshTree(GameObject& root) {
-    auto comps = root.components_;
-    for (auto& c : comps)
-        refresh(*c);
-    auto kids = root.children_;
-    for (auto& ch : kids)
-        refreshTree(*ch);
+    GameObject::forEachOfCopy(root.components_, [this](Component& c) { refresh(c); });
+    GameObject::forEachOfCopy(root.children_, [this](GameObject& ch) { refreshTree(ch); });
 }
 
 void Engine::construct(const std::function<void()>& fn) {
@@ -131,6 +129,9 @@ void Engine::construct(const std::function<void()>& fn) {
     held.swap(heldBack_);
     for (auto& r : held)
         if (Component* c = r.get()) refresh(*c);
+    // Keep the room for the next build (a template per prop of a level).
+    held.clear();
+    if (heldBack_.empty()) heldBack_.swap(held);
 }
 
 // -------------------------------------------------------------- objects
