@@ -20,8 +20,10 @@ class MeshView : public Component {
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     bool castShadows = true;
-    // Drawn only at this graphics quality level or above (small details).
+    // Drawn only at graphics quality levels from minQuality to maxQuality
+    // (small details only high, stand-ins such as blob shadows only low).
     int minQuality = 0;
+    int maxQuality = 5;
 
     // This view's own copy of its material, made on first use, so one object
     // can be recoloured without touching the others.

@@ -17,8 +17,11 @@ class Texture {
     std::string name;
     // Repeat (tiling paint, ground) or clamp (atlases) at the edges.
     bool repeat = true;
-    // Mipmapped linear filtering; off gives crisp nearest sampling.
+    // Linear filtering; off gives crisp nearest sampling.
     bool smooth = true;
+    // Smaller copies for surfaces seen from afar (ground, paint); atlases
+    // drawn near their own size go without.
+    bool mipmaps = true;
 
     int width() const { return width_; }
     int height() const { return height_; }

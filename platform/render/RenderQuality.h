@@ -1,0 +1,21 @@
+// What each graphics quality level (0 to 5) switches: sun shadows, their
+// map size and softness, edge smoothing and small details.
+#pragma once
+
+namespace platform {
+
+struct RenderQuality {
+    bool shadows = false;
+    int shadowMapSize = 0;
+    // Shadow-map samples per pixel: 1 hard-ish (filtered), 4 soft.
+    int shadowTaps = 0;
+    // Multisampling of the scene (1 = off).
+    int samples = 1;
+
+    static constexpr int kLowest = 0;
+    static constexpr int kHighest = 5;
+    // The settings of a level; out-of-range levels are clamped.
+    static RenderQuality level(int level);
+};
+
+}  // namespace platform
