@@ -513,10 +513,10 @@ DemoScene DemoScene::build(Engine& e, Options options) {
     if (options.parkingCamera) {
         GameObject& pc = e.createObject("ParkingCamera", &player);
         pc.setLocalPosition({0, 1.3f, -2.3f});
-        pc.setLocalRotation(eulerDegrees(22, 180, 0));
+        pc.setLocalRotation(eulerDegrees(12, 180, 0));
         parkingView = &pc.addComponent<CameraView>();
         parkingView->fieldOfView = 70;
-        parkingView->viewport = {0.37f, 0.16f, 0.26f, 0.24f};
+        parkingView->viewport = {0.02f, 0.19f, 0.24f, 0.24f};
         parkingView->depth = 1;
         out.parkingCamera = pc.ref();
     }
