@@ -1,6 +1,101 @@
-#include <cstdio>
+// The parkline command: play the game, run scenarios and the developer tools.
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::puts("parkline");
-    return 0;
+#include <charconv>
+#include <iostream>
+
+#include "app/AuthorCommand.h"
+#include "app/PlayCommand.h"
+#include "app/ScenarioCommand.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+// "1280x720" -> width, height; both 320..7680.
+bool parseScreenSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* end = text.data() + text.size();
+    auto [wEnd, wErr] = std::from_chars(text.data(), text.data() + x, w);
+    auto [hEnd, hErr] = std::from_chars(text.data() + x + 1, end, h);
+    if (wErr != std::errc() || hErr != std::errc() || wEnd != text.data() + x || hEnd != end)
+        return false;
+    return w >= 320 && h >= 240 && w <= 7680 && h <= 4320;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Parkline: a 3D car-parking and driving game"};
+    app.set_version_flag("-v,--version", std::string("parkline ") + PARKLINE_VERSION);
+    app.require_subcommand(0, 1);
+    std::optional<std::string> dataDir;
+    app.add_option("--data-dir", dataDir, "Folder for saves, log and screenshots");
+    parkline::DeviceOverrides device;
+    app.add_option("--processor", device.processor, "Pretend processor name");
+    app.add_option("--gpu", device.gpu, "Pretend graphics device name");
+    app.add_option("--graphics-api", device.graphicsApi, "Pretend graphics API name");
+    app.add_option("--memory-mb", device.memoryMb, "Pretend system memory")
+        ->check(CLI::Range(1, 1 << 24));
+    app.add_flag("--offline,!--online", device.offline, "Pretend the network is unreachable");
+
+    parkline::PlayOptions play;
+    auto* playCmd = app.add_subcommand("play", "Start the game");
+    playCmd->add_option("--scene", play.scene, "Scene to start in (default: the first)");
+    playCmd->add_option("--mode", play.mode, "Mode index to start a level in")
+        ->check(CLI::Range(0, 6));
+    playCmd->add_option("--level", play.level, "Level number")->check(CLI::Range(1, 999));
+    playCmd->add_option("--vehicle", play.vehicle, "Vehicle index")->check(CLI::Range(0, 10));
+    playCmd->add_option("--seconds", play.seconds, "Stop after this much time")
+        ->check(CLI::NonNegativeNumber);
+    std::string screensize;
+    bool fullscreen = false, windowed = false;
+    playCmd->add_flag("-f,--fullscreen", fullscreen, "Full screen");
+    playCmd->add_flag("-w,--windowed", windowed, "In a window");
+    playCmd->add_option("-s,--screensize", screensize, "Window size, WxH");
+
+    std::string scenarioFile;
+    std::optional<std::string> reportPath;
+    auto* scenarioCmd = app.add_subcommand("scenario", "Run a scripted game headless");
+    scenarioCmd->add_option("file", scenarioFile, "Scenario script (JSON)")->required();
+    scenarioCmd->add_option("--report", reportPath, "Write the JSON report here too");
+
+    std::string layoutFile, levelOut;
+    auto* authorCmd = app.add_subcommand("author", "Record a layout into a level asset");
+    authorCmd->add_option("layout", layoutFile, "Layout file (JSON)")->required();
+    authorCmd->add_option("-o,--out", levelOut, "Level asset to write")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return kBadUsage;
+    }
+
+    if (*playCmd || app.get_subcommands().empty()) {
+        play.dataDir = dataDir;
+        play.device = device;
+        // The last of -f / -w wins.
+        if (fullscreen || windowed) {
+            const auto& args = std::vector<std::string>(argv, argv + argc);
+            for (const auto& a : args) {
+                if (a == "-f" || a == "--fullscreen") play.fullscreen = true;
+                if (a == "-w" || a == "--windowed") play.fullscreen = false;
+            }
+        }
+        if (!screensize.empty() && !parseScreenSize(screensize, play.width, play.height)) {
+            std::cerr << "play: --screensize must be WxH between 320x240 and 7680x4320, got \""
+                      << screensize << "\"\n";
+            return kBadUsage;
+        }
+        return parkline::runPlay(play);
+    }
+    if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir);
+    if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
+    return kBadUsage;
 }

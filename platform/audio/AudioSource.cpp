@@ -8,7 +8,9 @@ void AudioSource::play() {
     ++playCount_;
 }
 
-void AudioSource::stop() { playing_ = false; }
+void AudioSource::stop() {
+    playing_ = false;
+}
 
 void AudioSource::start() {
     if (playOnStart) play();

@@ -9,7 +9,9 @@ namespace platform {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -32,8 +34,8 @@ void Component::invokeRepeating(std::string name, double delay, double period,
 
 void Component::invokeReal(std::string name, double delay, std::function<void()> fn) {
     Engine& e = engine();
-    e.scheduler().schedule(this, std::move(name), Scheduler::Timebase::Real,
-                           e.clock().realTime(), delay, 0, std::move(fn));
+    e.scheduler().schedule(this, std::move(name), Scheduler::Timebase::Real, e.clock().realTime(),
+                           delay, 0, std::move(fn));
 }
 
 bool Component::isInvoking(std::string_view name) const {
@@ -48,9 +50,13 @@ void Component::cancelAllInvokes() {
     if (object_) engine().scheduler().cancelAll(this);
 }
 
-void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+    engine().startRoutine(*this, std::move(routine));
+}
 
-void Component::stopAllRoutines() { engine().stopRoutines(*this); }
+void Component::stopAllRoutines() {
+    engine().stopRoutines(*this);
+}
 
 void Component::bindHandler(std::string name, std::function<void(int)> fn) {
     if (!bindings_) bindings_ = std::make_unique<Bindings>();

@@ -13,7 +13,8 @@ Engine::Engine(PrefStore& prefs, Device& device) : prefs_(&prefs), device_(&devi
 
 Engine::~Engine() {
     // Components may still talk to systems while they go; systems go last.
-    while (!roots_.empty()) destroyNow(*roots_.back());
+    while (!roots_.empty())
+        destroyNow(*roots_.back());
     routines_.clear();
     systems_.clear();
 }
@@ -36,7 +37,8 @@ void Engine::step(double realSeconds) {
     while (clock_.nextFixedStep()) {
         runStarts();
         forLive([](Component& c) { c.fixedStep(); });
-        for (auto& [type, s] : systems_) s->fixedStep(Clock::kFixedStep);
+        for (auto& [type, s] : systems_)
+            s->fixedStep(Clock::kFixedStep);
     }
     clock_.endFixedSteps();
     runStarts();
@@ -44,7 +46,8 @@ void Engine::step(double realSeconds) {
     scheduler_.fire(clock_.time(), clock_.realTime());
     resumeRoutines();
     forLive([](Component& c) { c.lateUpdate(); });
-    for (auto& [type, s] : systems_) s->lateFrame();
+    for (auto& [type, s] : systems_)
+        s->lateFrame();
     flushDestroyed();
     flushSceneLoad();
     compactComponents();
@@ -54,14 +57,17 @@ void Engine::step(double realSeconds) {
 void Engine::run(double seconds, double frameSeconds) {
     if (frameSeconds <= 0) frameSeconds = 1.0 / 60.0;
     const auto frames = static_cast<long long>(seconds / frameSeconds + 0.5);
-    for (long long i = 0; i < frames && !quit_; ++i) step(frameSeconds);
+    for (long long i = 0; i < frames && !quit_; ++i)
+        step(frameSeconds);
 }
 
 void Engine::runStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Component*> queue;
+        std::vector<Ref<Component>> queue;
         queue.swap(startQueue_);
-        for (Component* c : queue) {
+        for (auto& ref : queue) {
+            Component* c = ref.get();
+            if (!c) continue;  // destroyed before it started
             c->startQueued_ = false;
             if (c->started_ || !c->live_) continue;
             c->started_ = true;
@@ -93,7 +99,7 @@ void Engine::refresh(Component& c) {
     if (want) {
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
-            startQueue_.push_back(&c);
+            startQueue_.push_back(c.ref());
         }
         c.onEnable();
     } else {
@@ -105,9 +111,11 @@ void Engine::refresh(Component& c) {
 
 void Engine::refreshTree(GameObject& root) {
     auto comps = root.components_;
-    for (auto& c : comps) refresh(*c);
+    for (auto& c : comps)
+        refresh(*c);
     auto kids = root.children_;
-    for (auto& ch : kids) refreshTree(*ch);
+    for (auto& ch : kids)
+        refreshTree(*ch);
 }
 
 void Engine::construct(const std::function<void()>& fn) {
@@ -150,24 +158,26 @@ GameObject& Engine::instantiate(const Template& t, GameObject* parent, const Pos
     return *root;
 }
 
-void Engine::adoptRoot(std::shared_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+void Engine::adoptRoot(std::shared_ptr<GameObject> object) {
+    roots_.push_back(std::move(object));
+}
 
 std::shared_ptr<GameObject> Engine::releaseRoot(GameObject& object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(),
-                           [&](auto& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &object; });
     if (it == roots_.end()) return nullptr;
     auto out = *it;
     roots_.erase(it);
     return out;
 }
 
-
 void Engine::destroy(GameObject& object) {
     if (object.doomed_) return;
     // Mark the subtree so destroyed() reads true at once everywhere in it.
     std::function<void(GameObject&)> mark = [&](GameObject& o) {
         o.doomed_ = true;
-        for (auto& ch : o.children_) mark(*ch);
+        for (auto& ch : o.children_)
+            mark(*ch);
     };
     mark(object);
     doomed_.push_back(object.ref());
@@ -186,12 +196,14 @@ void Engine::destroyTree(GameObject& object) {
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         o.doomed_ = true;
         all.push_back(&o);
-        for (auto& ch : o.children_) collect(*ch);
+        for (auto& ch : o.children_)
+            collect(*ch);
     };
     collect(object);
     std::vector<std::shared_ptr<Component>> comps;
     for (GameObject* o : all)
-        for (auto& c : o->components_) comps.push_back(c);
+        for (auto& c : o->components_)
+            comps.push_back(c);
     for (auto& c : comps) {
         c->destroyed_ = true;
         if (c->live_) {
@@ -211,7 +223,8 @@ void Engine::destroyTree(GameObject& object) {
         }
     }
     for (GameObject* o : all)
-        for (auto& [type, s] : systems_) s->objectDestroyed(*o);
+        for (auto& [type, s] : systems_)
+            s->objectDestroyed(*o);
 }
 
 void Engine::destroyNow(GameObject& object) {
@@ -251,7 +264,8 @@ void Engine::flushDestroyed() {
 void Engine::compactComponents() {
     if (!componentsDirty_) return;
     std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->slot_ = i;
     componentsDirty_ = false;
 }
 
@@ -292,10 +306,12 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         fn(o);
-        for (auto& ch : o.children_) walk(*ch);
+        for (auto& ch : o.children_)
+            walk(*ch);
     };
     auto roots = roots_;
-    for (auto& r : roots) walk(*r);
+    for (auto& r : roots)
+        walk(*r);
 }
 
 // ------------------------------------------------------------- routines
@@ -313,9 +329,15 @@ void Engine::prime(RoutineEntry& e) {
     RoutineWait& w = e.routine.wait();
     e.frame = clock_.frameCount();
     switch (w.kind) {
-        case RoutineWait::Kind::GameSeconds: e.deadline = clock_.time() + w.seconds; break;
-        case RoutineWait::Kind::RealSeconds: e.deadline = clock_.realTime() + w.seconds; break;
-        default: e.deadline = 0; break;
+        case RoutineWait::Kind::GameSeconds:
+            e.deadline = clock_.time() + w.seconds;
+            break;
+        case RoutineWait::Kind::RealSeconds:
+            e.deadline = clock_.realTime() + w.seconds;
+            break;
+        default:
+            e.deadline = 0;
+            break;
     }
 }
 
@@ -339,8 +361,11 @@ void Engine::resumeRoutines() {
             case RoutineWait::Kind::RealSeconds:
                 due = clock_.realTime() + kEpsilon >= e.deadline;
                 break;
-            case RoutineWait::Kind::Until: due = !w.until || w.until(); break;
-            default: break;
+            case RoutineWait::Kind::Until:
+                due = !w.until || w.until();
+                break;
+            default:
+                break;
         }
         if (!due) continue;
         routines_[i].routine.resume();
@@ -355,7 +380,9 @@ void Engine::resumeRoutines() {
 
 // --------------------------------------------------------------- scenes
 
-void Engine::setBuildList(std::vector<SceneEntry> scenes) { scenes_ = std::move(scenes); }
+void Engine::setBuildList(std::vector<SceneEntry> scenes) {
+    scenes_ = std::move(scenes);
+}
 
 int Engine::sceneIndex(std::string_view name) const {
     for (size_t i = 0; i < scenes_.size(); ++i)
@@ -402,12 +429,14 @@ void Engine::applyScene(const SceneEntry& scene) {
     std::vector<GameObject*> leaving;
     for (auto& r : roots_)
         if (!r->survives_) leaving.push_back(r.get());
-    for (GameObject* o : leaving) destroyNow(*o);
+    for (GameObject* o : leaving)
+        destroyNow(*o);
     activeScene_ = scene.name;
     construct([&] {
         if (scene.build) scene.build(*this);
     });
-    for (auto& [type, s] : systems_) s->sceneLoaded();
+    for (auto& [type, s] : systems_)
+        s->sceneLoaded();
 }
 
 }  // namespace platform

@@ -154,7 +154,7 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
     bool componentsDirty_ = false;
-    std::vector<Component*> startQueue_;
+    std::vector<Ref<Component>> startQueue_;
     std::vector<RoutineEntry> routines_;
     std::vector<Ref<GameObject>> doomed_;
     std::vector<Ref<Component>> doomedComponents_;

@@ -24,9 +24,11 @@ void GameObject::refreshActiveInTree() {
     activeInTree_ = now;
     // Copies: a hook may add components or children while we walk.
     auto comps = components_;
-    for (auto& c : comps) engine_->refresh(*c);
+    for (auto& c : comps)
+        engine_->refresh(*c);
     auto kids = children_;
-    for (auto& ch : kids) ch->refreshActiveInTree();
+    for (auto& ch : kids)
+        ch->refreshActiveInTree();
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
@@ -75,7 +77,9 @@ bool GameObject::isDescendantOf(const GameObject& other) const {
     return false;
 }
 
-void GameObject::bumpPose() { ++poseVersion_; }
+void GameObject::bumpPose() {
+    ++poseVersion_;
+}
 
 void GameObject::setLocalPose(const Pose& p) {
     local_ = p;
@@ -94,7 +98,9 @@ void GameObject::setLocalScale(const glm::vec3& s) {
     bumpPose();
 }
 
-Pose GameObject::worldPose() const { return parent_ ? parent_->worldPose() * local_ : local_; }
+Pose GameObject::worldPose() const {
+    return parent_ ? parent_->worldPose() * local_ : local_;
+}
 
 void GameObject::setWorldPose(const Pose& p) {
     local_ = parent_ ? p.relativeTo(parent_->worldPose()) : p;

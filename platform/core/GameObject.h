@@ -51,7 +51,9 @@ public:
     void setParent(GameObject* parent, bool keepWorldPose = true);
     const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
-    GameObject* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    GameObject* child(size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     // Direct child by name, active or not.
     GameObject* findChild(std::string_view name) const;
     // Depth-first search of the whole subtree (not this object), active or not.
@@ -112,8 +114,10 @@ public:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInTree_) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
-        for (const auto& ch : children_) ch->collectInChildren(out, includeInactive);
+        for (T* t : getComponents<T>())
+            out.push_back(t);
+        for (const auto& ch : children_)
+            ch->collectInChildren(out, includeInactive);
     }
     template <class T>
     T* getComponentInParent() const {

@@ -51,7 +51,9 @@ glm::quat eulerDegrees(float x, float y, float z) {
     return glm::normalize(qy * qx * qz);
 }
 
-glm::quat eulerDegrees(const glm::vec3& d) { return eulerDegrees(d.x, d.y, d.z); }
+glm::quat eulerDegrees(const glm::vec3& d) {
+    return eulerDegrees(d.x, d.y, d.z);
+}
 
 glm::vec3 toEulerDegrees(const glm::quat& q) {
     // Inverse of Y * X * Z.

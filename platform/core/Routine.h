@@ -80,7 +80,9 @@ inline detail::WaitAwaiter waitRealSeconds(double s) {
     return {{RoutineWait::Kind::RealSeconds, s, {}}};
 }
 // co_await nextFrame(): resume in the next frame.
-inline detail::WaitAwaiter nextFrame() { return {{RoutineWait::Kind::Frame, 0, {}}}; }
+inline detail::WaitAwaiter nextFrame() {
+    return {{RoutineWait::Kind::Frame, 0, {}}};
+}
 // co_await waitUntil(pred): resume in the first frame where pred() holds.
 inline detail::WaitAwaiter waitUntil(std::function<bool()> pred) {
     return {{RoutineWait::Kind::Until, 0, std::move(pred)}};

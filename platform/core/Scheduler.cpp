@@ -14,30 +14,38 @@ void Scheduler::schedule(Component* owner, std::string name, Timebase base, doub
     const double due = now + std::max(0.0, delay);
     const double per = period > 0 ? std::max(period, kMinPeriod) : 0.0;
     calls_.emplace(id, Call{owner, std::move(name), base, due, per, std::move(fn)});
-    byOwner_[owner].push_back(id);
+    OwnerCalls& mine = byOwner_[owner];
+    mine.ids.push_back(id);
+    ++mine.live;
     (base == Timebase::Game ? game_ : real_).push({due, id});
 }
 
 bool Scheduler::pending(const Component* owner, std::string_view name) const {
     auto it = byOwner_.find(owner);
     if (it == byOwner_.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(),
-                       [&](uint64_t id) { return calls_.at(id).name == name; });
+    return std::any_of(it->second.ids.begin(), it->second.ids.end(), [&](uint64_t id) {
+        auto call = calls_.find(id);
+        return call != calls_.end() && call->second.name == name;
+    });
 }
 
 void Scheduler::cancel(const Component* owner, std::string_view name) {
     auto it = byOwner_.find(owner);
     if (it == byOwner_.end()) return;
     std::vector<uint64_t> doomed;
-    for (uint64_t id : it->second)
-        if (calls_.at(id).name == name) doomed.push_back(id);
-    for (uint64_t id : doomed) erase(id);
+    for (uint64_t id : it->second.ids) {
+        auto call = calls_.find(id);
+        if (call != calls_.end() && call->second.name == name) doomed.push_back(id);
+    }
+    for (uint64_t id : doomed)
+        erase(id);
 }
 
 void Scheduler::cancelAll(const Component* owner) {
     auto it = byOwner_.find(owner);
     if (it == byOwner_.end()) return;
-    for (uint64_t id : it->second) calls_.erase(id);
+    for (uint64_t id : it->second.ids)
+        calls_.erase(id);
     byOwner_.erase(it);
 }
 
@@ -45,11 +53,14 @@ void Scheduler::erase(uint64_t id) {
     auto it = calls_.find(id);
     if (it == calls_.end()) return;
     auto owner = byOwner_.find(it->second.owner);
-    if (owner != byOwner_.end()) {
-        std::erase(owner->second, id);
-        if (owner->second.empty()) byOwner_.erase(owner);
-    }
     calls_.erase(it);
+    if (owner == byOwner_.end()) return;
+    OwnerCalls& mine = owner->second;
+    if (--mine.live == 0) {
+        byOwner_.erase(owner);
+    } else if (mine.ids.size() > 2 * mine.live + 8) {
+        std::erase_if(mine.ids, [&](uint64_t i) { return !calls_.count(i); });
+    }
 }
 
 void Scheduler::fire(double gameNow, double realNow) {
@@ -83,7 +94,8 @@ void Scheduler::fireHeap(Heap& heap, double now, uint64_t firstNewId) {
         }
         fn();
     }
-    for (const Due& d : again) heap.push(d);
+    for (const Due& d : again)
+        heap.push(d);
 }
 
 }  // namespace platform

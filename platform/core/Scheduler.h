@@ -50,7 +50,13 @@ private:
 
     uint64_t nextId_ = 1;
     std::unordered_map<uint64_t, Call> calls_;
-    std::unordered_map<const Component*, std::vector<uint64_t>> byOwner_;
+    // Ids per owner; ids of calls already gone are dropped lazily (compacted
+    // when they outnumber the live ones), so firing stays O(log n).
+    struct OwnerCalls {
+        std::vector<uint64_t> ids;
+        size_t live = 0;
+    };
+    std::unordered_map<const Component*, OwnerCalls> byOwner_;
     Heap game_, real_;
 };
 

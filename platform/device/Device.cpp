@@ -31,7 +31,7 @@ std::string cpuName() {
 }
 
 int memoryMb() {
-    struct sysinfo info{};
+    struct sysinfo info {};
     if (sysinfo(&info) != 0) return 0;
     const unsigned long long bytes = static_cast<unsigned long long>(info.totalram) * info.mem_unit;
     return static_cast<int>(bytes / (1024ull * 1024ull));
@@ -85,9 +85,9 @@ void Device::setResolution(int width, int height, bool fullScreen) {
 }
 
 bool Device::openUrl(const std::string& url) {
-    const bool allowed = url.rfind("https://", 0) == 0 &&
-                         std::find(allowedUrls_.begin(), allowedUrls_.end(), url) !=
-                             allowedUrls_.end();
+    const bool allowed =
+        url.rfind("https://", 0) == 0 &&
+        std::find(allowedUrls_.begin(), allowedUrls_.end(), url) != allowedUrls_.end();
     if (!allowed) {
         Log::warning("Refused to open address that is not in the build settings: " + url);
         return false;

@@ -30,9 +30,12 @@ LogState& state() {
 
 spdlog::level::level_enum toSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -41,23 +44,33 @@ spdlog::level::level_enum toSpd(LogLevel level) {
 
 std::string_view logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.consoleOn) s.console->log(toSpd(level), "{}", text);
     if (s.file) s.file->log(toSpd(level), "{}", text);
-    for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+    for (LogCapture* c : s.captures)
+        c->lines_.push_back({level, std::string(text)});
 }
 
 void Log::openFile(const std::string& path) {

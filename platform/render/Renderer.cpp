@@ -4,20 +4,17 @@
 
 #include <chrono>
 
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
 
-#ifndef PARKLINE_DATA_DIR
-#define PARKLINE_DATA_DIR "data"
-#endif
-
 namespace platform {
 
 std::string Renderer::defaultFontPath() {
-    return std::string(PARKLINE_DATA_DIR) + "/fonts/DejaVuSans-Bold.ttf";
+    return AssetPath::of("fonts/DejaVuSans-Bold.ttf").string();
 }
 
 Renderer::Renderer(Engine& engine, Options options)

@@ -31,7 +31,7 @@ struct RenderStats {
 class Renderer : public EngineSystem {
   public:
     struct Options {
-        // The font file; empty uses the game data folder's bundled font.
+        // The font file; empty uses the bundled font among the game's assets.
         std::string fontPath;
         bool gles = false;
     };
@@ -57,7 +57,7 @@ class Renderer : public EngineSystem {
 
     void sceneLoaded() override;
 
-    // The bundled font under the data folder.
+    // The bundled font among the game's assets.
     static std::string defaultFontPath();
 
   private:

@@ -75,7 +75,7 @@ TEST(Core, RepeatingCallFiresAtHalfSecondThenEveryFifth) {
     TestEngine t;
     auto& c = t.engine.createObject("o").addComponent<Counter>();
     c.invokeRepeating("Tick", 0.5, 0.2, [&] { c.times.push_back(t.engine.clock().time()); });
-    t.frames(6 * 60 / 5);  // 1.2 s
+    t.frames(6 * 60 / 5);           // 1.2 s
     ASSERT_EQ(c.times.size(), 4u);  // 0.5, 0.7, 0.9, 1.1
     for (size_t i = 0; i < c.times.size(); ++i)
         EXPECT_NEAR(c.times[i], 0.5 + 0.2 * i, 1.0 / 60 + 1e-6) << i;
@@ -136,8 +136,8 @@ TEST(Core, RoutinesAndCallsEndWithTheirComponent) {
 }
 
 TEST(Core, LifecycleOrder) {
+    std::vector<std::string> j;  // outlives the engine, whose teardown writes to it
     TestEngine t;
-    std::vector<std::string> j;
     GameObject* a = nullptr;
     t.engine.construct([&] {
         a = &t.engine.createObject("a");
@@ -149,8 +149,8 @@ TEST(Core, LifecycleOrder) {
     EXPECT_EQ(j, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable"}));
     j.clear();
     t.frames(1);
-    EXPECT_EQ(j, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update",
-                                           "a.late", "b.late"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late",
+                                           "b.late"}));
     j.clear();
     a->setActive(false);
     a->setActive(true);
@@ -162,13 +162,13 @@ TEST(Core, LifecycleOrder) {
     EXPECT_TRUE(a->destroyed());
     EXPECT_TRUE(j.empty());  // deferred
     t.frames(1);
-    EXPECT_EQ(j, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late",
-                                           "a.disable", "a.destroy"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late", "a.disable",
+                                           "a.destroy"}));
 }
 
 TEST(Core, InactiveObjectWakesWhenShown) {
-    TestEngine t;
     std::vector<std::string> j;
+    TestEngine t;
     auto& o = t.engine.createObject("o");
     o.setActive(false);
     o.addComponent<Probe>(&j, "p");
@@ -176,8 +176,8 @@ TEST(Core, InactiveObjectWakesWhenShown) {
     EXPECT_TRUE(j.empty());
     o.setActive(true);
     t.frames(1);
-    EXPECT_EQ(j, (std::vector<std::string>{"p.awake", "p.enable", "p.start", "p.update",
-                                           "p.late"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"p.awake", "p.enable", "p.start", "p.update", "p.late"}));
 }
 
 TEST(Core, WeakHandleReadsEmptyAfterDestruction) {
@@ -235,8 +235,9 @@ struct Jukebox : Component {
 
 TEST(Core, SecondPersistentCopyDestroysItself) {
     TestEngine t;
-    t.engine.setBuildList({{"a", [](Engine& e) { e.createObject("box").addComponent<Jukebox>(); }},
-                           {"b", [](Engine& e) { e.createObject("box").addComponent<Jukebox>(); }}});
+    t.engine.setBuildList(
+        {{"a", [](Engine& e) { e.createObject("box").addComponent<Jukebox>(); }},
+         {"b", [](Engine& e) { e.createObject("box").addComponent<Jukebox>(); }}});
     t.engine.loadSceneNow("a");
     Jukebox* first = PersistentInstance<Jukebox>::instance();
     ASSERT_NE(first, nullptr);

@@ -18,7 +18,8 @@ struct TestEngine {
 
     // Whole frames of 1/60 s.
     void frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) engine.step(dt);
+        for (int i = 0; i < n; ++i)
+            engine.step(dt);
     }
 };
 

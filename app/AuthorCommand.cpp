@@ -1,0 +1,64 @@
+#include "app/AuthorCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "content/GameCatalogue.h"
+#include "content/PropTemplates.h"
+#include "platform/log/Log.h"
+#include "world/LevelAsset.h"
+#include "world/LevelAssetLoader.h"
+#include "world/LevelRecorder.h"
+
+namespace parkline {
+
+namespace {
+
+int refuse(const std::string& message) {
+    platform::Log::error(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+}
+
+// Writes next to the target and renames, so a failed write leaves the old
+// asset whole.
+bool writeAtomically(const std::filesystem::path& out, const std::string& text, std::string& why) {
+    std::filesystem::path tmp = out;
+    tmp += ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!(f << text) || !f.flush()) return why = "cannot write " + tmp.string(), false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, out, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return why = "cannot replace " + out.string(), false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runAuthor(const std::string& layout, const std::string& out) {
+    const auto& catalogue = GameCatalogue::get();
+    PropTemplates::registerGameProps(catalogue);
+    auto recorded = LevelRecorder::record(layout);
+    if (!recorded) return refuse(recorded.error);
+    // Bays are the mode table's concern (races have none); the rest is
+    // checked here so no unplaceable record reaches an asset.
+    auto checked = LevelAssetLoader::check(*recorded.level, layout, catalogue, true);
+    if (!checked) {
+        std::fprintf(stderr, "%s\n", checked.error.c_str());  // already logged
+        return 1;
+    }
+    std::string why;
+    if (!writeAtomically(out, LevelAsset::toText(*recorded.level), why)) return refuse(why);
+    platform::Log::info("Recorded " + std::to_string(recorded.level->models.size()) +
+                        " records from " + layout + " into " + out);
+    return 0;
+}
+
+}  // namespace parkline

@@ -1,0 +1,118 @@
+#include "app/DriveTestCommand.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/vehicle/DriveTestLevel.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace parkline {
+namespace {
+
+using namespace platform;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kMaxSeconds = 3600.0;
+
+// What the scripted driver does during one part of its 12-second lap.
+struct Phase {
+    double until;  // seconds into the lap
+    bool gas;
+    float brake;
+    bool right;
+    int gear;
+    const char* what;
+};
+constexpr Phase kLap[] = {
+    {4, true, 0, false, 0, "accelerate"}, {6, true, 0, true, 0, "turn right"},
+    {7, false, 1, false, 0, "brake"},     {9, true, 0, false, 1, "reverse"},
+    {10, false, 1, false, 1, "brake"},    {12, true, 0, false, 0, "pull away"},
+};
+constexpr double kLapSeconds = 12;
+
+const Phase& phaseAt(double t) {
+    const double lap = std::fmod(t, kLapSeconds);
+    for (const Phase& p : kLap)
+        if (lap < p.until) return p;
+    return kLap[std::size(kLap) - 1];
+}
+
+// Counts what the car touches, for the summary line.
+struct Touches : Component {
+    int zoneEntries = 0, lineEntries = 0, hits = 0;
+    bool inZone = false, onLine = false;
+    void onTriggerEnter(const Contact& c) override {
+        if (c.otherTag == "finishline") ++zoneEntries, inZone = true;
+        if (c.otherTag == "wrongpark") ++lineEntries, onLine = true;
+    }
+    void onTriggerExit(const Contact& c) override {
+        if (c.otherTag == "finishline") inZone = false;
+        if (c.otherTag == "wrongpark") onLine = false;
+    }
+    void onCollisionStart(const Contact&) override { ++hits; }
+};
+
+std::string line(double t, const VehicleController& car, const GameObject& o, const Touches& k,
+                 const char* what) {
+    const glm::vec3 p = o.position();
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "t=%5.1f s  speed %6.1f km/h  position (%7.2f, %5.2f, %7.2f)  gear %s  rpm %5.0f"
+                  "  %-10s%s%s",
+                  t, car.speedKmh(), p.x, p.y, p.z, car.gear() == 1 ? "R" : "D", car.engineRPM(),
+                  what, k.inZone ? "  in zone" : "", k.onLine ? "  on line" : "");
+    return buf;
+}
+
+}  // namespace
+
+int runDriveTest(double seconds, std::ostream& out) {
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds > kMaxSeconds) {
+        out << "drive-test: --seconds must be between 0 and " << kMaxSeconds << ", got " << seconds
+            << "\n";
+        return 2;
+    }
+    MemoryPrefStore prefs;
+    Device device;
+    Engine engine(prefs, device);
+    DriveTestLevel level = DriveTestLevel::build(engine);
+    Touches& touches = level.car->addComponent<Touches>();
+    VehicleController& car = *level.controller;
+    car.maxSpeed = 30;
+    car.semiAutomaticGear = true;
+    DrivingControls& controls = DrivingControls::of(engine);
+
+    float top = 0;
+    const long frames = std::lround(seconds / kFrame);
+    for (long f = 1; f <= frames; ++f) {
+        const double t = (f - 1) * kFrame;
+        const Phase& p = phaseAt(t);
+        controls.gasPressed = p.gas;
+        controls.brakeInput = p.brake;
+        controls.rightPressed = p.right;
+        controls.gear = p.gear;
+        engine.step(kFrame);
+        top = std::max(top, std::abs(car.speedKmh()));
+        if (f % 60 == 0) out << line(f * kFrame, car, *level.car, touches, p.what) << "\n";
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "drive-test: %.1f s, top speed %.1f km/h, zone entries %d, line entries %d, "
+                  "hits %d",
+                  frames * kFrame, top, touches.zoneEntries, touches.lineEntries, touches.hits);
+    out << buf << "\n";
+    return 0;
+}
+
+int runDriveTest(double seconds) {
+    return runDriveTest(seconds, std::cout);
+}
+
+}  // namespace parkline

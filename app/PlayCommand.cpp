@@ -1,0 +1,53 @@
+#include "app/PlayCommand.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/GameSession.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PrefStore.h"
+#include "state/Keys.h"
+
+namespace parkline {
+
+int runPlay(const PlayOptions& o) {
+    GameSession session(o.dataDir, /*inMemory=*/false);
+    platform::Engine& engine = session.engine();
+    platform::PrefStore& prefs = engine.prefs();
+    if (o.mode) state::keys::Mode.write(prefs, *o.mode);
+    if (o.level) state::keys::CurrentLevel.write(prefs, *o.level);
+    if (o.vehicle) state::keys::CurrentVehicle.write(prefs, *o.vehicle);
+    std::string scene = o.scene.value_or(engine.buildList().front().name);
+    if (!o.scene && (o.mode || o.level || o.vehicle)) scene = "GameScene";
+    if (engine.sceneIndex(scene) < 0) {
+        std::cerr << "play: unknown scene \"" << scene << "\"\n";
+        return 2;
+    }
+    platform::Device& d = session.device();
+    if (o.device.processor) d.processorName = *o.device.processor;
+    if (o.device.gpu) d.graphicsDeviceName = *o.device.gpu;
+    if (o.device.graphicsApi) d.graphicsApiName = *o.device.graphicsApi;
+    if (o.device.memoryMb) d.systemMemoryMb = *o.device.memoryMb;
+    if (o.device.offline) d.online = !*o.device.offline;
+    d.setResolution(o.width, o.height, o.fullscreen);
+    platform::Log::info("Saves in " + session.dataDir().string());
+    // No window yet: the game runs headless on its own clock.
+    platform::Log::info("Starting headless on scene \"" + scene + "\" (no window in this build)");
+    engine.loadSceneNow(scene);
+    const double dt = 1.0 / 60.0;
+    double t = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!engine.quitRequested() && (o.seconds <= 0 || t < o.seconds)) {
+        engine.step(dt);
+        t += dt;
+        // Paced to real time, like a window's frame loop.
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    platform::Log::info("Stopped on scene \"" + engine.activeScene() + "\" after " +
+                        std::to_string(t) + " s");
+    return 0;
+}
+
+}  // namespace parkline

@@ -1,0 +1,175 @@
+// Building a level of 300 placement records from scratch, building the next
+// level in place over it (pooled scenery reused, role objects made anew), and
+// the ratio of the two. Goal: in place costs at most a quarter of fresh.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+
+#include "content/GameCatalogue.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "play/LevelLoader.h"
+
+namespace {
+
+using parkline::LevelLoader;
+using parkline::ScriptableLevel;
+using platform::GameObject;
+
+constexpr int kRecords = 300;
+
+// A level like the designed ones, scaled up: mostly scenery (barriers, cones,
+// containers, walls, kerbs, lamp posts), plus its roles (bays, camera anchor,
+// a path with points and coins, arrows).
+ScriptableLevel makeLevel(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> coord(-80.0f, 80.0f);
+    auto rec = [&](int32_t n) {
+        ScriptableLevel::Data d;
+        d.name = "prop";
+        d.modelNumber = n;
+        d.position = {coord(rng), 0, coord(rng)};
+        d.rotation = glm::angleAxis(coord(rng) * 0.05f, glm::vec3(0, 1, 0));
+        d.scale = glm::vec3(1);
+        return d;
+    };
+    ScriptableLevel l;
+    l.models.push_back(rec(55));
+    l.models.push_back(rec(84));
+    for (int i = 0; i < 12; ++i)
+        l.models.push_back(rec(184));
+    for (int i = 0; i < 10; ++i)
+        l.models.push_back(rec(16));
+    for (int i = 0; i < 3; ++i)
+        l.models.push_back(rec(42));
+    for (int i = 0; i < 4; ++i)
+        l.models.push_back(rec(3));
+    const int32_t scenery[] = {18, 19, 30, 30, 30, 31, 32, 33, 23, 24, 25, 26, 27, 74};
+    std::uniform_int_distribution<size_t> pick(0, std::size(scenery) - 1);
+    while (l.models.size() < kRecords)
+        l.models.push_back(rec(scenery[pick(rng)]));
+    return l;
+}
+
+ScriptableLevel movedLevel(const ScriptableLevel& from) {
+    ScriptableLevel l = from;
+    const ScriptableLevel other = makeLevel(3);
+    for (size_t i = 0; i < l.models.size(); ++i) {
+        l.models[i].position = other.models[i].position;
+        l.models[i].rotation = other.models[i].rotation;
+    }
+    return l;
+}
+
+// The loader's role handling as the scene does it, reduced to what costs:
+// path points go under their container.
+struct Rig {
+    platform::MemoryPrefStore prefs;
+    platform::Device device;
+    platform::Engine engine{prefs, device};
+    LevelLoader loader;
+    GameObject* path = nullptr;
+    ScriptableLevel a = makeLevel(1), b = makeLevel(2);
+    // The same props as `a`, every one somewhere else.
+    ScriptableLevel moved = movedLevel(a);
+
+    Rig() { platform::Log::setConsole(false); }
+    LevelLoader::RoleFn role() {
+        return [this](GameObject& o, int32_t n) {
+            if (n == 84) path = &o;
+            if (n == 184 && path) o.setParent(path);
+        };
+    }
+    void fresh() {
+        loader.placeFresh(engine, parkline::GameCatalogue::get(), a, role());
+        frame();
+    }
+    LevelLoader::Counts inPlace(const ScriptableLevel* next = nullptr) {
+        path = nullptr;
+        const size_t destroyed = loader.recycle(engine, nullptr);
+        auto counts =
+            loader.placeInPlace(engine, parkline::GameCatalogue::get(), next ? *next : b, role());
+        counts.destroyed = destroyed;
+        frame();  // the previous level's role objects go here
+        return counts;
+    }
+    // What a build costs beyond placing: its colliders brought into the
+    // physics world, and the end of the frame (where the previous level's
+    // role objects are destroyed). The physics step itself is every frame's
+    // cost, not the build's.
+    void frame() {
+        platform::PhysicsWorld::of(engine).sync();
+        engine.step(0.0);
+    }
+    void clear() {
+        for (auto& r : loader.instantiatedProps)
+            if (GameObject* o = r.get()) engine.destroyNow(*o);
+        loader = LevelLoader{};
+        path = nullptr;
+        frame();
+    }
+};
+
+void BM_LevelBuildFresh(benchmark::State& state) {
+    Rig rig;
+    for (auto _ : state) {
+        rig.fresh();
+        state.PauseTiming();
+        rig.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_LevelBuildFresh)->Unit(benchmark::kMicrosecond);
+
+// The next level built in place right after a fresh build (the pools hold
+// what the first level placed). Arg 0: another level of the same kind (its
+// scenery counts differ, so some is created); arg 1: the same props moved.
+void BM_LevelBuildInPlace(benchmark::State& state) {
+    Rig rig;
+    const ScriptableLevel* next = state.range(0) == 0 ? &rig.b : &rig.moved;
+    LevelLoader::Counts counts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.clear();
+        rig.fresh();
+        state.ResumeTiming();
+        counts = rig.inPlace(next);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.counters["created"] = double(counts.created);
+    state.counters["reused"] = double(counts.reused);
+    state.counters["destroyed"] = double(counts.destroyed);
+}
+BENCHMARK(BM_LevelBuildInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Both in one run, timed by hand on the same warm physics world: counters
+// give the two costs and the ratio.
+void BM_LevelBuildRatio(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    double fresh = 0, inPlace = 0;
+    Rig rig;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.clear();
+        state.ResumeTiming();
+        const auto t0 = clock::now();
+        rig.fresh();
+        const auto t1 = clock::now();
+        rig.inPlace();
+        const auto t2 = clock::now();
+        fresh += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        inPlace += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["fresh_us"] = fresh / n;
+    state.counters["in_place_us"] = inPlace / n;
+    state.counters["in_place_over_fresh"] = fresh > 0 ? inPlace / fresh : 0;
+}
+BENCHMARK(BM_LevelBuildRatio)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,443 @@
+#include "content/GameScene.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "content/GameCatalogue.h"
+#include "content/PropKit.h"
+#include "content/VehicleTemplates.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/FollowCamera.h"
+#include "platform/core/AssetPath.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/MeshView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiRect.h"
+#include "platform/vehicle/GearButton.h"
+#include "platform/vehicle/VehicleController.h"
+#include "play/GameplayManager.h"
+#include "play/LevelScript.h"
+#include "play/PlayerScript.h"
+#include "world/LevelAssetLoader.h"
+#include "world/ModeTable.h"
+
+namespace parkline {
+
+namespace {
+
+using platform::Button;
+using platform::Engine;
+using platform::GameObject;
+using platform::Image;
+using platform::Text;
+using platform::UiRect;
+using ObjectRef = platform::Ref<GameObject>;
+
+constexpr int kModes = 6;  // mode indices 0 to 5 are played here
+constexpr float kFloorSize = 400.0f;
+
+// ------------------------------------------------------------ level data
+
+// Level assets are read-only at play time: each file is read and checked
+// once per run, however often the scene is loaded.
+struct LoadedLevel {
+    std::shared_ptr<const ScriptableLevel> level;
+    std::string error;
+};
+
+const LoadedLevel& loadLevel(const std::string& asset, bool race) {
+    static std::map<std::string, LoadedLevel> cache;
+    auto it = cache.find(asset);
+    if (it != cache.end()) return it->second;
+    LoadedLevel out;
+    auto result =
+        LevelAssetLoader::load(platform::AssetPath::of(asset), GameCatalogue::get(), race);
+    if (result)
+        out.level = std::make_shared<const ScriptableLevel>(std::move(*result.level));
+    else
+        out.error = result.error;
+    return cache.emplace(asset, std::move(out)).first->second;
+}
+
+const ModeTable* modeTable() {
+    static const ModeTableLoad table = ModeTable::load(platform::AssetPath::of("modes.json"));
+    return table ? &*table.table : nullptr;
+}
+
+void fillModes(Engine& e, GameplayManager& gm) {
+    GameObject& spawns = e.createObject("Spawnpoints");
+    const ModeTable* table = modeTable();
+    if (!table) platform::Log::error("GameScene: no mode table; no level can be played");
+    for (int m = 0; m < kModes; ++m) {
+        GameplayManager::modes mode;
+        const GameMode* src =
+            table && m < static_cast<int>(table->modes.size()) ? &table->modes[size_t(m)] : nullptr;
+        if (src) mode.modeName = src->modeName;
+        mode.Levels.emplace_back();  // entry 0 is never played
+        for (int l = 1; src && l < static_cast<int>(src->Levels.size()); ++l) {
+            const ModeLevel& ml = src->Levels[size_t(l)];
+            LevelData d;
+            d.name = ml.name;
+            const LoadedLevel& loaded = loadLevel(ml.asset, ml.race.has_value());
+            d.scriptableLevel = loaded.level;
+            d.loadError = loaded.error;
+            d.race = ml.race;
+            GameObject& s = e.createObject(
+                "spawnpoint " + std::to_string(m) + "-" + std::to_string(l), &spawns);
+            s.setLocalPose(ml.spawnpoint);
+            d.spawnpoint = s.ref();
+            mode.Levels.push_back(std::move(d));
+        }
+        gm.Gamemodes.push_back(std::move(mode));
+    }
+}
+
+// ------------------------------------------------------------------- UI
+
+// Builds user-interface elements under a parent: anchors and size in canvas
+// units of a 1920 x 1080 reference screen.
+struct Ui {
+    Engine& e;
+
+    GameObject& element(const std::string& name, GameObject& parent, glm::vec2 anchor,
+                        glm::vec2 size, glm::vec2 offset = {0, 0}, bool active = true) {
+        GameObject& o = e.createObject(name, &parent);
+        o.addComponent<UiRect>(anchor, anchor, size);
+        o.setLocalPosition({offset, 0});
+        o.setActive(active);
+        return o;
+    }
+    GameObject& panel(const std::string& name, GameObject& parent, glm::vec4 colour,
+                      bool active = false) {
+        GameObject& o = e.createObject(name, &parent);
+        o.addComponent<UiRect>(glm::vec2(0), glm::vec2(1), glm::vec2(0));
+        o.addComponent<Image>().color = colour;
+        o.setActive(active);
+        return o;
+    }
+    platform::Ref<Text> text(const std::string& name, GameObject& parent, glm::vec2 anchor,
+                             glm::vec2 size, glm::vec2 offset, const std::string& initial,
+                             float fontSize = 40) {
+        GameObject& o = element(name, parent, anchor, size, offset);
+        auto& t = o.addComponent<Text>();
+        t.text = initial;
+        t.fontSize = fontSize;
+        return t.ref<Text>();
+    }
+    Button& button(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 size,
+                   glm::vec2 offset, const std::string& label, std::function<void()> onClick) {
+        GameObject& o = element(name, parent, anchor, size, offset);
+        o.addComponent<Image>().color = {0.15f, 0.15f, 0.18f, 0.85f};
+        auto& b = o.addComponent<Button>();
+        if (onClick) b.onClick(std::move(onClick));
+        if (!label.empty()) text(name + " label", o, {0.5f, 0.5f}, size, {0, 0}, label, 36);
+        return b;
+    }
+};
+
+// Calls a controller operation through a weak handle: nothing once it is gone.
+std::function<void()> call(GameplayManager& gm, void (GameplayManager::*fn)()) {
+    return [ref = gm.ref<GameplayManager>(), fn] {
+        if (auto* g = ref.get()) (g->*fn)();
+    };
+}
+
+void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
+    const glm::vec2 topLeft{0, 0}, topRight{1, 0}, bottomLeft{0, 1}, bottomRight{1, 1};
+    const glm::vec2 top{0.5f, 0};
+    std::map<std::string_view, GameObject*> entry;
+
+    // 0: pause; the pause panel opens with it.
+    auto& pause = ui.button("PauseButton", canvas, topRight, {120, 120}, {-90, 90}, "II", nullptr);
+    pause.onClick([ref = gm.ref<GameplayManager>(), &e = ui.e] {
+        if (auto* g = ref.get()) {
+            g->Pause();
+            if (GameObject* p = e.findAny("PausePanel")) p->setActive(true);
+        }
+    });
+    entry["PauseButton"] = &pause.object();
+
+    // 1: hits left, with the hit indicator.
+    GameObject& hits = ui.element("HitsPanel", canvas, topLeft, {300, 110}, {180, 80});
+    hits.addComponent<Image>().color = {0, 0, 0, 0.5f};
+    gm.HitsText = ui.text("HitsText", hits, {0.7f, 0.5f}, {120, 90}, {0, 0}, "0", 60);
+    GameObject& crashAnim = ui.element("crashAnim", hits, {0.25f, 0.5f}, {90, 90}, {0, 0});
+    crashAnim.addComponent<Image>().sprite = "crashIndicator";
+    gm.crashAnim = crashAnim.ref();
+    entry["HitsPanel"] = &hits;
+
+    // 2: level number.
+    GameObject& levelPanel = ui.element("LevelPanel", canvas, top, {360, 90}, {0, 70});
+    gm.LevelNo = ui.text("LevelNo", levelPanel, {0.5f, 0.5f}, {360, 90}, {0, 0}, "1", 56);
+    entry["LevelPanel"] = &levelPanel;
+
+    // 3: driving controls (the controls layer drives these).
+    GameObject& controls = ui.element("Controls", canvas, {0.5f, 1}, {1920, 400}, {0, -200});
+    GameObject& pedals = ui.element("GasBrake", controls, {1, 0.5f}, {420, 300}, {-260, 0});
+    ui.button("acceleration", pedals, {0.75f, 0.5f}, {180, 280}, {0, 0}, "GAS", nullptr);
+    ui.button("brake", pedals, {0.25f, 0.5f}, {180, 200}, {0, 40}, "BRAKE", nullptr);
+    GameObject& wheel = ui.element("steeringWheel", controls, {0, 0.5f}, {320, 320}, {240, 0});
+    wheel.addComponent<Image>().sprite = "steeringWheel";
+    GameObject& chooser =
+        ui.element("ControlsSelection", controls, {0.5f, 0}, {300, 100}, {0, -40});
+    ui.element("ControlsBtn", chooser, {0.25f, 0.5f}, {130, 90}).addComponent<Image>();
+    ui.element("ControlsWheel", chooser, {0.75f, 0.5f}, {130, 90}).addComponent<Image>();
+    entry["Controls"] = &controls;
+
+    // 4: gear display.
+    GameObject& gear = ui.element("GearPanel", canvas, bottomRight, {160, 260}, {-620, -200});
+    auto& gearButton = ui.button("gearBtn", gear, {0.5f, 0.5f}, {150, 250}, {0, 0}, "", nullptr);
+    gm.gearBtn =
+        gearButton.object().addComponent<platform::GearButton>().ref<platform::GearButton>();
+    gm.gearBtn1 = ui.element("gearBtn1", gear, {0.5f, 0.5f}, {1, 1}, {0, 0}, false)
+                      .addComponent<platform::GearButton>()
+                      .ref<platform::GearButton>();
+    gm.revButton = ui.element("revButton", gear, {0.5f, 1}, {140, 60}, {0, -40}, false).ref();
+    gm.DButton = ui.element("DButton", gear, {0.5f, 0}, {140, 60}, {0, 40}).ref();
+    gm.RevText = ui.text("RevText", gear, {0.5f, 1}, {60, 60}, {0, -100}, "R");
+    gm.DText = ui.text("DText", gear, {0.5f, 0}, {60, 60}, {0, 100}, "D");
+    entry["GearPanel"] = &gear;
+
+    // 5: hazard lights on.
+    auto& ind = ui.button("IndicatorButton", canvas, topRight, {120, 120}, {-240, 90}, "!!",
+                          call(gm, &GameplayManager::indicatorControllerON));
+    entry["IndicatorButton"] = &ind.object();
+
+    // 6: speed steps.
+    GameObject& speed = ui.element("speedButtons", canvas, topRight, {420, 110}, {-560, 90});
+    for (int i = 0; i < 3; ++i) {
+        auto& b = ui.button("speed" + std::to_string(i), speed, {0.17f + 0.33f * i, 0.5f},
+                            {130, 100}, {0, 0}, std::to_string(i + 1) + "x", nullptr);
+        b.onClick([ref = gm.ref<GameplayManager>(), i] {
+            if (auto* g = ref.get()) g->speedControl(i);
+        });
+        ui.element("speedXImage" + std::to_string(i), b.object(), {0.5f, 1}, {120, 12}, {0, -6},
+                   false)
+            .addComponent<Image>()
+            .color = {1, 0.8f, 0.1f, 1};
+    }
+    entry["speedButtons"] = &speed;
+
+    // Last: respawn on the last path point.
+    auto& respawn = ui.button("RespawnButton", canvas, bottomLeft, {150, 150}, {560, -320}, "R",
+                              call(gm, &GameplayManager::RespawnButton));
+    entry["RespawnButton"] = &respawn.object();
+
+    for (std::string_view name : GameScene::hudEntries)
+        gm.objects.push_back(entry.at(name)->ref());
+
+    // Tutorial hints, shown by the level rules.
+    gm.BrakeTutBtn =
+        ui.element("BrakeTutBtn", canvas, bottomRight, {200, 80}, {-380, -480}, false).ref();
+    gm.ParkTutBtn = ui.element("ParkTutBtn", canvas, top, {400, 80}, {0, 200}, false).ref();
+    ui.element("DriveBtnTut", canvas, bottomRight, {200, 80}, {-620, -420}, false);
+    gm.Gearobject =
+        ui.element("Gearobject", canvas, bottomRight, {420, 200}, {-620, -500}, false).ref();
+    gm.Steeringtut =
+        ui.element("Steeringtut", canvas, bottomLeft, {420, 200}, {240, -500}, false).ref();
+}
+
+void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
+    const glm::vec2 centre{0.5f, 0.5f};
+    gm.Blackscreen = ui.panel("Blackscreen", canvas, {0, 0, 0, 0.35f}).ref();
+
+    // Notice banner.
+    GameObject& banner = ui.element("Checkpoint", canvas, {0.5f, 0}, {900, 100}, {0, 220}, false);
+    banner.addComponent<Image>().color = {0, 0, 0, 0.6f};
+    gm.Checkpoint = banner.ref();
+    gm.checkpointText = ui.text("checkpointText", banner, centre, {880, 90}, {0, 0}, "", 48);
+
+    // Level complete.
+    GameObject& done = ui.panel("MissionCompletePanel", canvas, {0, 0, 0, 0.75f});
+    gm.MissionCompletePanel = done.ref();
+    gm.completepanel = done.ref();  // the same panel: Next hides what Complete showed
+    ui.text("completeTitle", done, centre, {900, 120}, {0, -300}, "Level Completed", 72);
+    gm.Coins = ui.text("Coins", done, centre, {600, 90}, {0, -150}, "0", 60);
+    gm.totalcoins = ui.text("totalcoins", done, centre, {600, 90}, {0, -60}, "0", 48);
+    gm.NextBTN = ui.button("NextBTN", done, centre, {300, 110}, {260, 200}, "NEXT",
+                           call(gm, &GameplayManager::Next))
+                     .object()
+                     .ref();
+    ui.button("RestartBTN", done, centre, {300, 110}, {-100, 200}, "RESTART",
+              call(gm, &GameplayManager::Restart));
+    ui.button("HomeBTN", done, centre, {200, 110}, {-400, 200}, "HOME",
+              call(gm, &GameplayManager::Home));
+    gm.tut = ui.element("tut", done, centre, {700, 140}, {0, 360}, false).ref();
+    GameObject& unlocked = ui.element("Mode3Unlocked", done, centre, {800, 200}, {0, 60}, false);
+    unlocked.addComponent<Image>().color = {0.1f, 0.3f, 0.1f, 0.95f};
+    ui.text("Mode3UnlockedText", unlocked, centre, {780, 90}, {0, -40}, "VIP Mode Unlocked", 48);
+    ui.button("PlayVipBTN", unlocked, centre, {260, 80}, {0, 50}, "PLAY",
+              call(gm, &GameplayManager::LoadMode3));
+    for (int i = 0; i < 2; ++i) {
+        GameObject& p = ui.element("CompleteParticle" + std::to_string(i), canvas,
+                                   {0.25f + 0.5f * i, 0.3f}, {300, 300}, {0, 0}, false);
+        p.addComponent<Image>().sprite = "confetti";
+        gm.CompleteParticle.push_back(p.ref());
+    }
+
+    // Level failed.
+    GameObject& failPanel = ui.panel("MissionFailPanel", canvas, {0.2f, 0, 0, 0.75f});
+    gm.MissionFailPanel = failPanel.ref();
+    ui.text("failTitle", failPanel, centre, {900, 120}, {0, -250}, "Level Failed", 72);
+    auto& skip = ui.button("SkipButton", failPanel, centre, {300, 110}, {260, 150}, "SKIP",
+                           call(gm, &GameplayManager::SkipLevel));
+    gm.SkipButton = skip.object().ref();
+    ui.button("RestartFailBTN", failPanel, centre, {300, 110}, {-100, 150}, "RESTART",
+              call(gm, &GameplayManager::Restart));
+    ui.button("HomeFailBTN", failPanel, centre, {200, 110}, {-400, 150}, "HOME",
+              call(gm, &GameplayManager::Home));
+
+    // Paused.
+    GameObject& paused = ui.panel("PausePanel", canvas, {0, 0, 0, 0.7f});
+    auto& resume = ui.button("ResumeBTN", paused, centre, {300, 110}, {0, -80}, "RESUME", nullptr);
+    resume.onClick([ref = gm.ref<GameplayManager>(), p = paused.ref()] {
+        if (GameObject* panel = p.get()) panel->setActive(false);
+        if (auto* g = ref.get()) g->Resume();
+    });
+    ui.button("RestartPauseBTN", paused, centre, {300, 110}, {0, 60}, "RESTART",
+              call(gm, &GameplayManager::Restart));
+    ui.button("HomePauseBTN", paused, centre, {300, 110}, {0, 200}, "HOME",
+              call(gm, &GameplayManager::Home));
+
+    // First-time control chooser.
+    GameObject& chooser = ui.panel("controlSelectionPanel", canvas, {0, 0, 0, 0.8f});
+    gm.controlSelectionPanel = chooser.ref();
+    ui.button("CloseControlsBTN", chooser, centre, {300, 110}, {0, 250}, "OK",
+              call(gm, &GameplayManager::hidecontrolPanel));
+
+    gm.BonusLevelPopup =
+        ui.element("BonusLevelPopup", canvas, centre, {600, 300}, {0, 0}, false).ref();
+    gm.fadingController =
+        ui.element("fadingController", canvas, centre, {1, 1}, {0, 0}, false).ref();
+    gm.tesetingGearBtn =
+        ui.element("tesetingGearBtn", canvas, {1, 1}, {100, 100}, {-60, -60}).ref();
+
+    // Loading screen: last, so it covers everything.
+    GameObject& loading = ui.panel("LoadingPanel", canvas, {0, 0, 0, 1});
+    gm.LoadingPanel = loading.ref();
+    GameObject& picture = ui.element("loadingimage", loading, centre, {1920, 1080});
+    gm.loadingimage = picture.addComponent<Image>().ref<Image>();
+    gm.loadingScenes = {"loading0", "loading1", "loading2", "loading3"};
+    ui.text("loadingText", loading, {0.5f, 1}, {600, 90}, {0, -80}, "Loading...", 48);
+
+    for (const ObjectRef& o : {gm.Checkpoint, gm.MissionCompletePanel, gm.MissionFailPanel,
+                               paused.ref(), gm.controlSelectionPanel, gm.tut})
+        gm.shutDownAtStart.push_back(o);
+}
+
+void buildSounds(Engine& e, GameplayManager& gm) {
+    GameObject& root = e.createObject("Sounds");
+    auto sound = [&](const std::string& name) {
+        auto& a = e.createObject(name, &root).addComponent<platform::AudioSource>();
+        a.clip = name;
+        gm.sounds.push_back(a.ref<platform::AudioSource>());
+        return a.ref<platform::AudioSource>();
+    };
+    gm.startingSound = sound("startingSound");
+    gm.complete = sound("complete");
+    gm.fail = sound("fail");
+    gm.parked = sound("parked");
+    gm.coinAudio = sound("coinAudio");
+    gm.Crash = sound("Crash");
+}
+
+void buildWorld(Engine& e, GameplayManager& gm) {
+    GameObject& floor = e.createObject("Floor");
+    floor.setTag("ignore");  // the ground is never a hit
+    PropKit::solid(floor, {0, -0.5f, 0}, {kFloorSize, 1, kFloorSize});
+    GameObject& look =
+        PropKit::boxPart(floor, "floorRenderer", {0, -0.05f, 0}, {kFloorSize, 0.1f, kFloorSize},
+                         "asphalt", {0.22f, 0.22f, 0.24f, 1});
+    gm.floorRenderer.push_back(look.getComponent<platform::MeshView>()->ref());
+    GameObject& flat = e.createObject("SpriteFloor");
+    flat.setActive(false);
+    gm.SpriteFloor = flat.ref();
+
+    GameObject& camera = e.createObject("camscript");  // the main camera
+    camera.setTag("MainCamera");
+    camera.addComponent<platform::CameraView>();
+    gm.camscript = camera.addComponent<platform::FollowCamera>().ref<platform::FollowCamera>();
+}
+
+// Speed steps 0, 1, 2 as shares of the car's own top speed and torque.
+constexpr float kStepShare[3] = {0.6f, 1.0f, 1.4f};
+constexpr float kStepDrag[3] = {0.10f, 0.05f, 0.02f};
+
+// What every drivable vehicle gets on top of its model: the player script,
+// its anchors and its speed steps.
+void fitPlayer(GameObject& root) {
+    auto& ps = root.addComponent<PlayerScript>();
+    auto anchor = [&](const char* name) {
+        GameObject* o = root.findChild(name);
+        return o ? o->ref() : ObjectRef{};
+    };
+    ps.camTarget = anchor(VehicleTemplates::camTarget);
+    ps.ForwardCameraPosition = anchor(VehicleTemplates::forwardCamera);
+    ps.BackCameraPosition = anchor(VehicleTemplates::backCamera);
+    ps.hoodCamTarget = anchor(VehicleTemplates::hoodCamera);
+    if (auto* chassis = root.getComponent<platform::BoxCollider>())
+        ps.FrictionCollider = chassis->ref<platform::Collider>();
+    if (auto* c = root.getComponent<platform::VehicleController>())
+        for (size_t i = 0; i < 3; ++i) {
+            ps.drag[i] = kStepDrag[i];
+            ps.maxSpeed[i] = static_cast<int>(c->maxSpeed * kStepShare[i]);
+            ps.engineTorque[i] = static_cast<int>(c->engineTorque * kStepShare[i]);
+            ps.minEngineRPM[i] = static_cast<int>(c->minEngineRPM);
+            ps.maxEngineRPM[i] = static_cast<int>(c->maxEngineRPM);
+        }
+}
+
+void fillVehicles(GameplayManager& gm) {
+    gm.Vehicles = VehicleTemplates::vehicles(fitPlayer);
+    gm.SecondmodeTruck = VehicleTemplates::SecondmodeTruck(fitPlayer);
+    gm.frictionPhysicsMaterials = {platform::PhysicsMaterial::make("tyres slow", 0.8f),
+                                   platform::PhysicsMaterial::make("tyres", 0.6f),
+                                   platform::PhysicsMaterial::make("tyres fast", 0.45f)};
+    gm.CrashIcon = {"CrashIcon", [](GameObject& root) {
+                        PropKit::boxPart(root, "icon", {0, 0, 0}, {0.5f, 0.5f, 0.05f}, "crash icon",
+                                         {1, 0.2f, 0.1f, 1});
+                    }};
+}
+
+}  // namespace
+
+void GameScene::build(Engine& e) {
+    platform::PhysicsWorld::of(e);  // the scene drives with real physics
+    GameObject& root = e.createObject("GameplayManager");
+    auto& gm = root.addComponent<GameplayManager>();
+    gm.catalogue = &GameCatalogue::get();
+
+    GameObject& level = e.createObject("runningLevel");
+    auto& running = level.addComponent<LevelScript>();
+    running.gm = gm.ref<GameplayManager>();
+    gm.runningLevel = running.ref<LevelScript>();
+
+    buildWorld(e, gm);
+    fillModes(e, gm);
+    fillVehicles(gm);
+
+    GameObject& canvasObject = e.createObject("Canvas");
+    canvasObject.addComponent<platform::UiCanvas>();
+    Ui ui{e};
+    buildHud(ui, canvasObject, gm);
+    buildPanels(ui, canvasObject, gm);
+    buildSounds(e, gm);
+}
+
+platform::SceneEntry GameScene::entry() {
+    return {std::string(name), buildGameScene};
+}
+
+void buildGameScene(Engine& engine) {
+    GameScene::build(engine);
+}
+
+}  // namespace parkline

@@ -1,0 +1,295 @@
+#include "content/PropTemplates.h"
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include "content/PropKit.h"
+
+#include "platform/anim/AnimController.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshView.h"
+#include "platform/render/SpriteView.h"
+#include "world/IconData.h"
+#include "world/MovingPlatform.h"
+#include "world/ParkingArea.h"
+#include "world/gameProps.h"
+#include "world/parkingcolScript.h"
+#include "world/playerfollower.h"
+
+namespace parkline {
+
+namespace {
+
+using platform::GameObject;
+using platform::Mesh;
+using platform::MeshBuilder;
+
+constexpr glm::vec4 red{0.80f, 0.12f, 0.10f, 1};
+constexpr glm::vec4 white{0.92f, 0.92f, 0.90f, 1};
+constexpr glm::vec4 concrete{0.62f, 0.62f, 0.60f, 1};
+constexpr glm::vec4 orange{0.95f, 0.45f, 0.05f, 1};
+constexpr glm::vec4 yellow{0.98f, 0.80f, 0.10f, 1};
+constexpr glm::vec4 steel{0.35f, 0.37f, 0.40f, 1};
+constexpr glm::vec4 gold{1.00f, 0.78f, 0.15f, 1};
+
+// ---------------------------------------------------------------- scenery
+
+struct Scenery {
+    int32_t number;
+    const char* name;
+    glm::vec3 size;  // collider and default look: a box standing on the ground
+    const char* material;
+    glm::vec4 colour;
+    const char* tag;  // "" keeps the default tag
+    bool hittable;    // carries IconData and a crash icon anchor
+    Mesh (*look)(const glm::vec3& size);
+};
+
+Mesh boxLook(const glm::vec3& size) {
+    return MeshBuilder::box(size);
+}
+Mesh coneLook(const glm::vec3& size) {
+    Mesh m = MeshBuilder::cone(size.x * 0.5f, size.y * 0.9f);
+    m.append(MeshBuilder::box({size.x, size.y * 0.1f, size.z}),
+             glm::translate(glm::mat4(1), glm::vec3(0, -size.y * 0.5f, 0)));
+    return m;
+}
+Mesh lampLook(const glm::vec3& size) {
+    Mesh m = MeshBuilder::cylinder(size.x * 0.4f, size.y);
+    m.append(MeshBuilder::box({0.4f, 0.15f, 1.0f}),
+             glm::translate(glm::mat4(1), glm::vec3(0, size.y * 0.5f, 0.4f)));
+    return m;
+}
+Mesh barrierLook(const glm::vec3& size) {
+    Mesh m = MeshBuilder::roundedBox({size.x, size.y * 0.55f, size.z * 0.5f}, 0.05f);
+    m.append(MeshBuilder::box({size.x * 0.9f, size.y * 0.45f, size.z}),
+             glm::translate(glm::mat4(1), glm::vec3(0, -size.y * 0.5f, 0)));
+    return m;
+}
+
+const Scenery scenery[] = {
+    {18, "Barrier", {2.0f, 1.0f, 0.5f}, "barrier red", red, "", true, barrierLook},
+    {19, "Barrier White", {2.0f, 1.0f, 0.5f}, "barrier white", white, "", true, barrierLook},
+    {26,
+     "Container",
+     {6.0f, 2.6f, 2.4f},
+     "Container Red",
+     {0.6f, 0.15f, 0.1f, 1},
+     "",
+     true,
+     boxLook},
+    {23,
+     "Container Blue",
+     {6.0f, 2.6f, 2.4f},
+     "Container Blue",
+     {0.1f, 0.25f, 0.65f, 1},
+     "",
+     true,
+     boxLook},
+    {24,
+     "Container Grey",
+     {6.0f, 2.6f, 2.4f},
+     "Container Grey",
+     {0.45f, 0.45f, 0.47f, 1},
+     "",
+     true,
+     boxLook},
+    {25, "Container Orange", {6.0f, 2.6f, 2.4f}, "Container Orange", orange, "", true, boxLook},
+    {27, "Container Yellow", {6.0f, 2.6f, 2.4f}, "Container Yellow", yellow, "", true, boxLook},
+    {74,
+     "Container Green",
+     {6.0f, 2.6f, 2.4f},
+     "Container Green",
+     {0.1f, 0.45f, 0.2f, 1},
+     "",
+     true,
+     boxLook},
+    {30, "Cone", {0.45f, 0.75f, 0.45f}, "cone", orange, "", true, coneLook},
+    {31, "Wall", {4.0f, 2.0f, 0.3f}, "wall", concrete, "", true, boxLook},
+    // Kerbs are driven over: a bump, never a hit.
+    {32, "Kerb", {2.0f, 0.15f, 0.3f}, "kerb", white, "ignore", false, boxLook},
+    {33, "Lamp Post", {0.3f, 5.0f, 0.3f}, "lamp post", steel, "", true, lampLook},
+};
+
+void buildScenery(GameObject& root, const Scenery& s) {
+    if (s.hittable) {
+        // First child: where a crash icon sits.
+        PropKit::anchor(root, "TargetPosition", {0, s.size.y + 0.6f, 0});
+        root.addComponent<IconData>();
+    }
+    const std::string key = std::string(s.name) + " look";
+    PropKit::part(
+        root, "mesh", {0, s.size.y * 0.5f, 0}, key, [&s] { return s.look(s.size); }, s.material,
+        s.colour);
+    PropKit::solid(root, {0, s.size.y * 0.5f, 0}, s.size);
+    if (*s.tag) root.setTag(s.tag);
+}
+
+// ---------------------------------------------------------------- bays
+
+constexpr glm::vec4 lineBrown{0.55f, 0.35f, 0.15f, 1};
+constexpr glm::vec4 lineGreen{0.20f, 0.85f, 0.30f, 1};
+constexpr int guideLines = 4;
+
+// A bay of inner clear area `inner` (x wide, z long), entered from -z.
+void buildBay(GameObject& root, glm::vec2 inner) {
+    auto& bay = root.addComponent<ParkingArea>();
+    bay.simple = {1, 1, 1, 1};
+    bay.active = {0.1f, 0.9f, 0.2f, 1};
+    bay.parking = {0.1f, 0.4f, 1.0f, 1};
+    bay.parked = {1.0f, 0.85f, 0.1f, 1};
+    const float w = PropTemplates::bayLineWidth;
+    const float height = 2.0f;
+    // Inner area: the car counts as parked while it is in here touching no line.
+    auto& area = PropKit::anchor(root, "finishline");
+    PropKit::trigger(area, {0, height * 0.5f, 0}, {inner.x, height, inner.y}, "finishline");
+    struct Line {
+        const char* name;
+        glm::vec3 at;
+        glm::vec2 size;
+    };
+    const float hx = inner.x * 0.5f + w * 0.5f, hz = inner.y * 0.5f + w * 0.5f;
+    const Line lines[] = {
+        {"lineLeft", {-hx, 0, 0}, {w, inner.y + 2 * w}},
+        {"lineRight", {hx, 0, 0}, {w, inner.y + 2 * w}},
+        {"lineFront", {0, 0, hz}, {inner.x, w}},
+        {"lineBack", {0, 0, -hz}, {inner.x, w}},
+    };
+    for (const auto& l : lines) {
+        auto& o = PropKit::anchor(root, l.name, l.at);
+        PropKit::trigger(o, {0, height * 0.5f, 0}, {l.size.x, height, l.size.y}, "wrongpark");
+        auto& sprite = o.addComponent<platform::SpriteView>();
+        sprite.size = l.size;
+        sprite.color = bay.simple;
+        bay.OuterLines.push_back(sprite.ref<platform::SpriteView>());
+    }
+    auto row = [&](const char* name, glm::vec4 colour,
+                   std::vector<platform::Ref<GameObject>>& out) {
+        for (int i = 0; i < guideLines; ++i) {
+            const float z = -inner.y * 0.5f + inner.y * (i + 0.5f) / guideLines;
+            auto& o = PropKit::anchor(root, std::string(name) + std::to_string(i), {0, 0.01f, z});
+            auto& s = o.addComponent<platform::SpriteView>();
+            s.sprite = "guideChevron";
+            s.size = {inner.x * 0.6f, 0.5f};
+            s.color = colour;
+            s.lit = false;
+            o.setActive(false);
+            out.push_back(o.ref());
+        }
+    };
+    row("brown", lineBrown, bay.parkingLinesBrown);
+    row("green", lineGreen, bay.parkingLinesGreen);
+    // Hides the guide lines while an "ignore" collider stands on the bay.
+    auto& col = PropKit::anchor(root, "parkingcol");
+    PropKit::trigger(col, {0, 1, 0}, {inner.x + 1, 2, inner.y + 1}, "Untagged");
+    col.addComponent<parkingcolScript>().script = bay.ref<ParkingArea>();
+}
+
+// ---------------------------------------------------------------- other roles
+
+Mesh arrowLook() {
+    return MeshBuilder::extrusion({{-0.25f, -0.8f},
+                                   {0.25f, -0.8f},
+                                   {0.25f, 0.1f},
+                                   {0.6f, 0.1f},
+                                   {0, 0.8f},
+                                   {-0.6f, 0.1f},
+                                   {-0.25f, 0.1f}},
+                                  0.1f);
+}
+
+void buildArrow(GameObject& root) {
+    // Stands upright, pointing along local +z.
+    auto& a = PropKit::part(root, "arrow", {0, 1.2f, 0}, "guidance arrow", arrowLook,
+                            "guidance arrow", yellow);
+    a.setLocalRotation(platform::eulerDegrees(90, 0, 0));
+}
+
+void buildCoin(GameObject& root) {
+    PropKit::trigger(root, {0, 1, 0}, {1.2f, 2, 1.2f}, "coins");
+    auto& look = PropKit::part(
+        root, "renderer", {0, 1, 0}, "coin", [] { return MeshBuilder::cylinder(0.45f, 0.08f); },
+        "coin", gold);
+    look.setLocalRotation(platform::eulerDegrees(90, 0, 0));
+    look.setTag("coinRenderer");
+    auto& sparkle = PropKit::anchor(root, "particles", {0, 1, 0});
+    sparkle.setTag("coinParticles");
+    sparkle.setActive(false);
+}
+
+void buildCameraAnchor(GameObject& root) {
+    root.addComponent<playerfollower>();
+}
+
+void buildPlatform(GameObject& root, glm::vec3 deckSize, bool round) {
+    auto& mp = root.addComponent<MovingPlatform>();
+    auto& deck = PropKit::boxPart(root, "platform", {0, deckSize.y * 0.5f, 0}, deckSize,
+                                  "platform deck", steel);
+    PropKit::solid(deck, {0, 0, 0}, deckSize);
+    auto& turn = round
+                     ? PropKit::part(
+                           deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0}, "turntable",
+                           [deckSize] { return MeshBuilder::cylinder(deckSize.x * 0.45f, 0.05f); },
+                           "turntable", concrete)
+                     : PropKit::anchor(deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0});
+    auto& zone = PropKit::anchor(turn, "carZone", {0, 1, 0});
+    PropKit::trigger(zone, {0, 0, 0}, {deckSize.x * 0.8f, 2, deckSize.z * 0.8f}, "movingPlatform");
+    auto& barrier = PropKit::anchor(root, "barrier", {0, 0, deckSize.z * 0.5f + 0.5f});
+    mp.platform = deck.ref();
+    mp.rouundPlatform = turn.ref();
+    mp.barrierAnim =
+        barrier.addComponent<platform::AnimController>().ref<platform::AnimController>();
+}
+
+void buildMarker(GameObject&) {}
+
+void buildPiece(GameObject& root, const char* material) {
+    const glm::vec3 size{2.0f, 0.3f, 2.0f};
+    PropKit::boxPart(root, "mesh", {0, size.y * 0.5f, 0}, size, material, steel);
+    PropKit::solid(root, {0, size.y * 0.5f, 0}, size);
+}
+
+}  // namespace
+
+void PropTemplates::addRoles(TemplateCatalogue& c) {
+    c.add(3, "Guidance Arrow", buildArrow);
+    c.add(16, "Checkpoint Coin", buildCoin);
+    c.add(42, "Parking Bay", [](GameObject& r) { buildBay(r, carBayInner); });
+    c.add(43, "Truck Parking Bay", [](GameObject& r) { buildBay(r, truckBayInner); });
+    c.add(55, "Camera Anchor", buildCameraAnchor);
+    c.add(84, "Path", buildMarker, true);
+    c.add(184, "Path Point", buildMarker);
+    c.add(103, "Arrow Group", buildMarker);
+    c.add(333, "Arrow Piece", buildArrow);
+    c.add(
+        380, "Moving Platform",
+        [](GameObject& r) {
+            buildPlatform(r, {5, 0.4f, 8}, false);
+        },
+        true);
+    c.add(
+        390, "Round Moving Platform",
+        [](GameObject& r) {
+            buildPlatform(r, {7, 0.4f, 7}, true);
+        },
+        true);
+    c.add(381, "Platform Start", buildMarker);
+    c.add(382, "Platform End", buildMarker);
+    c.add(700, "Barrier Piece", [](GameObject& r) { buildPiece(r, "barrier piece"); });
+    c.add(701, "Deck Piece", [](GameObject& r) { buildPiece(r, "platform deck"); });
+}
+
+void PropTemplates::addScenery(TemplateCatalogue& c) {
+    for (const auto& s : scenery)
+        c.add(s.number, s.name, [&s](GameObject& r) { buildScenery(r, s); });
+}
+
+void PropTemplates::registerGameProps(const TemplateCatalogue& c) {
+    auto& objects = gameProps::objects();
+    objects.clear();
+    for (const auto& s : scenery)
+        if (const auto* e = c.entry(s.number)) objects.push_back({e->tmpl, s.number, s.name});
+}
+
+}  // namespace parkline

@@ -1,0 +1,31 @@
+#include "content/Scenes.h"
+
+#include "content/GameScene.h"
+#include "platform/device/Device.h"
+
+namespace parkline {
+namespace {
+
+// Scenes not built yet: a root named after the scene, so loads and
+// scenario checks see where the game is.
+void placeholder(platform::Engine& engine) {
+    engine.createObject(engine.activeScene());
+}
+
+}  // namespace
+
+std::vector<platform::SceneEntry> Scenes::buildList() {
+    return {
+        {"splash", placeholder},
+        {"MainMenu", placeholder},
+        GameScene::entry(),
+        {"Zede Viv", placeholder},
+    };
+}
+
+void Scenes::install(platform::Engine& engine) {
+    engine.setBuildList(buildList());
+    engine.device().allowUrls({PARKLINE_STORE_URL, PARKLINE_PRIVACY_URL});
+}
+
+}  // namespace parkline

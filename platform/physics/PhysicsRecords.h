@@ -1,0 +1,74 @@
+// The physics world's bookkeeping for one body or collider while it is in
+// the simulation. Internal to platform/physics; components hold a pointer.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Pose.h"
+
+namespace platform {
+
+class Collider;
+class RigidBody;
+struct BodyRecord;
+
+// Stored in btCollisionObject::userIndex to tell what userPointer is.
+enum RecordKind : int { kNotOurs = 0, kColliderRecord = 1, kBodyRecord = 2 };
+
+// Changes when the pose of the object or of any parent up to `stop` is set,
+// or when the parent chain changes.
+inline uint64_t poseStamp(const GameObject* o, const GameObject* stop = nullptr) {
+    uint64_t h = 1469598103934665603ull;
+    for (; o && o != stop; o = o->parent()) {
+        h = (h ^ o->poseVersion()) * 1099511628211ull;
+        h = (h ^ reinterpret_cast<uintptr_t>(o)) * 1099511628211ull;
+    }
+    return h;
+}
+
+struct ColliderRecord {
+    uint32_t id = 0;
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    // The body it belongs to: a solid child of its compound or a trigger
+    // following it. Null for static colliders.
+    BodyRecord* body = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    // Own Bullet object: static colliders and every trigger.
+    std::unique_ptr<btCollisionObject> own;
+    bool ownInWorld = false;
+    int child = -1;                 // index in the body's compound
+    size_t staticIndex = SIZE_MAX;  // slot in the world's static list
+    uint64_t stamp = 0;             // poseStamp at the last placement
+    glm::vec3 builtScale{0.0f};
+    Pose local;  // triggers on a body: pose relative to the body's object
+    bool queued = false;
+    bool placed = false;  // in the simulation (not waiting, not failed)
+    bool trigger = false;
+};
+
+struct BodyRecord {
+    uint32_t id = 0;
+    RigidBody* body = nullptr;
+    GameObject* object = nullptr;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRecord*> solids;
+    std::vector<ColliderRecord*> triggers;
+    std::vector<btActionInterface*> actions;
+    bool actionsInWorld = false;
+    bool inWorld = false;
+    bool kinematicMode = false;
+    bool queued = false;
+    bool rebuild = true;  // compound, mass or mode changed
+    uint64_t stamp = 0;
+    Pose lastGood;           // last finite pose written or followed
+    Pose previous, current;  // for interpolation
+};
+
+}  // namespace platform

@@ -1,0 +1,1135 @@
+#include "play/GameplayManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AdsCallerManager.h"
+#include "platform/camera/FollowCamera.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/ui/Button.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/GearButton.h"
+#include "platform/vehicle/VehicleController.h"
+#include "play/LevelScript.h"
+#include "play/PlayerScript.h"
+#include "startup/CustomAnalytics.h"
+#include "startup/MusicScript.h"
+#include "state/Keys.h"
+#include "state/ModeKeys.h"
+#include "state/Progress.h"
+#include "state/VehicleKeys.h"
+#include "world/MovingPlatform.h"
+#include "world/ParkingArea.h"
+#include "world/modelData.h"
+#include "world/playerfollower.h"
+
+namespace parkline {
+
+namespace keys = state::keys;
+using platform::GameObject;
+
+namespace {
+constexpr double kSettingDelay = 2.0;
+constexpr double kControlPanelSeconds = 6.0;
+constexpr double kIndicatorSeconds = 2.0;
+constexpr double kChangeCamDelay = 0.5;
+constexpr float kOrbitDegreesPerSecond = 30.0f;
+constexpr float kOrbitShrinkPerSecond = 1.5f;
+constexpr float kOrbitMinDistance = 3.0f;
+constexpr float kOrbitMinHeight = 6.0f;
+constexpr float kPausedMusicVolume = 1.0f;
+constexpr float kPlayingMusicVolume = 0.3f;
+constexpr int kRewardCheckFrames = 5;
+constexpr int kSkipOpensVipLevel = 20;
+constexpr int kHudHiddenInRaces = 6;
+}  // namespace
+
+// A navigation button: what it does before waiting, how long the wait for the
+// ad break is, and what it finally does.
+struct GameplayManager::NavEntry {
+    Nav nav;
+    double delay;
+    void (GameplayManager::*before)();
+    void (GameplayManager::*action)();
+};
+
+// ------------------------------------------------------------------ helpers
+
+void GameplayManager::show(const ObjectRef& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
+
+void GameplayManager::play(const SoundRef& s) {
+    if (auto* a = s.get()) a->play();
+}
+
+void GameplayManager::setText(const TextRef& t, const std::string& text) {
+    if (auto* x = t.get()) x->text = text;
+}
+
+void GameplayManager::setPhase(LevelPhase p) {
+    if (p == phase_) return;
+    platform::Log::info("Level phase: " + std::string(levelPhaseName(p)));
+    phase_ = p;
+}
+
+bool GameplayManager::soundSettingOn() const {
+    return keys::Sound.read(engine().prefs()) != 1;
+}
+
+void GameplayManager::setVehicleKinematic(bool on) {
+    if (auto* p = player.get()) p->setKinematic(on);
+}
+
+void GameplayManager::setEngineSound(bool on) {
+    if (auto* p = player.get()) p->setEngineSound(on);
+}
+
+void GameplayManager::setMusicVolume(float volume) {
+    if (!music) return;
+    if (auto* m = musics.get()) m->volume = volume;
+}
+
+void GameplayManager::sendEvent(std::string_view prefix, std::string_view suffix) const {
+    if (prefix.empty()) return;
+    startup::CustomAnalytics::eventMessage(std::string(prefix) + std::to_string(currentLevel) +
+                                           std::string(suffix));
+}
+
+const LevelData* GameplayManager::levelData(int mode, int level) const {
+    if (mode < 0 || mode >= static_cast<int>(Gamemodes.size())) return nullptr;
+    const auto& levels = Gamemodes[static_cast<size_t>(mode)].Levels;
+    if (level < 1 || level >= static_cast<int>(levels.size())) return nullptr;
+    return &levels[static_cast<size_t>(level)];
+}
+
+bool GameplayManager::isLastLevel() const {
+    if (Mode < 0 || Mode >= static_cast<int>(Gamemodes.size())) return true;
+    return currentLevel >= static_cast<int>(Gamemodes[static_cast<size_t>(Mode)].Levels.size()) - 1;
+}
+
+platform::Pose GameplayManager::spawnPose() const {
+    if (level_)
+        if (GameObject* s = level_->spawnpoint.get()) {
+            platform::Pose p = s->worldPose();
+            p.scale = glm::vec3(1.0f);
+            return p;
+        }
+    return platform::Pose{};
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void GameplayManager::awake() {
+    engine().clock().setTimeScale(1);
+    for (auto& o : shutDownAtStart)
+        show(o, false);
+    show(tesetingGearBtn, false);
+    bindHandlers();
+    exposeState();
+}
+
+void GameplayManager::bindHandlers() {
+    using Fn = void (GameplayManager::*)();
+    // clang-format off
+    static const std::pair<const char*, Fn> plain[] = {
+        {"Pause", &GameplayManager::Pause},           {"Resume", &GameplayManager::Resume},
+        {"Restart", &GameplayManager::Restart},       {"Next", &GameplayManager::Next},
+        {"Home", &GameplayManager::Home},             {"SkipLevel", &GameplayManager::SkipLevel},
+        {"LoadMode2", &GameplayManager::LoadMode2},   {"LoadMode3", &GameplayManager::LoadMode3},
+        {"ReleaseTruck", &GameplayManager::ReleaseTruck},
+        {"hidecontrolPanel", &GameplayManager::hidecontrolPanel},
+        {"CoinsCollection", &GameplayManager::CoinsCollection},
+        {"RespawnButton", &GameplayManager::RespawnButton},
+        {"indicatorControllerON", &GameplayManager::indicatorControllerON},
+        {"SetSound", &GameplayManager::SetSound},     {"SetMusic", &GameplayManager::SetMusic},
+        {"changeCam", &GameplayManager::changeCam},   {"LevelSkipped", &GameplayManager::LevelSkipped},
+    };
+    // clang-format on
+    for (auto& [name, fn] : plain)
+        bindHandler(name, [this, fn = fn] { (this->*fn)(); });
+    bindHandler("speedControl", [this](int step) { speedControl(step); });
+    bindHandler("ChangeCamDirection", [this](int no) { ChangeCamDirection(no); });
+    bindHandler("foregroundChanged", [this](int lost) { foregroundChanged(lost != 0); });
+}
+
+void GameplayManager::start() {
+    startLevel();
+}
+
+void GameplayManager::update() {
+    auto& clock = engine().clock();
+    if (!GamePaused) clock.setTimeScale(1);
+    if (clock.frameCount() % kRewardCheckFrames == 0 &&
+        keys::RewardWatch.read(engine().prefs()) == 1) {
+        keys::RewardWatch.write(engine().prefs(), 0);
+        LevelSkipped();
+    }
+    if (MissionCompleted && started) completeOrbit(clock.deltaTime());
+    steeringOnlyBrake();
+}
+
+void GameplayManager::completeOrbit(double dt) {
+    if (auto* p = player.get())
+        if (GameObject* anchor = p->camTarget.get()) {
+            const glm::quat turn = glm::angleAxis(
+                glm::radians(kOrbitDegreesPerSecond * static_cast<float>(dt)), glm::vec3(0, 1, 0));
+            anchor->setRotation(turn * anchor->rotation());
+        }
+    if (auto* cam = camscript.get()) {
+        const float shrink = kOrbitShrinkPerSecond * static_cast<float>(dt);
+        if (cam->distance >= kOrbitMinDistance) cam->distance -= shrink;
+        if (cam->height >= kOrbitMinHeight) cam->height -= shrink;
+    }
+}
+
+// -------------------------------------------------------------- level start
+
+void GameplayManager::startLevel() {
+    setPhase(LevelPhase::Loading);
+    gamestarts = false;
+    auto& prefs = engine().prefs();
+    if (keys::ShowAd.read(prefs) == 1) {
+        if (auto* ads = AdsCallerManager::Instance()) ads->ShowInterstitial();
+        keys::ShowAd.write(prefs, 0);
+    }
+    show(LoadingPanel, true);
+    if (auto* m = MusicScript::Instance()) {
+        if (auto* src = m->source()) musics = src->ref<platform::AudioSource>();
+    }
+    if (!prepareLevel()) return;
+    setEnviornment();
+    if (!player) return;
+    if (auto* level = runningLevel.get()) level->StartGame();
+    SetSensitivityCamera();
+    invoke("setting", kSettingDelay, [this] { setting(); });
+    setloadingScene();
+    show(fadingController, false);
+    HideObjects();
+    if (currentLevel <= 4) {
+        if (Mode == 0) {
+            crash = 8;
+            showHitsCount();
+        }
+        if (Mode == 4 && currentLevel <= 2) show(Steeringtut, true);
+        if (Mode == 0 && currentLevel >= 3) show(Gearobject, true);
+    }
+}
+
+bool GameplayManager::prepareLevel() {
+    auto& prefs = engine().prefs();
+    Mode = keys::Mode.read(prefs);
+    currentLevel = keys::CurrentLevel.read(prefs);
+    level_ = levelData(Mode, currentLevel);
+    if (!rules().playable()) {
+        cannotPlay("mode " + std::to_string(Mode) + " cannot be played in this scene");
+        return false;
+    }
+    if (!level_) {
+        cannotPlay("mode " + std::to_string(Mode) + " has no level " +
+                   std::to_string(currentLevel));
+        return false;
+    }
+    if (!level_->scriptableLevel) {
+        cannotPlay(level_->loadError.empty() ? "level " + level_->name + " has no prop data"
+                                             : level_->loadError);
+        return false;
+    }
+    if (!catalogue) {
+        cannotPlay("the scene has no template catalogue");
+        return false;
+    }
+    if (LevelScript* level = runningLevel.get()) {
+        level->AiLevel = level_->race.has_value();
+        level->AiDir = level_->race ? level_->race->AiDir : true;
+    }
+    return true;
+}
+
+void GameplayManager::cannotPlay(const std::string& reason) {
+    platform::Log::error("GameScene: " + reason + "; the level cannot be played");
+    setPhase(LevelPhase::Failed);
+    show(LoadingPanel, false);
+    HideObjects();
+    show(SkipButton, false);
+    show(NextBTN, false);
+    show(MissionFailPanel, true);
+}
+
+void GameplayManager::setEnviornment() {
+    auto& prefs = engine().prefs();
+    setText(LevelNo, std::to_string(currentLevel));
+    crash = keys::Hits.read(prefs);
+    currentVehicleno = keys::CurrentVehicle.read(prefs);
+    if (loadingNextLevel) {
+        instantiateNextLevelProps();
+    } else {
+        instantiateProps(Mode, currentLevel);
+        spawnVehicle(*level_);
+    }
+    showHitsCount();
+    if (keys::Quality.read(prefs) == 0) {
+        for (auto& r : floorRenderer)
+            if (auto* c = r.get()) c->setEnabled(false);
+        show(SpriteFloor, true);
+    }
+    bindVehicle();
+    if (!player) return;
+    DelayedWork();
+    UseFrontSensitivityCamera = keys::FrontCam.read(prefs) == 0;
+    applyStoredControls();
+    sound = keys::Sound.read(prefs) != 0;
+    SetSound();
+    music = keys::Music.read(prefs) != 0;
+    SetMusic();
+    setEngineSound(false);
+}
+
+void GameplayManager::spawnVehicle(const LevelData& level) {
+    const platform::Template* tmpl = nullptr;
+    switch (rules().vehicle) {
+        case ModeRules::Vehicle::SelectedCar:
+            if (currentVehicleno < 0 || currentVehicleno >= static_cast<int>(Vehicles.size())) {
+                platform::Log::error("GameScene: no vehicle " + std::to_string(currentVehicleno) +
+                                     " in Vehicles; driving vehicle 0");
+                currentVehicleno = 0;
+            }
+            if (!Vehicles.empty()) tmpl = &Vehicles[static_cast<size_t>(currentVehicleno)];
+            break;
+        case ModeRules::Vehicle::Truck:
+            tmpl = &SecondmodeTruck;
+            --crash;
+            break;
+        case ModeRules::Vehicle::None:
+            break;
+    }
+    if (!tmpl || !tmpl->build) {
+        platform::Log::error("GameScene: mode " + std::to_string(Mode) +
+                             " has no vehicle template");
+        return;
+    }
+    (void)level;
+    GameObject& v = engine().instantiate(*tmpl, nullptr, spawnPose());
+    currentVehicle = v.ref();
+    if (rules().steeringOnly) {
+        onlysteeringwheelcontrol = true;
+        setOnlySteeringControls();
+    }
+}
+
+void GameplayManager::bindVehicle() {
+    GameObject* v = currentVehicle.get();
+    PlayerScript* p = v ? v->getComponent<PlayerScript>() : nullptr;
+    if (!p) {
+        if (v) platform::Log::error("GameScene: vehicle \"" + v->name() + "\" has no PlayerScript");
+        cannotPlay("no vehicle to drive");
+        player.reset();
+        return;
+    }
+    player = p->ref<PlayerScript>();
+    p->gameplay = ref<GameplayManager>();
+    p->dataNo = rules().vehicle == ModeRules::Vehicle::Truck ? 0 : currentVehicleno;
+    p->BrakeTutBtn = BrakeTutBtn;
+    p->parkTutBtn = ParkTutBtn;
+    if (auto* c = v->getComponent<platform::VehicleController>())
+        carController = c->ref<platform::VehicleController>();
+    if (auto* cam = camscript.get()) {
+        cam->height = p->cameraHeight();
+        cam->distance = p->cameraDistance();
+    }
+}
+
+void GameplayManager::Starts() {
+    PlayerScript* p = player.get();
+    LevelScript* level = runningLevel.get();
+    if (!p || !level) return;
+    invoke("DeactivateLoadingPanel", kLoadingPanelDelay, [this] { DeactivateLoadingPanel(); });
+    if (rules().respawns) {
+        p->PathGroup = level->carWaypoint;
+        p->GetPathPoints();
+    }
+    totalParkingAreas = static_cast<int>(level->parkingArea.size());
+    for (size_t i = 0; i < level->parkingArea.size(); ++i) {
+        GameObject* bay = level->parkingArea[i].get();
+        if (!bay) continue;
+        if (i == 0) {
+            if (bay->activeSelf())
+                if (auto* area = bay->getComponent<ParkingArea>()) area->set();
+        } else {
+            bay->setActive(false);
+        }
+    }
+    for (auto& a : level->Arrows)
+        show(a, false);
+    GameObject* anchor = level->camTarget.get();
+    setFollowCamera(anchor);
+    if (anchor)
+        if (auto* follower = anchor->getComponent<playerfollower>()) {
+            follower->gm = platform::Ref<LevelController>(
+                std::shared_ptr<LevelController>(shared_from_this(), this));
+            follower->Target = p->camTarget;
+        }
+    invoke("startfollowingplayer", kFlyInDelay, [this] { startfollowingplayer(); });
+}
+
+void GameplayManager::DeactivateLoadingPanel() {
+    show(LoadingPanel, false);
+    if (soundSettingOn()) setEngineSound(true);
+}
+
+void GameplayManager::setting() {
+    if (auto* p = player.get()) p->setSemiAutomatic();
+}
+
+void GameplayManager::startfollowingplayer() {
+    play(startingSound);
+    if (phase_ == LevelPhase::Loading) setPhase(LevelPhase::FlyIn);
+    if (auto* level = runningLevel.get())
+        if (GameObject* anchor = level->camTarget.get())
+            if (auto* follower = anchor->getComponent<playerfollower>())
+                follower->startfollowing = true;
+    speedControl(keys::Speed.read(engine().prefs()));
+    if (rules().letsGoNotice) {
+        setText(checkpointText, "Lets Go..");
+        CheckpointReached();
+    }
+}
+
+void GameplayManager::activateArrows() {
+    if (phase_ == LevelPhase::Loading || phase_ == LevelPhase::FlyIn) setPhase(LevelPhase::Running);
+    showObjects();
+    show(fadingController, true);
+    auto& prefs = engine().prefs();
+    if (Mode == 0 && currentLevel == 1 && keys::FirstTimeLevel.read(prefs) == 0) {
+        keys::FirstTimeLevel.write(prefs, 1);
+        show(controlSelectionPanel, true);
+        invoke("hidecontrolPanel", kControlPanelSeconds, [this] { hidecontrolPanel(); });
+    }
+    show(BonusLevelPopup, false);
+    if (AiMode) SetRace();
+}
+
+// ---------------------------------------------------- bays and completion
+
+void GameplayManager::Check() {
+    LevelScript* level = runningLevel.get();
+    if (!level || MissionCompleted) return;
+    if (parkingcounter < 0 || parkingcounter >= static_cast<int>(level->parkingArea.size())) return;
+    if (GameObject* bay = level->parkingArea[static_cast<size_t>(parkingcounter)].get())
+        if (auto* area = bay->getComponent<ParkingArea>()) area->parkedSucessfully();
+    if (parkingcounter + 1 >= totalParkingAreas) {
+        MissionComplete();
+        return;
+    }
+    ++parkingcounter;
+    if (GameObject* next = level->parkingArea[static_cast<size_t>(parkingcounter)].get()) {
+        next->setActive(true);
+        if (auto* area = next->getComponent<ParkingArea>()) area->set();
+    }
+    show(ParkTutBtn, false);
+    show(BrakeTutBtn, false);
+    play(parked);
+}
+
+void GameplayManager::MissionComplete() {
+    if (MissionCompleted) {
+        platform::Log::warning("GameScene: level " + std::to_string(currentLevel) +
+                               " was already completed");
+        return;
+    }
+    auto& prefs = engine().prefs();
+    coins = kRewardBase + kRewardPerCoin * extra_coins;
+    setText(Coins, std::to_string(coins));
+    const int total = keys::TotalCoins.read(prefs) + coins;
+    keys::TotalCoins.write(prefs, total);
+    setText(totalcoins, std::to_string(total));
+
+    MissionCompleted = true;
+    setPhase(LevelPhase::Completed);
+    for (auto& p : CompleteParticle)
+        show(p, true);
+    NoDetection();
+    HideObjects();
+    setMusicVolume(kPausedMusicVolume);
+    play(complete);
+    setVehicleKinematic(true);
+    if (state::ModeKeys::hasUnlockKey(Mode)) {
+        if (isLastLevel())
+            show(NextBTN, false);
+        else
+            UnlockNextLevel();
+    }
+    if (Mode == 0 && currentLevel <= 3 && keys::TutFirstTime.read(prefs) == 0) {
+        keys::TutFirstTime.write(prefs, 1);
+        show(tut, true);
+    }
+    CheckToOpenMode();
+    if (auto* ads = AdsCallerManager::Instance()) ads->ShowBottomBanner();
+    invoke("Complete", kCompletePanelDelay, [this] { Complete(); });
+    sendEvent(rules().analyticsPrefix, "_clear");
+}
+
+void GameplayManager::Complete() {
+    show(MissionCompletePanel, true);
+    started = false;
+}
+
+void GameplayManager::UnlockNextLevel() {
+    state::Progress::unlockAfter(engine().prefs(), Mode, currentLevel);
+}
+
+void GameplayManager::CheckToOpenMode() {
+    auto& prefs = engine().prefs();
+    const int total = state::Progress::recountCompleted(prefs);
+    const std::string hard = state::ModeKeys::open(1);
+    const std::string vip = state::ModeKeys::open(2);
+    if (total == 21 && prefs.getInt(hard) == 0) {
+        prefs.setInt(hard, 1);
+    } else if (total == 11 && prefs.getInt(vip) == 0) {
+        prefs.setInt(vip, 1);
+        show(Mode3Unlocked, true);
+    }
+}
+
+void GameplayManager::failed() {
+    sendEvent(rules().failPrefix, "_fail");
+    setPhase(LevelPhase::Failed);
+    SetActiveBannerInt(1);
+    HideObjects();
+    setVehicleKinematic(true);
+    invoke("MissionFail", kFailPanelDelay, [this] { MissionFail(); });
+    if (keys::Sound.read(engine().prefs()) == 0) play(fail);
+    setMusicVolume(kPausedMusicVolume);
+}
+
+void GameplayManager::MissionFail() {
+    show(MissionFailPanel, true);
+    if (isLastLevel()) show(SkipButton, false);
+}
+
+// --------------------------------------------------------------------- hits
+
+void GameplayManager::showHits() {
+    showHitsCount();
+    setText(checkpointText, std::to_string(crash) + " Hit(s) Remaining...!");
+    CheckpointReached();
+}
+
+void GameplayManager::showHitsCount() {
+    setText(HitsText, std::to_string(crash));
+}
+
+void GameplayManager::restartCrashAnim() {
+    if (GameObject* a = crashAnim.get()) {
+        a->setActive(false);
+        a->setActive(true);
+    }
+}
+
+void GameplayManager::Crashed(GameObject& object) {
+    // A finished level counts nothing more.
+    if (phase_ == LevelPhase::Completed || phase_ == LevelPhase::Failed || MissionCompleted) return;
+    const ModeRules& r = rules();
+    if (r.countsEveryCollision && crash >= 0) {
+        const int before = crash--;
+        if (before != 0) showHits();
+    }
+    std::erase_if(collidingObjects, [](const ObjectRef& o) { return o.empty(); });
+    const bool firstHit = std::none_of(collidingObjects.begin(), collidingObjects.end(),
+                                       [&](const ObjectRef& o) { return o.get() == &object; });
+    if (firstHit) {
+        if (!r.countsEveryCollision) {
+            --crash;
+            showHits();
+        }
+        if (auto* p = player.get()) p->setIndicators(true);
+        invoke("indicatorControllerOFF", kIndicatorSeconds, [this] { indicatorControllerOFF(); });
+        collidingObjects.push_back(object.ref());
+        openingObstacleHit(object);
+        if (auto* icon = object.getComponent<IconData>(); icon && crash >= 0 && CrashIcon.build) {
+            GameObject& anchor = icon->TargetPosition ? *icon->TargetPosition.get() : object;
+            GameObject& i = engine().instantiate(CrashIcon, &anchor, platform::Pose{});
+            IconCrash = i.ref();
+            id = icon->ref<IconData>();
+            crashedObjects.push_back(i.ref());
+        }
+    }
+    if (crash >= 0) {
+        restartCrashAnim();
+        if (crash > 0) {
+            play(Crash);
+            return;
+        }
+    }
+    if (r.fatal) failOnHits();
+}
+
+void GameplayManager::failOnHits() {
+    setText(checkpointText, "Level Failed...!");
+    CheckpointReached();
+    setPhase(LevelPhase::Failed);
+    HideObjects();
+    setVehicleKinematic(true);
+    invoke("MissionFail", kFailPanelDelay, [this] { MissionFail(); });
+    setEngineSound(false);
+    invoke("changeCam", kChangeCamDelay, [this] { changeCam(); });
+    play(fail);
+    setMusicVolume(kPausedMusicVolume);
+}
+
+void GameplayManager::indicatorControllerOFF() {
+    if (auto* p = player.get()) p->setIndicators(false);
+}
+
+void GameplayManager::indicatorControllerON() {
+    if (auto* p = player.get()) p->setIndicators(true);
+}
+
+// ----------------------------------------------------------------- buttons
+
+void GameplayManager::Pause() {
+    SetActiveBannerInt(1);
+    setEngineSound(false);
+    GamePaused = true;
+    if (phase_ != LevelPhase::Paused) beforePause_ = phase_;
+    setPhase(LevelPhase::Paused);
+    HideObjects();
+    setMusicVolume(kPausedMusicVolume);
+    engine().clock().setTimeScale(0);
+}
+
+void GameplayManager::Resume() {
+    SetActiveBannerInt(0);
+    GamePaused = false;
+    if (phase_ == LevelPhase::Paused) setPhase(beforePause_);
+    engine().clock().setTimeScale(1);
+    showObjects();
+    if (soundSettingOn()) setEngineSound(true);
+    setMusicVolume(kPlayingMusicVolume);
+}
+
+void GameplayManager::foregroundChanged(bool lost) {
+    GamePaused = lost;
+    if (lost && phase_ != LevelPhase::Paused) {
+        beforePause_ = phase_;
+        setPhase(LevelPhase::Paused);
+    } else if (!lost && phase_ == LevelPhase::Paused) {
+        setPhase(beforePause_);
+    }
+    engine().clock().setTimeScale(lost ? 0 : 1);
+}
+
+const GameplayManager::NavEntry& GameplayManager::navEntry(Nav nav) {
+    // clang-format off
+    static const NavEntry table[] = {
+        {Nav::Home,    0.5, &GameplayManager::beforeHome,    &GameplayManager::goHome},
+        {Nav::Restart, 1.0, &GameplayManager::beforeRestart, &GameplayManager::goRestart},
+        {Nav::Next,    1.0, &GameplayManager::beforeNext,    &GameplayManager::goNext},
+        {Nav::Mode2,   1.0, &GameplayManager::beforeMode,    &GameplayManager::goMode2},
+        {Nav::Mode3,   1.0, &GameplayManager::beforeMode,    &GameplayManager::goMode3},
+    };
+    // clang-format on
+    return table[static_cast<int>(nav) - 1];
+}
+
+void GameplayManager::navigate(Nav nav) {
+    const NavEntry& e = navEntry(nav);
+    (this->*e.before)();
+    internetAvailable = engine().device().online;
+    if (!internetAvailable) {
+        (this->*e.action)();
+        return;
+    }
+    setPhase(LevelPhase::Leaving);
+    engine().clock().setTimeScale(1);
+    functionNo = static_cast<int>(nav);
+    cancelInvoke("AdBreakPanelOFF");
+    invoke("AdBreakPanelOFF", e.delay, [this] { AdBreakPanelOFF(); });
+}
+
+void GameplayManager::AdBreakPanelOFF() {
+    const int pending = functionNo;
+    functionNo = 0;
+    if (pending >= static_cast<int>(Nav::Home) && pending <= static_cast<int>(Nav::Mode3))
+        (this->*navEntry(static_cast<Nav>(pending)).action)();
+}
+
+void GameplayManager::beforeHome() {
+    keys::ShowAd.write(engine().prefs(), 1);
+}
+
+void GameplayManager::beforeRestart() {
+    keys::ShowAd.write(engine().prefs(), 1);
+    SetActiveBannerInt(0);
+}
+
+void GameplayManager::beforeNext() {
+    keys::ShowAd.write(engine().prefs(), 1);
+    show(LoadingPanel, true);
+    sendEvent(rules().analyticsPrefix, "_next");
+    keys::CurrentLevel.write(engine().prefs(), currentLevel + 1);
+}
+
+void GameplayManager::beforeMode() {
+    SetActiveBannerInt(0);
+}
+
+void GameplayManager::leaveWithLoadingPicture() {
+    show(LoadingPanel, true);
+    setloadingScene();
+}
+
+void GameplayManager::goHome() {
+    SetActiveBannerInt(0);
+    leaveWithLoadingPicture();
+    setPhase(LevelPhase::Leaving);
+    engine().loadScene("MainMenu");
+}
+
+void GameplayManager::goRestart() {
+    sendEvent(rules().analyticsPrefix, "_restart");
+    leaveWithLoadingPicture();
+    reloadScene();
+}
+
+void GameplayManager::goNext() {
+    leaveWithLoadingPicture();
+    loadNextLevel();
+}
+
+void GameplayManager::goMode(int mode) {
+    keys::Mode.write(engine().prefs(), mode);
+    keys::CurrentLevel.write(engine().prefs(), 1);
+    leaveWithLoadingPicture();
+    reloadScene();
+}
+
+void GameplayManager::goMode2() {
+    goMode(1);
+}
+void GameplayManager::goMode3() {
+    goMode(2);
+}
+
+void GameplayManager::reloadScene() {
+    setPhase(LevelPhase::Leaving);
+    engine().loadScene(engine().activeScene());
+}
+
+void GameplayManager::Restart() {
+    navigate(Nav::Restart);
+}
+void GameplayManager::Home() {
+    navigate(Nav::Home);
+}
+void GameplayManager::LoadMode2() {
+    navigate(Nav::Mode2);
+}
+void GameplayManager::LoadMode3() {
+    navigate(Nav::Mode3);
+}
+
+void GameplayManager::Next() {
+    if (!levelData(Mode, currentLevel + 1)) {
+        // The last level of the mode: there is no next one to read.
+        platform::Log::info("GameScene: level " + std::to_string(currentLevel) +
+                            " is the last of mode " + std::to_string(Mode) + "; going home");
+        sendEvent(rules().analyticsPrefix, "_next");
+        navigate(Nav::Home);
+        return;
+    }
+    navigate(Nav::Next);
+}
+
+void GameplayManager::SkipLevel() {
+    if (auto* ads = AdsCallerManager::Instance()) ads->RewardedAdShowMultiple();
+    if (GameObject* b = SkipButton.get())
+        if (auto* button = b->getComponent<platform::Button>()) button->interactable = false;
+}
+
+void GameplayManager::LevelSkipped() {
+    auto& prefs = engine().prefs();
+    SetActiveBannerInt(0);
+    sendEvent(rules().analyticsPrefix, "_skipped");
+    const std::string vip = state::ModeKeys::open(2);
+    if (Mode == 0 && currentLevel == kSkipOpensVipLevel && prefs.getInt(vip) == 0)
+        prefs.setInt(vip, 1);
+    UnlockNextLevel();
+    CheckToOpenMode();
+    Next();
+}
+
+void GameplayManager::ReleaseTruck() {
+    setVehicleKinematic(false);
+}
+
+void GameplayManager::hidecontrolPanel() {
+    cancelInvoke("hidecontrolPanel");
+    show(controlSelectionPanel, false);
+}
+
+void GameplayManager::CoinsCollection() {
+    play(coinAudio);
+    ++extra_coins;
+}
+
+void GameplayManager::RespawnButton() {
+    if (auto* p = player.get()) p->RespawnBtn();
+}
+
+// ------------------------------------------------------ notice banner, HUD
+
+void GameplayManager::CheckpointReached() {
+    show(Checkpoint, true);
+    cancelInvoke("CloseCheckPoint");
+    invoke("CloseCheckPoint", kNoticeSeconds, [this] { CloseCheckPoint(); });
+}
+
+void GameplayManager::CloseCheckPoint() {
+    show(Checkpoint, false);
+}
+
+void GameplayManager::HideObjects() {
+    for (auto& o : objects)
+        show(o, false);
+    show(Blackscreen, true);
+}
+
+void GameplayManager::showObjects() {
+    const size_t n = objects.size();
+    for (size_t i = 0; i < n; ++i) {
+        bool on = true;
+        switch (rules().hud) {
+            case ModeRules::Hud::All:
+                break;
+            case ModeRules::Hud::AllButLast:
+                on = i + 1 != n;
+                break;
+            case ModeRules::Hud::AllButSixthAndLast:
+                on = i + 1 != n && i != static_cast<size_t>(kHudHiddenInRaces);
+                break;
+        }
+        show(objects[i], on);
+    }
+    show(Blackscreen, false);
+    if (auto* ads = AdsCallerManager::Instance()) ads->HideBottomBanner();
+}
+
+void GameplayManager::setloadingScene() {
+    const int i = state::Progress::nextLoadingPicture(engine().prefs(),
+                                                      static_cast<int>(loadingScenes.size()));
+    if (auto* img = loadingimage.get(); img && i < static_cast<int>(loadingScenes.size()))
+        img->sprite = loadingScenes[static_cast<size_t>(i)];
+}
+
+void GameplayManager::SetActiveBannerInt(int a) {
+    activeBannerInt = a;
+    auto* ads = AdsCallerManager::Instance();
+    if (!ads) return;
+    if (a == 1 || a == 3)
+        ads->ShowBottomBanner();
+    else if (a == 0)
+        ads->HideBottomBanner();
+}
+
+// ------------------------------------------------------------ level loading
+
+void GameplayManager::applyRole(GameObject& o, int32_t number) {
+    LevelScript* level = runningLevel.get();
+    if (!level) return;
+    auto parentTo = [&](GameObject* parent, const char* what) {
+        if (parent)
+            o.setParent(parent);
+        else
+            platform::Log::error("Level prop \"" + o.name() + "\" (" + std::to_string(number) +
+                                 ") comes before its " + what + "; left in place");
+    };
+    MovingPlatform* deck = nullptr;
+    if (GameObject* pp = platformParent.get()) deck = pp->getComponent<MovingPlatform>();
+    switch (number) {
+        case 3:
+            level->Arrows.push_back(o.ref());
+            ++arrowsCounter;
+            break;
+        case 16:
+            level->checkpointCoins.push_back(o.ref());
+            break;
+        case 42:
+        case 43:
+            level->parkingArea.push_back(o.ref());
+            ++parkingAreacounter;
+            o.setActive(true);
+            break;
+        case 55:
+            level->camTarget = o.ref();
+            break;
+        case 84:
+            level->carWaypoint = o.ref();
+            break;
+        case 103:
+            arrowsParent = o.ref();
+            break;
+        case 184:
+            parentTo(level->carWaypoint.get(), "path container (84)");
+            break;
+        case 333:
+            parentTo(arrowsParent.get(), "arrow group (103)");
+            break;
+        case 380:
+        case 390:
+            platformParent = o.ref();
+            barrierAnim.reset();
+            if (auto* mp = o.getComponent<MovingPlatform>())
+                if (auto* anim = mp->barrierAnim.get()) barrierAnim = anim->object().ref();
+            break;
+        case 381:
+        case 382:
+            if (!deck) {
+                parentTo(nullptr, "moving platform (380/390)");
+                break;
+            }
+            (number == 381 ? deck->startPosition : deck->EndPosition) = o.ref();
+            break;
+        case 700:
+            parentTo(barrierAnim.get(), "platform barrier (380/390)");
+            if (GameObject* b = barrierAnim.get())
+                if (auto* anim = b->getComponent<platform::AnimController>())
+                    anim->setEnabled(true);
+            break;
+        case 701:
+            parentTo(deck ? deck->platform.get() : nullptr, "platform deck (380/390)");
+            break;
+        default:
+            break;
+    }
+}
+
+void GameplayManager::instantiateProps(int mode, int level) {
+    setText(LevelNo, std::to_string(level));
+    const LevelData* data = levelData(mode, level);
+    if (!data || !data->scriptableLevel || !catalogue) return;
+    lastBuild = loader.placeFresh(engine(), *catalogue, *data->scriptableLevel,
+                                  [this](GameObject& o, int32_t n) { applyRole(o, n); });
+}
+
+void GameplayManager::instantiateNextLevelProps() {
+    parkingAreacounter = 0;
+    const size_t destroyed = loader.recycle(engine(), currentVehicle.get());
+    setText(LevelNo, std::to_string(currentLevel));
+    platform::Log::info("Mode = " + std::to_string(Mode));
+    if (Mode == 2) {
+        if (auto* p = player.get()) p->placeAt(spawnPose());
+    } else {
+        startRoutine(SetCamberAtStart());
+    }
+    lastBuild = loader.placeInPlace(engine(), *catalogue, *level_->scriptableLevel,
+                                    [this](GameObject& o, int32_t n) { applyRole(o, n); });
+    lastBuild.destroyed = destroyed;
+}
+
+platform::Routine GameplayManager::SetCamberAtStart() {
+    PlayerScript* p = player.get();
+    if (!p) co_return;
+    auto ref = player;
+    p->setKinematic(true);
+    p->placeAt(spawnPose());
+    p->setCamberSettings(0);
+    co_await platform::waitSeconds(0.5);
+    if (auto* q = ref.get()) q->setKinematic(false);
+    co_await platform::waitSeconds(1.0);
+    if (auto* q = ref.get()) q->setCamberSettings(q->storedCamber());
+}
+
+void GameplayManager::loadNextLevel() {
+    parkingcounter = 0;
+    loadingNextLevel = true;
+    show(completepanel, false);
+    setVehicleKinematic(false);
+    MissionCompleted = false;
+    if (auto* p = player.get()) p->counter = 0;
+    for (auto& c : CompleteParticle)
+        show(c, false);
+
+    collidingObjects.clear();
+    extra_coins = 0;
+    position1st = true;
+    arrowsCounter = 0;
+    if (auto* level = runningLevel.get()) level->clearPlacedLists();
+
+    startLevel();
+
+    if (auto* p = player.get()) p->TriggeringObjects.clear();
+    for (auto& icon : crashedObjects)
+        if (GameObject* i = icon.get()) engine().destroy(*i);
+    crashedObjects.clear();
+
+    if (auto* g = gearBtn.get()) g->ChangeGear(0);
+    show(revButton, false);
+    show(DButton, true);
+    ChangeCamDirection(0);
+    indicatorControllerOFF();
+    if (auto* t = RevText.get()) {
+        t->color = {1, 1, 1, 1};
+        t->object().setLocalScale(glm::vec3(1.0f));
+    }
+    if (auto* t = DText.get()) {
+        t->color = {0, 1, 0, 1};
+        t->object().setLocalScale(glm::vec3(1.5f));
+    }
+
+    started = true;
+    if (auto* p = player.get())
+        if (GameObject* anchor = p->camTarget.get())
+            anchor->setLocalRotation(glm::quat(1, 0, 0, 0));
+    sensorRefreshColliders();
+}
+
+void GameplayManager::DelayedWork() {
+    LevelScript* level = runningLevel.get();
+    GameObject* container = level ? level->carWaypoint.get() : nullptr;
+    if (!container) return;
+    const int n = static_cast<int>(container->childCount());
+    for (int i = 0; i + 3 <= n; ++i) {
+        GameObject* point = container->child(static_cast<size_t>(i + 1));
+        platform::Log::error(container->name() + "Has Child : " + point->name() +
+                             "     Was looking for  " + std::to_string(n - 2));
+        if (i < static_cast<int>(level->checkpointCoins.size()))
+            if (GameObject* coin = level->checkpointCoins[static_cast<size_t>(i)].get())
+                coin->setPosition(point->position());
+    }
+}
+
+// ------------------------------------- driving controls, cameras, sensor, race
+
+void GameplayManager::speedControl(int step) {
+    if (step < 0 || step > 2) return;
+    keys::Speed.write(engine().prefs(), step);
+    if (auto* p = player.get()) p->SetSpeedProfile(step);
+}
+
+void GameplayManager::SetSound() {
+    const bool wasOff = sound;
+    sound = !sound;
+    keys::Sound.write(engine().prefs(), wasOff ? 1 : 0);
+    for (auto& s : sounds)
+        if (auto* a = s.get()) a->volume = wasOff ? 0.0f : 1.0f;
+}
+
+void GameplayManager::SetMusic() {
+    const bool wasOff = music;
+    music = !music;
+    keys::Music.write(engine().prefs(), wasOff ? 1 : 0);
+    if (auto* m = musics.get()) m->volume = wasOff ? 0.0f : kPlayingMusicVolume;
+}
+
+void GameplayManager::setOnlySteeringControls() {}
+void GameplayManager::applyStoredControls() {}
+void GameplayManager::SetSensitivityCamera() {}
+void GameplayManager::NoDetection() {}
+
+void GameplayManager::ChangeCamDirection(int no) {
+    if (no != 0 && no != 2) return;
+    if (auto* p = player.get()) {
+        p->stopMoving();
+        if (GameObject* anchor = p->camTarget.get())
+            anchor->setLocalRotation(no == 0 ? glm::quat(1, 0, 0, 0)
+                                             : platform::eulerDegrees(0, 180, 0));
+    }
+}
+
+void GameplayManager::setFollowCamera(GameObject* target) {
+    if (auto* cam = camscript.get()) cam->target = target ? target->ref() : ObjectRef{};
+}
+
+void GameplayManager::steeringOnlyBrake() {
+    if (!onlysteeringwheelcontrol) return;
+    auto& controls = platform::DrivingControls::of(engine());
+    controls.brakeInput = controls.wheel.held ? 0.0f : 1.0f;
+}
+
+void GameplayManager::changeCam() {
+    ChangeCamDirection(0);
+}
+void GameplayManager::sensorRefreshColliders() {}
+void GameplayManager::sensorCheckcollider(GameObject& /*object*/) {}
+void GameplayManager::openingObstacleHit(GameObject& /*object*/) {}
+void GameplayManager::SetAiVehicle(const ObjectRef& /*path*/, bool /*dir*/) {}
+void GameplayManager::SetRace() {}
+
+void GameplayManager::checkposition(bool playerArrived) {
+    if (!playerArrived) {
+        position1st = false;
+        return;
+    }
+    if (MissionCompleted) return;
+    if (position1st) {
+        MissionComplete();
+        return;
+    }
+    setText(checkpointText, "You Failed");
+    CheckpointReached();
+    MissionCompleted = true;
+    failed();
+}
+
+// ---------------------------------------------------- scenario exposure
+
+void GameplayManager::exposeState() {
+    using platform::FieldValue;
+    auto i64 = [](int v) { return FieldValue(static_cast<int64_t>(v)); };
+    exposeField("phase", [this] { return FieldValue(std::string(levelPhaseName(phase_))); });
+    exposeField("Mode", [this, i64] { return i64(Mode); });
+    exposeField("currentLevel", [this, i64] { return i64(currentLevel); });
+    exposeField("currentVehicleno", [this, i64] { return i64(currentVehicleno); });
+    exposeField("crash", [this, i64] { return i64(crash); });
+    exposeField("MissionCompleted", [this] { return FieldValue(MissionCompleted); });
+    exposeField("started", [this] { return FieldValue(started); });
+    exposeField("GamePaused", [this] { return FieldValue(GamePaused); });
+    exposeField("gamestarts", [this] { return FieldValue(gamestarts); });
+    exposeField("loadingNextLevel", [this] { return FieldValue(loadingNextLevel); });
+    exposeField("parkingcounter", [this, i64] { return i64(parkingcounter); });
+    exposeField("totalParkingAreas", [this, i64] { return i64(totalParkingAreas); });
+    exposeField("coins", [this, i64] { return i64(coins); });
+    exposeField("extra_coins", [this, i64] { return i64(extra_coins); });
+    exposeField("functionNo", [this, i64] { return i64(functionNo); });
+    exposeField("internetAvailable", [this] { return FieldValue(internetAvailable); });
+    exposeField("activeBannerInt", [this, i64] { return i64(activeBannerInt); });
+    exposeField("position1st", [this] { return FieldValue(position1st); });
+    exposeField("AiMode", [this] { return FieldValue(AiMode); });
+    exposeField("onlysteeringwheelcontrol",
+                [this] { return FieldValue(onlysteeringwheelcontrol); });
+    exposeField("sound", [this] { return FieldValue(sound); });
+    exposeField("music", [this] { return FieldValue(music); });
+    exposeField("UseFrontSensitivityCamera",
+                [this] { return FieldValue(UseFrontSensitivityCamera); });
+    exposeField("arrowsCounter", [this, i64] { return i64(arrowsCounter); });
+    exposeField("parkingAreacounter", [this, i64] { return i64(parkingAreacounter); });
+    exposeField("collidingObjects", [this] {
+        return FieldValue(static_cast<int64_t>(std::count_if(
+            collidingObjects.begin(), collidingObjects.end(), [](auto& o) { return !o.empty(); })));
+    });
+    exposeField("crashedObjects", [this] {
+        return FieldValue(static_cast<int64_t>(std::count_if(
+            crashedObjects.begin(), crashedObjects.end(), [](auto& o) { return !o.empty(); })));
+    });
+    exposeField("instantiatedProps", [this] {
+        return FieldValue(static_cast<int64_t>(loader.instantiatedProps.size()));
+    });
+    exposeField("lastBuildCreated",
+                [this] { return FieldValue(static_cast<int64_t>(lastBuild.created)); });
+    exposeField("lastBuildReused",
+                [this] { return FieldValue(static_cast<int64_t>(lastBuild.reused)); });
+    exposeField("lastBuildDestroyed",
+                [this] { return FieldValue(static_cast<int64_t>(lastBuild.destroyed)); });
+    exposeField("modelPools", [this] {
+        size_t n = 0;
+        for (auto& [number, list] : loader.modelPools)
+            n += list.size();
+        return FieldValue(static_cast<int64_t>(n));
+    });
+}
+
+}  // namespace parkline

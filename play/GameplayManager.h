@@ -1,0 +1,277 @@
+// The gameplay scene's controller: reads the chosen mode, level and vehicle,
+// has the level built (fresh or in place), spawns the vehicle, runs the
+// fly-in, counts bays and hits, completes or fails the level, and navigates.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Pose.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "play/LevelData.h"
+#include "play/LevelLoader.h"
+#include "play/LevelPhase.h"
+#include "play/ModeRules.h"
+#include "world/IconData.h"
+#include "world/LevelController.h"
+#include "world/TemplateCatalogue.h"
+
+namespace platform {
+class FollowCamera;
+class GearButton;
+class VehicleController;
+struct PhysicsMaterial;
+}  // namespace platform
+
+namespace parkline {
+
+class LevelScript;
+class PlayerScript;
+
+class GameplayManager : public platform::Component, public LevelController {
+public:
+    using ObjectRef = platform::Ref<platform::GameObject>;
+    using TextRef = platform::Ref<platform::Text>;
+    using SoundRef = platform::Ref<platform::AudioSource>;
+
+    // One entry of the mode table.
+    struct modes {
+        std::string modeName;
+        std::vector<LevelData> Levels;  // by level number; entry 0 never played
+    };
+
+    static constexpr double kLoadingPanelDelay = 2.0;
+    static constexpr double kFlyInDelay = 2.5;
+    static constexpr double kCompletePanelDelay = 2.0;
+    static constexpr double kFailPanelDelay = 1.5;
+    static constexpr double kNoticeSeconds = 2.0;
+    static constexpr int kRewardBase = 500;
+    static constexpr int kRewardPerCoin = 10;
+
+    std::string_view className() const override { return "GameplayManager"; }
+
+    // ---- Scene configuration ----
+    std::vector<modes> Gamemodes;
+    std::vector<platform::Template> Vehicles;
+    platform::Template SecondmodeTruck;
+    const TemplateCatalogue* catalogue = nullptr;  // the level loader's templates
+    platform::Ref<LevelScript> runningLevel;
+    std::vector<ObjectRef> shutDownAtStart;
+    ObjectRef tesetingGearBtn;
+    // The HUD group; the scene documents which entry is 6 and which is last.
+    std::vector<ObjectRef> objects;
+    ObjectRef Blackscreen;
+    ObjectRef LoadingPanel;
+    std::vector<std::string> loadingScenes;  // picture names
+    platform::Ref<platform::Image> loadingimage;
+    ObjectRef MissionCompletePanel, completepanel, MissionFailPanel, NextBTN, SkipButton, tut,
+        Mode3Unlocked, Gearobject, Steeringtut, controlSelectionPanel, fadingController,
+        BonusLevelPopup;
+    std::vector<ObjectRef> CompleteParticle;
+    std::vector<platform::Ref<platform::Component>> floorRenderer;
+    ObjectRef SpriteFloor;
+    TextRef LevelNo, Coins, totalcoins, checkpointText, HitsText;
+    ObjectRef Checkpoint;  // the notice banner
+    SoundRef startingSound, complete, fail, parked, coinAudio, Crash;
+    // Hits.
+    ObjectRef crashAnim;
+    platform::Template CrashIcon;
+    ObjectRef IconCrash;
+    platform::Ref<IconData> id;  // of the last hit object
+    std::vector<ObjectRef> collidingObjects;
+    std::vector<ObjectRef> crashedObjects;
+    // Tutorial hints and the gear display (driving controls).
+    ObjectRef BrakeTutBtn, ParkTutBtn, revButton, DButton;
+    TextRef RevText, DText;
+    std::vector<platform::Ref<platform::AudioSource>> sounds;
+    // Follow camera and its look-at anchor.
+    platform::Ref<platform::FollowCamera> camscript;
+    // Tyre grip of the speed steps 0, 1, 2.
+    std::vector<std::shared_ptr<platform::PhysicsMaterial>> frictionPhysicsMaterials;
+    // The dashboard gear buttons.
+    platform::Ref<platform::GearButton> gearBtn, gearBtn1;
+
+    // ---- Run-time state ----
+    int Mode = 0;
+    int currentLevel = 0;
+    int currentVehicleno = 0;
+    ObjectRef currentVehicle;
+    platform::Ref<PlayerScript> player;
+    platform::Ref<platform::VehicleController> carController;
+    platform::Ref<platform::AudioSource> musics;
+    bool MissionCompleted = false;
+    bool started = true;
+    bool GamePaused = false;
+    bool gamestarts = false;
+    bool loadingNextLevel = false;
+    int parkingcounter = 0;
+    int totalParkingAreas = 0;
+    int coins = 0;
+    int extra_coins = 0;
+    int functionNo = 0;
+    bool internetAvailable = false;
+    int activeBannerInt = 0;
+    int crash = 10;
+    bool position1st = true;
+    bool AiMode = false;
+    bool onlysteeringwheelcontrol = false;
+    bool sound = false;  // live "on" flags, after the level start's toggles
+    bool music = false;
+    bool UseFrontSensitivityCamera = false;
+
+    // ---- Level loading and pooling ----
+    LevelLoader loader;             // instantiatedProps and modelPools
+    LevelLoader::Counts lastBuild;  // what the last level build created, reused, destroyed
+    int arrowsCounter = 0;
+    int parkingAreacounter = 0;
+    ObjectRef arrowsParent, platformParent, barrierAnim;
+
+    // ---- Lifecycle ----
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    LevelPhase phase() const { return phase_; }
+    // The current level's start pose (the spawn anchor's world pose).
+    platform::Pose spawnPose() const;
+    const ModeRules& rules() const { return ModeRules::of(Mode); }
+    // The level's table entry, or nullptr when mode or level is outside it.
+    const LevelData* levelData(int mode, int level) const;
+    bool isLastLevel() const;
+
+    // ---- Level start ----
+    // When the scene starts and again for every in-place next level.
+    void startLevel();
+    void setEnviornment();
+    void Starts();
+    void startfollowingplayer();
+    void activateArrows() override;
+    void setting();
+    void DeactivateLoadingPanel();
+
+    // ---- Bays, completion, failure ----
+    void Check();
+    void MissionComplete();
+    void Complete();
+    void UnlockNextLevel();
+    void CheckToOpenMode();
+    void failed();
+    void MissionFail();
+
+    // ---- Hits ----
+    void Crashed(platform::GameObject& object);
+    // HitsText shows the counter; the hit indicator restarts (hide, show).
+    void showHitsCount();
+    void restartCrashAnim();
+    void indicatorControllerOFF();
+    void indicatorControllerON();
+
+    // ---- Buttons ----
+    void Pause();
+    void Resume();
+    void Restart();
+    void Next();
+    void Home();
+    void SkipLevel();
+    void LoadMode2();
+    void LoadMode3();
+    void ReleaseTruck();
+    void hidecontrolPanel();
+    void CoinsCollection();
+    void RespawnButton();
+    void LevelSkipped();
+    void AdBreakPanelOFF();
+
+    // ---- Notice banner and HUD ----
+    void CheckpointReached();
+    void CloseCheckPoint();
+    void HideObjects() override;
+    void showObjects();
+    void setloadingScene();
+    void SetActiveBannerInt(int a);
+    void setGamestarts(bool on) override { gamestarts = on; }
+    // The app lost (true) or regained (false) the foreground.
+    void foregroundChanged(bool lost);
+
+    // ---- Level loading ----
+    void instantiateProps(int mode, int level);
+    void instantiateNextLevelProps();
+    void loadNextLevel();
+    void DelayedWork();
+
+    // ---- Calls into driving controls, cameras, sensor and race ----
+    // Small on purpose: the HUD, camera, sensor and race work fills them in.
+    // Each does nothing where the object it needs is absent.
+    void speedControl(int step);
+    void SetSound();
+    void SetMusic();
+    void setOnlySteeringControls();
+    void applyStoredControls();
+    void SetSensitivityCamera();
+    void NoDetection();
+    void ChangeCamDirection(int no);
+    void changeCam();
+    void sensorRefreshColliders();
+    void sensorCheckcollider(platform::GameObject& object);
+    void openingObstacleHit(platform::GameObject& object);
+    void SetAiVehicle(const ObjectRef& path, bool dir);
+    void SetRace();
+    void checkposition(bool playerArrived);
+
+private:
+    enum class Nav { None = 0, Home = 1, Restart = 2, Next = 3, Mode2 = 4, Mode3 = 5 };
+    struct NavEntry;
+    static const NavEntry& navEntry(Nav nav);
+    void navigate(Nav nav);
+    void beforeHome();
+    void beforeRestart();
+    void beforeNext();
+    void beforeMode();
+    void goHome();
+    void goRestart();
+    void goNext();
+    void goMode(int mode);
+    void goMode2();
+    void goMode3();
+    void leaveWithLoadingPicture();
+    void reloadScene();
+
+    bool prepareLevel();
+    void cannotPlay(const std::string& reason);
+    void spawnVehicle(const LevelData& level);
+    void bindVehicle();
+    void applyRole(platform::GameObject& object, int32_t number);
+    platform::Routine SetCamberAtStart();
+    void showHits();
+    void failOnHits();
+    void sendEvent(std::string_view prefix, std::string_view suffix) const;
+    void setPhase(LevelPhase p);
+    void setVehicleKinematic(bool on);
+    void setEngineSound(bool on);
+    bool soundSettingOn() const;
+    void setMusicVolume(float volume);
+    void setFollowCamera(platform::GameObject* target);
+    void steeringOnlyBrake();
+    void completeOrbit(double dt);
+    void show(const ObjectRef& o, bool on);
+    void play(const SoundRef& s);
+    void setText(const TextRef& t, const std::string& text);
+    void bindHandlers();
+    void exposeState();
+
+    LevelPhase phase_ = LevelPhase::Loading;
+    LevelPhase beforePause_ = LevelPhase::Running;
+    const LevelData* level_ = nullptr;
+};
+
+}  // namespace parkline

@@ -1,0 +1,178 @@
+// The template catalogue and vehicle templates: numbers, tags, parts and the
+// survey geometry the level checks rely on.
+#include <gtest/gtest.h>
+
+#include "content/GameCatalogue.h"
+#include "content/LevelSurvey.h"
+#include "content/PropTemplates.h"
+#include "content/VehicleTemplates.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleCameraConfig.h"
+#include "platform/vehicle/VehicleController.h"
+#include "tests/platform/TestEngine.h"
+#include "world/IconData.h"
+#include "world/MovingPlatform.h"
+#include "world/ParkingArea.h"
+#include "world/gameProps.h"
+#include "world/modelData.h"
+#include "world/playerfollower.h"
+
+namespace {
+
+using parkline::GameCatalogue;
+using parkline::LevelSurvey;
+using platform::GameObject;
+
+TEST(Catalogue, HasEveryRoleAndSceneryNumberAndIsBuiltOnce) {
+    const auto& c = GameCatalogue::get();
+    EXPECT_EQ(&c, &GameCatalogue::get());
+    for (int n : {3,   16, 42, 43, 55, 84, 184, 103, 333, 380, 390, 381, 382, 700,
+                  701, 18, 19, 26, 23, 24, 25,  27,  74,  30,  31,  32,  33}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(c.LoadModels(n));
+        testing_support::TestEngine t;
+        GameObject& o = t.engine.instantiate(*c.LoadModels(n));
+        const auto* md = o.getComponent<parkline::modelData>();
+        ASSERT_TRUE(md);
+        EXPECT_EQ(md->modelNumber, n);
+        EXPECT_EQ(md->modelName, c.entry(n)->modelName);
+    }
+    EXPECT_EQ(c.LoadModels(0), nullptr);
+    EXPECT_EQ(c.LoadModels(999), nullptr);
+}
+
+TEST(Catalogue, FirstMatchWins) {
+    parkline::TemplateCatalogue c;
+    c.add(5, "first", nullptr);
+    c.add(5, "second", nullptr);
+    EXPECT_EQ(c.LoadModels(5)->name, "first");
+    EXPECT_EQ(c.entries().size(), 2u);
+}
+
+struct Placed {
+    testing_support::TestEngine t;
+    GameObject* o;
+    explicit Placed(int n) : o(&t.engine.instantiate(*GameCatalogue::get().LoadModels(n))) {
+        t.frames(1);
+    }
+};
+
+TEST(Catalogue, BaysCarryInnerAreaLinesAndGuideRows) {
+    for (int n : {42, 43}) {
+        Placed p(n);
+        auto* bay = p.o->getComponent<parkline::ParkingArea>();
+        ASSERT_TRUE(bay);
+        ASSERT_TRUE(bay->innerArea());
+        EXPECT_EQ(bay->innerArea()->parent(), p.o);
+        EXPECT_EQ(bay->OuterLines.size(), 4u);
+        EXPECT_EQ(p.t.engine.findAllWithTag("wrongpark").size(), 4u);
+        EXPECT_FALSE(bay->parkingLinesBrown.empty());
+        EXPECT_EQ(bay->parkingLinesBrown.size(), bay->parkingLinesGreen.size());
+        bay->set();
+        EXPECT_TRUE(bay->parkingLinesBrown[0]->activeSelf());
+    }
+}
+
+TEST(Catalogue, CoinAndRoleParts) {
+    Placed coin(16);
+    EXPECT_TRUE(coin.o->hasTag("coins"));
+    EXPECT_TRUE(coin.o->child(0)->hasTag("coinRenderer"));
+    EXPECT_TRUE(coin.o->child(1)->hasTag("coinParticles"));
+    EXPECT_FALSE(coin.o->child(1)->activeSelf());
+
+    Placed anchor(55);
+    EXPECT_TRUE(anchor.o->getComponent<parkline::playerfollower>());
+
+    for (int n : {380, 390}) {
+        Placed platformProp(n);
+        auto* mp = platformProp.o->getComponent<parkline::MovingPlatform>();
+        ASSERT_TRUE(mp);
+        EXPECT_TRUE(mp->platform);
+        EXPECT_TRUE(mp->rouundPlatform);
+        EXPECT_TRUE(mp->barrierAnim);
+        EXPECT_EQ(platformProp.t.engine.findAllWithTag("movingPlatform").size(), 1u);
+    }
+}
+
+TEST(Catalogue, SceneryIsSolidAndHittableExceptKerbs) {
+    for (int n : {18, 19, 26, 23, 24, 25, 27, 74, 30, 31, 33}) {
+        SCOPED_TRACE(n);
+        Placed p(n);
+        auto* icon = p.o->getComponent<parkline::IconData>();
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->TargetPosition.get(), p.o->child(0));
+        EXPECT_EQ(LevelSurvey::solids({p.o}).size(), 1u);
+        EXPECT_FALSE(p.o->hasTag("ignore"));
+    }
+    Placed kerb(32);
+    EXPECT_TRUE(kerb.o->hasTag("ignore"));
+    EXPECT_FALSE(kerb.o->getComponent<parkline::IconData>());
+}
+
+TEST(Catalogue, OlderPropCatalogueListsTheScenery) {
+    parkline::PropTemplates::registerGameProps(GameCatalogue::get());
+    const auto& objects = parkline::gameProps::objects();
+    ASSERT_FALSE(objects.empty());
+    EXPECT_EQ(objects.front().propType, 18);
+    EXPECT_EQ(objects.front().propName, "Barrier");
+}
+
+TEST(Vehicles, ElevenCarsAndATruckWithTheirAnchors) {
+    int fitted = 0;
+    auto cars = parkline::VehicleTemplates::vehicles([&](GameObject&) { ++fitted; });
+    ASSERT_EQ(cars.size(), 11u);
+    for (const auto& tmpl : cars) {
+        testing_support::TestEngine t;
+        GameObject& car = t.engine.instantiate(tmpl);
+        for (const char* a : {"camTarget", "ForwardCameraPosition", "BackCameraPosition",
+                              "hoodCamTarget", "wheelFL", "wheelFR", "wheelRL", "wheelRR"})
+            EXPECT_TRUE(car.findChild(a)) << tmpl.name << " " << a;
+        EXPECT_TRUE(car.getComponent<platform::RigidBody>());
+        EXPECT_TRUE(car.getComponent<platform::VehicleCameraConfig>());
+        auto* controller = car.getComponent<platform::VehicleController>();
+        ASSERT_TRUE(controller);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(controller->wheel(i)) << tmpl.name << " " << i;
+        const auto* chassis = car.getComponent<platform::BoxCollider>();
+        ASSERT_TRUE(chassis);
+        EXPECT_EQ(chassis->size(), parkline::VehicleTemplates::carSize);
+    }
+    EXPECT_EQ(fitted, 11);
+    testing_support::TestEngine t;
+    GameObject& truck = t.engine.instantiate(parkline::VehicleTemplates::SecondmodeTruck());
+    EXPECT_TRUE(truck.findChild("camTarget"));
+    EXPECT_FALSE(truck.findChild("hoodCamTarget"));
+}
+
+TEST(LevelSurvey, BoxesOverlapAndClearanceAsGeometrySays) {
+    auto box = [](glm::vec3 c, glm::vec3 size, float yaw) {
+        LevelSurvey::Box b;
+        b.center = c;
+        b.axes = glm::mat3_cast(platform::eulerDegrees(0, yaw, 0));
+        b.half = size * 0.5f;
+        return b;
+    };
+    struct Case {
+        LevelSurvey::Box a, b;
+        bool overlap;
+    };
+    const Case cases[] = {
+        {box({0, 0, 0}, {2, 1, 4}, 0), box({1.9f, 0, 0}, {2, 1, 1}, 0), true},
+        {box({0, 0, 0}, {2, 1, 4}, 0), box({2.1f, 0, 0}, {2, 1, 1}, 0), false},
+        // A square turned 45 degrees reaches 1.41 from its centre.
+        {box({0, 0, 0}, {2, 1, 2}, 0), box({2.3f, 0, 0}, {2, 1, 2}, 45), true},
+        {box({0, 0, 0}, {2, 1, 2}, 0), box({2.5f, 0, 0}, {2, 1, 2}, 45), false},
+        {box({0, 0, 0}, {2, 1, 2}, 0), box({0, 1.2f, 0}, {2, 1, 2}, 0), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelSurvey::overlap(c.a, c.b), c.overlap);
+    EXPECT_NEAR(
+        LevelSurvey::clearance(box({0, 0, 0}, {3, 1, 6}, 90), box({0, 0, 0}, {2, 1, 4}, 90)), 0.5f,
+        1e-5f);
+    EXPECT_LT(LevelSurvey::clearance(box({0, 0, 0}, {3, 1, 6}, 0), box({0, 0, 0}, {2, 1, 4}, 90)),
+              0);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Every committed level can be finished: in the real gameplay scene, with the
+// real physics, the car put in each bay in turn is counted by the trigger
+// handling, and the last bay completes the level.
+#include <gtest/gtest.h>
+
+#include "content/GameScene.h"
+#include "content/GameSceneScenarioSteps.h"
+#include "platform/core/AssetPath.h"
+#include "platform/log/Log.h"
+#include "play/GameplayManager.h"
+#include "play/LevelScript.h"
+#include "tests/platform/TestEngine.h"
+#include "world/ModeTable.h"
+
+namespace {
+
+using parkline::GameplayManager;
+using parkline::LevelPhase;
+
+struct LevelRef {
+    int mode, level;
+};
+
+std::vector<LevelRef> everyLevel() {
+    std::vector<LevelRef> out;
+    auto table = parkline::ModeTable::load(platform::AssetPath::of("modes.json"));
+    if (!table) return out;
+    for (int m = 0; m < static_cast<int>(table.table->modes.size()); ++m)
+        for (int l = 1; l <= table.table->levelCount(m); ++l)
+            out.push_back({m, l});
+    return out;
+}
+
+// Steps frames until `done` holds or `seconds` of game time passed.
+template <class Fn>
+bool runUntil(testing_support::TestEngine& t, double seconds, Fn done) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        if (done()) return true;
+        t.frames(1);
+    }
+    return done();
+}
+
+}  // namespace
+
+TEST(EveryLevel, ParkingInEachBayInTurnCompletesIt) {
+    platform::Log::setConsole(false);
+    const auto levels = everyLevel();
+    ASSERT_GE(levels.size(), 15u);
+    for (const LevelRef& ref : levels) {
+        SCOPED_TRACE(testing::Message() << "mode " << ref.mode << " level " << ref.level);
+        testing_support::TestEngine t;
+        t.device.online = false;
+        t.prefs.setInt("mode", ref.mode);
+        t.prefs.setInt("CurrentLevel", ref.level);
+        t.prefs.setInt("hits", 4);
+        t.engine.setBuildList({parkline::GameScene::entry()});
+        t.engine.loadSceneNow("GameScene");
+        auto* gm = t.engine.findComponent<GameplayManager>(true);
+        ASSERT_NE(gm, nullptr);
+        ASSERT_TRUE(runUntil(t, 20, [&] { return gm->phase() == LevelPhase::Running; }))
+            << "phase " << levelPhaseName(gm->phase());
+        const int bays = gm->totalParkingAreas;
+        ASSERT_GE(bays, 1);
+        const int hitsBefore = gm->crash;
+        for (int bay = 0; bay < bays; ++bay) {
+            SCOPED_TRACE(testing::Message() << "bay " << bay);
+            ASSERT_TRUE(parkline::GameSceneScenarioSteps::parkInCurrentBay(*gm));
+            const bool counted =
+                runUntil(t, 1.0, [&] { return gm->parkingcounter > bay || gm->MissionCompleted; });
+            ASSERT_TRUE(counted) << "the stop in bay " << bay << " was not counted";
+        }
+        EXPECT_TRUE(gm->MissionCompleted);
+        EXPECT_EQ(gm->phase(), LevelPhase::Completed);
+        EXPECT_EQ(gm->crash, hitsBefore) << "parking hit something";
+    }
+}

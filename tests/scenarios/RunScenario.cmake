@@ -1,0 +1,28 @@
+# Runs one scenario file and checks its outcome. The file's optional
+# "outcome" object gives the expected exit code ("exit", default 0) and a text
+# that the runner's output must contain ("message").
+file(READ "${SCENARIO}" script)
+set(want_exit 0)
+set(want_message "")
+string(JSON outcome ERROR_VARIABLE no_outcome GET "${script}" outcome)
+if(NOT no_outcome)
+  string(JSON want_exit ERROR_VARIABLE no_exit GET "${outcome}" exit)
+  if(no_exit)
+    set(want_exit 0)
+  endif()
+  string(JSON want_message ERROR_VARIABLE no_message GET "${outcome}" message)
+  if(no_message)
+    set(want_message "")
+  endif()
+endif()
+execute_process(COMMAND "${PARKLINE}" scenario "${SCENARIO}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL want_exit)
+  message(FATAL_ERROR "exit ${rc}, expected ${want_exit}\n${err}\n${out}")
+endif()
+if(want_message)
+  string(FIND "${out}${err}" "${want_message}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "output lacks \"${want_message}\"\n${err}\n${out}")
+  endif()
+endif()

@@ -1,0 +1,171 @@
+// Level asset text and the checks made before a level is placed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/log/Log.h"
+#include "world/JsonFile.h"
+#include "world/LevelAsset.h"
+#include "world/LevelAssetLoader.h"
+
+namespace {
+
+using parkline::LevelAsset;
+using parkline::LevelAssetLoader;
+using parkline::ScriptableLevel;
+
+parkline::TemplateCatalogue catalogue() {
+    parkline::TemplateCatalogue c;
+    for (int n : {18, 42, 84, 184})
+        c.add(n, "t" + std::to_string(n), nullptr);
+    return c;
+}
+
+ScriptableLevel sample() {
+    ScriptableLevel l;
+    l.models.push_back({"Barrier \"A\"", 18, {0.1f, -2.5f, 1e-5f}, {1, 0, 0, 0}, {1, 2, 3}});
+    l.models.push_back({});
+    l.models.push_back(
+        {"Bay", 42, {3, 0, 7}, glm::normalize(glm::quat(0.9f, 0, 0.3f, 0)), {1, 1, 1}});
+    return l;
+}
+
+TEST(LevelAsset, TextRoundTripsExactlyWithFieldsInOrder) {
+    const ScriptableLevel l = sample();
+    const std::string text = LevelAsset::toText(l);
+    EXPECT_NE(text.find("{\"name\": \"Barrier \\\"A\\\"\", \"modelNumber\": 18, \"position\": "
+                        "[0.1, -2.5, 1e-05], \"rotation\": [0, 0, 0, 1], \"scale\": [1, 2, 3]}"),
+              std::string::npos)
+        << text;
+    auto json = parkline::JsonFile::parse(text, "t");
+    ASSERT_TRUE(json.json) << json.error;
+    ScriptableLevel back;
+    std::string error;
+    ASSERT_TRUE(LevelAsset::fromJson(*json.json, back, error)) << error;
+    EXPECT_EQ(back, l);
+    EXPECT_EQ(LevelAsset::toText(back), text);
+}
+
+TEST(LevelAsset, RefusesBadShapesNamingTheRecord) {
+    const std::string good = R"("name": "a", "modelNumber": 18, "position": [0,0,0], )"
+                             R"("rotation": [0,0,0,1], "scale": [1,1,1])";
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"([])", "the level is not a JSON object"},
+        {R"({})", "missing field \"models\""},
+        {R"({"models": {}})", "\"models\" must be an array"},
+        {R"({"models": [1]})", "record 0: record is not an object"},
+        {R"({"models": [{)" + good + R"(}, {"modelNumber": 18}]})",
+         "record 1: missing field \"name\""},
+        {R"({"models": [{"name": 3, "modelNumber": 1}]})", "record 0: \"name\" must be text"},
+        {R"({"models": [{"name": "a", "modelNumber": 1.5}]})",
+         "record 0: \"modelNumber\" must be an integer"},
+        {R"({"models": [{"name": "a", "modelNumber": 4294967296}]})",
+         "record 0: \"modelNumber\" is outside the 32-bit range"},
+        {R"({"models": [{"name": "a", "modelNumber": 1, "position": [0,0]}]})",
+         "record 0: \"position\" must be an array of 3 numbers"},
+        {R"({"models": [{"name": "a", "modelNumber": 1, "position": [0,0,"x"]}]})",
+         "record 0: \"position\" must be an array of 3 numbers"},
+        {R"({"models": [{"name": "a", "modelNumber": 1, "position": [0,0,1e39]}]})",
+         "record 0: \"position\" holds a value that is not a finite 32-bit number"},
+        {R"({"models": [{)" + good + R"(, "colour": 1}]})", "record 0: unknown field \"colour\""},
+    };
+    for (const auto& c : cases) {
+        auto json = parkline::JsonFile::parse(c.text, "t");
+        ASSERT_TRUE(json.json) << c.text;
+        ScriptableLevel out;
+        std::string error;
+        EXPECT_FALSE(LevelAsset::fromJson(*json.json, out, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(LevelAssetLoader, ChecksTheWholeLevelBeforePlacing) {
+    const auto cat = catalogue();
+    auto with = [](auto change) {
+        ScriptableLevel l = sample();
+        change(l.models[0]);
+        return l;
+    };
+    struct Case {
+        ScriptableLevel level;
+        bool race;
+        const char* error;  // nullptr: accepted
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {sample(), false, nullptr},
+        {with([](auto& d) {
+             d.rotation = {1.0005f, 0, 0, 0};
+         }),
+         false, nullptr},
+        {with([](auto& d) {
+             d.rotation = {1.01f, 0, 0, 0};
+         }),
+         false, "lvl: record 0: rotation is not a unit quaternion (length 1.010000)"},
+        {with([&](auto& d) { d.position.y = inf; }), false,
+         "lvl: record 0: position is not finite"},
+        {with([](auto& d) { d.scale.z = 0; }), false, "lvl: record 0: scale is not positive"},
+        {with([](auto& d) { d.scale.x = -1; }), false, "lvl: record 0: scale is not positive"},
+        {with([](auto& d) { d.modelNumber = 77; }), false,
+         "lvl: record 0: no template numbered 77"},
+        {with([](auto& d) { d.modelNumber = 184; }), false,
+         "lvl: record 0: a path point (184) before any path container (84)"},
+        {ScriptableLevel{{sample().models[0]}}, false,
+         "lvl: no parking bay (template 42 or 43) in a level that is not a race"},
+        {ScriptableLevel{{sample().models[0]}}, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        platform::LogCapture log;
+        auto r = LevelAssetLoader::check(c.level, "lvl", cat, c.race);
+        if (!c.error) {
+            ASSERT_TRUE(r) << r.error;
+            for (const auto& d : r.level->models) {
+                if (d.modelNumber) {
+                    EXPECT_NEAR(glm::length(d.rotation), 1.0f, 1e-6f);
+                }
+            }
+            continue;
+        }
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(log.contains(platform::LogLevel::Error, c.error));
+    }
+}
+
+TEST(LevelAssetLoader, RefusesUnreadableFilesWithoutCrashing) {
+    const auto dir = std::filesystem::path(PARKLINE_BINARY_DIR) / "level-asset-test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    };
+    const auto cat = catalogue();
+    struct Case {
+        std::filesystem::path file;
+        std::string contains;
+    };
+    const Case cases[] = {
+        {dir / "missing.json", "missing.json: no such file"},
+        {write("broken.json", "{\"models\": [}"), "broken.json: not valid JSON"},
+        {write("deep.json", std::string(100000, '[') + std::string(100000, ']')),
+         "deep.json: nested deeper than 64"},
+        {write("huge.json", std::string(9u << 20, ' ')), "huge.json: file too large"},
+        {write("types.json", R"({"models": [{"name": "a", "modelNumber": "18"}]})"),
+         "types.json: record 0: \"modelNumber\" must be an integer"},
+    };
+    for (const auto& c : cases) {
+        auto r = LevelAssetLoader::load(c.file, cat, false);
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find(c.contains), std::string::npos) << r.error;
+    }
+    auto ok = LevelAssetLoader::load(write("ok.json", LevelAsset::toText(sample())), cat, false);
+    ASSERT_TRUE(ok) << ok.error;
+    EXPECT_EQ(ok.level->models.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// Reads a bounded JSON data file: refuses files that are missing, too large,
+// nested too deeply or not JSON, with a message naming the file.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace parkline {
+
+class JsonFile {
+public:
+    static constexpr std::size_t defaultMaxBytes = 8u << 20;
+    static constexpr int defaultMaxDepth = 64;
+
+    struct Result {
+        std::optional<nlohmann::json> json;
+        std::string error;  // "<file>: <reason>" when json is empty
+    };
+
+    static Result read(const std::filesystem::path& file, std::size_t maxBytes = defaultMaxBytes,
+                       int maxDepth = defaultMaxDepth);
+    // The same checks on text already in memory; `source` names it.
+    static Result parse(const std::string& text, const std::string& source,
+                        int maxDepth = defaultMaxDepth);
+};
+
+}  // namespace parkline

@@ -1,0 +1,91 @@
+#include "world/LevelAssetLoader.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/log/Log.h"
+#include "world/JsonFile.h"
+#include "world/LevelAsset.h"
+
+namespace parkline {
+
+namespace {
+
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// Numbers placed under the most recent object of another number; that one
+// must come first in the records.
+struct ParentRule {
+    int32_t child;
+    int32_t parents[2];
+    const char* what;
+};
+constexpr ParentRule parentRules[] = {
+    {184, {84, 84}, "a path point (184) before any path container (84)"},
+    {333, {103, 103}, "an arrow piece (333) before any arrow group (103)"},
+    {381, {380, 390}, "a platform start marker (381) before any moving platform (380, 390)"},
+    {382, {380, 390}, "a platform end marker (382) before any moving platform (380, 390)"},
+    {700, {380, 390}, "a barrier piece (700) before any moving platform (380, 390)"},
+    {701, {380, 390}, "a platform deck piece (701) before any moving platform (380, 390)"},
+};
+
+std::string recordProblem(ScriptableLevel::Data& d, const TemplateCatalogue& catalogue,
+                          const std::unordered_set<int32_t>& seen) {
+    if (!finite(d.position)) return "position is not finite";
+    if (!finite(d.rotation)) return "rotation is not finite";
+    if (!finite(d.scale)) return "scale is not finite";
+    if (d.modelNumber == 0) return {};
+    const float len = glm::length(d.rotation);
+    if (std::abs(len - 1.0f) > LevelAssetLoader::rotationTolerance)
+        return "rotation is not a unit quaternion (length " + std::to_string(len) + ")";
+    if (!(d.scale.x > 0 && d.scale.y > 0 && d.scale.z > 0)) return "scale is not positive";
+    if (!catalogue.contains(d.modelNumber))
+        return "no template numbered " + std::to_string(d.modelNumber);
+    for (const auto& rule : parentRules) {
+        if (rule.child != d.modelNumber) continue;
+        if (!seen.contains(rule.parents[0]) && !seen.contains(rule.parents[1])) return rule.what;
+    }
+    d.rotation = glm::normalize(d.rotation);
+    return {};
+}
+
+LevelLoadResult refuse(std::string message) {
+    platform::Log::error(message);
+    return {std::nullopt, std::move(message)};
+}
+
+}  // namespace
+
+LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string& source,
+                                        const TemplateCatalogue& catalogue, bool race) {
+    std::unordered_set<int32_t> seen;
+    int bays = 0;
+    for (size_t i = 0; i < level.models.size(); ++i) {
+        auto& d = level.models[i];
+        if (std::string why = recordProblem(d, catalogue, seen); !why.empty())
+            return refuse(source + ": record " + std::to_string(i) + ": " + why);
+        if (d.modelNumber != 0) seen.insert(d.modelNumber);
+        bays += isBay(d.modelNumber) ? 1 : 0;
+    }
+    if (!race && bays == 0)
+        return refuse(source +
+                      ": no parking bay (template 42 or 43) in a level that is not a race");
+    return {std::move(level), {}};
+}
+
+LevelLoadResult LevelAssetLoader::load(const std::filesystem::path& file,
+                                       const TemplateCatalogue& catalogue, bool race) {
+    auto read = JsonFile::read(file);
+    if (!read.json) return refuse(read.error);
+    ScriptableLevel level;
+    std::string why;
+    if (!LevelAsset::fromJson(*read.json, level, why)) return refuse(file.string() + ": " + why);
+    return check(std::move(level), file.string(), catalogue, race);
+}
+
+}  // namespace parkline

@@ -1,0 +1,57 @@
+// The mode table file (data/modes.json): per mode its name and levels, each
+// level with its name, asset file, spawn pose and, for races, race settings.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Pose.h"
+
+namespace parkline {
+
+struct RaceSettings {
+    bool AiDir = true;            // direction along the opponent's path
+    std::vector<glm::vec3> path;  // the opponent's path points, in order
+};
+
+struct ModeLevel {
+    std::string name;
+    std::string asset;  // relative to the data folder, e.g. "levels/m0_l01.json"
+    platform::Pose spawnpoint;
+    std::optional<RaceSettings> race;  // set for a race level
+};
+
+struct GameMode {
+    std::string modeName;
+    // Indexed by level number; entry 0 is a placeholder and never played.
+    std::vector<ModeLevel> Levels;
+};
+
+struct ModeTableLoad;
+
+struct ModeTable {
+    std::vector<GameMode> modes;  // indexed by mode index
+
+    // The level, or nullptr when mode or level is outside the table (level 0
+    // included).
+    const ModeLevel* level(int mode, int levelNumber) const;
+    // Number of playable levels of a mode (0 for an unknown mode).
+    int levelCount(int mode) const;
+
+    // Reads the file; every problem is refused with a message naming the file
+    // and the mode/level entry (also logged as an error).
+    static ModeTableLoad load(const std::filesystem::path& file);
+    static ModeTableLoad fromJson(const nlohmann::json& json, const std::string& source);
+};
+
+struct ModeTableLoad {
+    std::optional<ModeTable> table;
+    std::string error;
+
+    explicit operator bool() const { return table.has_value(); }
+};
+
+}  // namespace parkline
