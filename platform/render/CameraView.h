@@ -14,7 +14,7 @@ namespace platform {
 struct Pose;
 
 class CameraView : public Component {
-  public:
+public:
     std::string_view className() const override { return "CameraView"; }
 
     // Vertical field of view in degrees.

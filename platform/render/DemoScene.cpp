@@ -367,7 +367,7 @@ void hud(Engine& e, DemoScene& out, const CameraView* parkingView) {
 // Rolls the car back and forth in front of the bay and turns the wheels with
 // the on-screen steering wheel.
 class DemoDrive : public Component {
-  public:
+public:
     std::string_view className() const override { return "DemoDrive"; }
     Ref<GameObject> wheelControl;
     void update() override {
@@ -387,14 +387,14 @@ class DemoDrive : public Component {
         }
     }
 
-  private:
+private:
     double t_ = 0;
     float spin_ = 0;
 };
 
 // Keeps the camera behind and above its target.
 class DemoFollow : public Component {
-  public:
+public:
     std::string_view className() const override { return "DemoFollow"; }
     Ref<GameObject> target;
     vec3 offset{0, 4.2f, -8.5f};

@@ -15,7 +15,7 @@ class Engine;
 class GameObject;
 
 class DemoScene {
-  public:
+public:
     struct Options {
         // Props only: no car, no HUD (the benchmark's reference scene).
         bool propsOnly = false;

@@ -12,7 +12,7 @@ struct SDL_Window;
 namespace platform {
 
 class GlWindow {
-  public:
+public:
     struct Options {
         int width = 1280;
         int height = 720;
@@ -43,7 +43,7 @@ class GlWindow {
     const std::string& rendererName() const { return renderer_; }
     const std::string& apiName() const { return api_; }
 
-  private:
+private:
     GlWindow() = default;
     bool createContext(std::string* error);
     void setVsync(bool on);

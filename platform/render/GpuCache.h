@@ -13,7 +13,7 @@
 namespace platform {
 
 class GpuCache {
-  public:
+public:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
@@ -44,7 +44,7 @@ class GpuCache {
     void sweep();
     size_t meshCount() const { return meshes_.size(); }
 
-  private:
+private:
     void upload(GpuMesh& g, const Mesh& m);
     void upload(GpuTexture& g, const Texture& t);
 

@@ -10,7 +10,7 @@
 namespace platform {
 
 class MeshBuilder {
-  public:
+public:
     static Mesh box(const glm::vec3& size);
     // A box whose edges and corners are rounded by `radius` (clamped to half
     // the smallest side), with `segments` steps per rounded edge.

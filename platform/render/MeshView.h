@@ -11,7 +11,7 @@
 namespace platform {
 
 class MeshView : public Component {
-  public:
+public:
     MeshView() = default;
     MeshView(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)
         : mesh(std::move(m)), material(std::move(mat)) {}
@@ -29,7 +29,7 @@ class MeshView : public Component {
     // can be recoloured without touching the others.
     Material& ownMaterial();
 
-  private:
+private:
     bool ownsMaterial_ = false;
 };
 

@@ -19,7 +19,7 @@ namespace platform {
 class Engine;
 
 class OffscreenRenderer {
-  public:
+public:
     // Null with `error` set when no GL context can be made here.
     static std::unique_ptr<OffscreenRenderer> open(Engine& engine, glm::ivec2 size,
                                                    std::string* error);
@@ -39,7 +39,7 @@ class OffscreenRenderer {
     static bool writePng(const std::string& path, const std::vector<uint8_t>& rgba,
                          glm::ivec2 size);
 
-  private:
+private:
     OffscreenRenderer() = default;
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<Renderer> renderer_;

@@ -12,7 +12,7 @@
 namespace platform {
 
 class ProceduralTexture {
-  public:
+public:
     // `count` diagonal stripe pairs across the tile.
     static std::shared_ptr<Texture> stripes(glm::vec4 a, glm::vec4 b, int count = 4,
                                             int size = 128);

@@ -7,7 +7,7 @@
 namespace platform {
 
 class RenderTarget {
-  public:
+public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -22,7 +22,7 @@ class RenderTarget {
     // Copies (and resolves) the colour into another framebuffer of the same size.
     void blitTo(unsigned framebuffer) const;
 
-  private:
+private:
     void release();
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     glm::ivec2 size_{0};

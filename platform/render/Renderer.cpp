@@ -7,6 +7,7 @@
 #include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -33,21 +34,29 @@ bool Renderer::ok() const {
     return scene_->ok() && ui_->ok();
 }
 
-void Renderer::setQuality(int level) {
-    quality_ = std::clamp(level, RenderQuality::kLowest, RenderQuality::kHighest);
+void Renderer::setQuality(std::optional<int> level) {
+    if (level) level = std::clamp(*level, RenderQuality::kLowest, RenderQuality::kHighest);
+    quality_ = level;
+}
+
+int Renderer::quality() const {
+    if (quality_) return *quality_;
+    if (const auto* q = engine_->system<GraphicsQuality>()) return q->level();
+    return 3;
 }
 
 void Renderer::render(glm::ivec2 size, unsigned framebuffer) {
     const auto start = std::chrono::steady_clock::now();
     if (size.x <= 0 || size.y <= 0) return;
-    const RenderQuality q = RenderQuality::level(quality_);
+    const int level = quality();
+    const RenderQuality q = RenderQuality::level(level);
     // Multisampled scene when the quality asks for it, resolved before the UI.
     const bool smooth = q.samples > 1 && smooth_.ensure(size, q.samples);
     const GLuint target = smooth ? smooth_.framebuffer() : framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, size.x, size.y);
     // The scene clears what its views cover, or all of it when it has none.
-    scene_->draw(*engine_, size, quality_, q, *sprites_);
+    scene_->draw(*engine_, size, level, q, *sprites_);
     if (smooth) smooth_.blitTo(framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     ui_->draw(*engine_, size, *sprites_, *font_);

@@ -1,11 +1,14 @@
-// The renderer service: draws the engine's scene (3D views) and user
-// interface with OpenGL. Create it with a GL context current (GlWindow) and
-// call render() once per frame from the loop; headless engines have none.
+// The renderer: draws the engine's scene (3D views) and user interface with
+// OpenGL. The window loop or the offscreen renderer owns it beside the GL
+// context it needs (create it with the context current, destroy it before)
+// and calls render() once per frame; headless engines have none. It draws at
+// the engine's GraphicsQuality level unless a level is forced here.
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,7 @@ struct RenderStats {
 };
 
 class Renderer : public EngineSystem {
-  public:
+public:
     struct Options {
         // The font file; empty uses the bundled font among the game's assets.
         std::string fontPath;
@@ -42,9 +45,11 @@ class Renderer : public EngineSystem {
     // clears to a plain colour.
     bool ok() const;
 
-    // Graphics quality level 0..5 (clamped): shadows, smoothing, details.
-    void setQuality(int level);
-    int quality() const { return quality_; }
+    // Forces a graphics quality level 0..5 (clamped) over the engine's
+    // setting (tests, benchmarks, screenshots); nullopt follows it again.
+    void setQuality(std::optional<int> level);
+    // The level the next frame draws at.
+    int quality() const;
 
     // Draws a frame into `framebuffer` (0 = the window) of `size` pixels.
     void render(glm::ivec2 size, unsigned framebuffer = 0);
@@ -60,7 +65,7 @@ class Renderer : public EngineSystem {
     // The bundled font among the game's assets.
     static std::string defaultFontPath();
 
-  private:
+private:
     Engine* engine_;
     std::unique_ptr<GpuCache> cache_;
     std::unique_ptr<SpriteAtlas> sprites_;
@@ -68,7 +73,7 @@ class Renderer : public EngineSystem {
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     RenderTarget smooth_;
-    int quality_ = 3;
+    std::optional<int> quality_;
     RenderStats stats_;
     uint64_t frames_ = 0;
 };

@@ -35,7 +35,7 @@ struct SceneStats {
 };
 
 class SceneRenderer {
-  public:
+public:
     SceneRenderer(bool gles, GpuCache& cache);
     ~SceneRenderer();
     bool ok() const { return ok_; }
@@ -46,7 +46,7 @@ class SceneRenderer {
               const SpriteAtlas& atlas);
     const SceneStats& stats() const { return stats_; }
 
-  private:
+private:
     struct Item {
         const std::shared_ptr<Mesh>* mesh;
         const Material* material;

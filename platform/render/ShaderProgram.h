@@ -9,7 +9,7 @@
 namespace platform {
 
 class ShaderProgram {
-  public:
+public:
     ShaderProgram() = default;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
@@ -25,7 +25,7 @@ class ShaderProgram {
     int uniform(const char* name);
     unsigned id() const { return program_; }
 
-  private:
+private:
     unsigned program_ = 0;
     std::unordered_map<std::string, int> uniforms_;
 };

@@ -11,7 +11,7 @@
 namespace platform {
 
 class SpriteView : public Component {
-  public:
+public:
     std::string_view className() const override { return "SpriteView"; }
 
     std::string sprite;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Texture {
-  public:
+public:
     Texture() = default;
     Texture(int width, int height, std::string name = {});
 
@@ -35,7 +35,7 @@ class Texture {
     uint32_t version() const { return version_; }
     void touch() { ++version_; }
 
-  private:
+private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     uint32_t version_ = 0;

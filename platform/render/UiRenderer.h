@@ -23,7 +23,7 @@ class SpriteAtlas;
 class Text;
 
 class UiRenderer {
-  public:
+public:
     UiRenderer(bool gles, GpuCache& cache);
     ~UiRenderer();
     bool ok() const { return ok_; }
@@ -31,7 +31,7 @@ class UiRenderer {
     void draw(const Engine& engine, glm::ivec2 size, const SpriteAtlas& atlas, const Font& font);
     int quadCount() const { return quads_; }
 
-  private:
+private:
     struct Vertex {
         glm::vec2 pos, uv;
         uint8_t color[4];

@@ -30,7 +30,7 @@ struct TextBlock {
 };
 
 class Font {
-  public:
+public:
     Font();
     ~Font();
     Font(const Font&) = delete;
@@ -57,7 +57,7 @@ class Font {
     static constexpr float kPadding = 8.0f;
     static constexpr float kDistancePerPixel = 16.0f / 255.0f;
 
-  private:
+private:
     struct Glyph {
         glm::vec2 uvMin{0.0f}, uvMax{0.0f};
         glm::vec2 offset{0.0f}, size{0.0f};  // baked pixels, from the pen on the baseline

@@ -24,7 +24,7 @@ struct SpriteInfo {
 };
 
 class SpriteAtlas {
-  public:
+public:
     // Colour of one pixel from its centre (x, y) in sprite pixels.
     using Painter = std::function<glm::vec4(float x, float y)>;
 
@@ -41,7 +41,7 @@ class SpriteAtlas {
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 
-  private:
+private:
     SpriteAtlas();
     glm::ivec2 place(int w, int h);
     void grow(int minHeight);

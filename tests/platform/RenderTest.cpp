@@ -57,7 +57,9 @@ struct RenderFixture : ::testing::Test {
     }
 };
 
-float distance(glm::vec3 a, glm::vec3 b) { return glm::length(a - b); }
+float distance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(a - b);
+}
 
 }  // namespace
 
@@ -82,10 +84,12 @@ TEST_F(RenderFixture, HudButtonsAreDrawnInTheirRectangles) {
         const char* name;
         glm::vec3 colour;  // the button's tint near its top edge
     };
-    for (const Case& c : {Case{"pauseBtn", {1.0f, 0.55f, 0.1f}}, Case{"cameraBtn", {0.2f, 0.55f, 0.95f}},
-                          Case{"DButton", {0.25f, 0.78f, 0.3f}}}) {
+    for (const Case& c :
+         {Case{"pauseBtn", {1.0f, 0.55f, 0.1f}}, Case{"cameraBtn", {0.2f, 0.55f, 0.95f}},
+          Case{"DButton", {0.25f, 0.78f, 0.3f}}}) {
         const UiNode& n = node(nodes, c.name);
-        const glm::vec2 top = UiLayout::toScreen(n, {(n.min.x + n.max.x) / 2, n.min.y + (n.max.y - n.min.y) * 0.15f});
+        const glm::vec2 top =
+            UiLayout::toScreen(n, {(n.min.x + n.max.x) / 2, n.min.y + (n.max.y - n.min.y) * 0.15f});
         EXPECT_LT(distance(p.at(top), c.colour), 0.15f) << c.name;
         // Just outside its rectangle the picture is something else.
         const glm::vec2 outside = UiLayout::toScreen(n, {n.max.x + 6, (n.min.y + n.max.y) / 2});
@@ -93,7 +97,8 @@ TEST_F(RenderFixture, HudButtonsAreDrawnInTheirRectangles) {
     }
     // The steering wheel's dark rim left of its centre.
     const UiNode& wheel = node(nodes, "steeringWheel");
-    const glm::vec3 rim = p.at(UiLayout::toScreen(wheel, {-0.41f * (wheel.max.x - wheel.min.x), 0}));
+    const glm::vec3 rim =
+        p.at(UiLayout::toScreen(wheel, {-0.41f * (wheel.max.x - wheel.min.x), 0}));
     EXPECT_LT(rim.r + rim.g + rim.b, 0.9f);
 }
 
