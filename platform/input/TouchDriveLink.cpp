@@ -34,15 +34,15 @@ TouchDriveLink& TouchDriveLink::attach(GameObject& host, GameObject* wheelObject
     return link;
 }
 
-void TouchDriveLink::onEnable() {
-    if (auto* ui = engine().system<UiInput>()) {
-        wasNavigating_ = ui->menuNavigation;
-        ui->menuNavigation = false;
-    }
+void TouchDriveLink::copy() {
+    // While the HUD drives, the arrow keys drive too (the window may have
+    // added the UI input after the scene was built, so this is kept up).
+    if (auto* ui = engine().system<UiInput>()) ui->menuNavigation = false;
+    copyControls();
 }
 
 void TouchDriveLink::onDisable() {
-    if (auto* ui = engine().system<UiInput>()) ui->menuNavigation = wasNavigating_;
+    if (auto* ui = engine().system<UiInput>()) ui->menuNavigation = true;
     DrivingControls& c = DrivingControls::of(engine());
     c.wheel.held = false;
     c.gasPressed = false;
@@ -50,7 +50,7 @@ void TouchDriveLink::onDisable() {
     c.leftPressed = c.rightPressed = false;
 }
 
-void TouchDriveLink::copy() {
+void TouchDriveLink::copyControls() {
     DrivingControls& c = DrivingControls::of(engine());
     if (SteeringDial* d = wheel.get()) {
         c.wheel.held = d->held;

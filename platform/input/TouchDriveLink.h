@@ -26,7 +26,6 @@ public:
                                   GameObject* brakeObject, GameObject* leftObject = nullptr,
                                   GameObject* rightObject = nullptr);
 
-    void onEnable() override;
     // Before the physics step, so a touch acts in the same frame.
     void fixedStep() override { copy(); }
     void update() override { copy(); }
@@ -34,7 +33,7 @@ public:
 
 private:
     void copy();
-    bool wasNavigating_ = true;
+    void copyControls();
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 
 using glm::vec2;
+using glm::vec3;
 using glm::vec4;
 
 constexpr int kAtlasWidth = 1024;
@@ -364,6 +365,27 @@ std::vector<Def> builtIns() {
              return white(unite(segment(p, {32, 20}, {32, 112}, 6),
                                 polygon(p, {{36, 20}, {104, 40}, {36, 66}})));
          }},
+        {"confetti", 256, 256, 0,
+         [](float x, float y) {
+             const vec2 p(x, y);
+             const vec4 colours[] = {{1, 0.3f, 0.3f, 1},
+                                     {1, 0.85f, 0.2f, 1},
+                                     {0.3f, 0.8f, 1, 1},
+                                     {0.4f, 1, 0.4f, 1},
+                                     {1, 0.5f, 1, 1}};
+             vec4 out(1, 1, 1, 0);
+             for (int i = 0; i < 40; ++i) {
+                 const float a = float(i) * 2.39996f, r = 24.0f + float((i * 37) % 100);
+                 const vec2 c = vec2(128) + r * vec2(std::cos(a), std::sin(a));
+                 const float turn = float(i) * 0.7f;
+                 const vec2 q = p - c;
+                 const vec2 local(q.x * std::cos(turn) + q.y * std::sin(turn),
+                                  -q.x * std::sin(turn) + q.y * std::cos(turn));
+                 const float d = box(local, vec2(0), {7, 3.5f}, 1);
+                 if (d < 1) out = vec4(vec3(colours[i % 5]), std::max(out.a, cover(d)));
+             }
+             return out;
+         }},
         {"icon_car", 128, 128, 0,
          [](float x, float y) {
              const vec2 p(x, y);
@@ -391,7 +413,16 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     std::unique_ptr<SpriteAtlas> atlas(new SpriteAtlas());
     for (const Def& d : builtIns())
         atlas->add(d.name, d.w, d.h, d.border, d.paint);
+    // The names the gameplay scene gives its pictures.
+    atlas->alias("steeringWheel", "wheel");
+    atlas->alias("crashIndicator", "icon_hit");
+    atlas->alias("guideChevron", "chevron");
     return atlas;
+}
+
+void SpriteAtlas::alias(const std::string& name, const std::string& target) {
+    auto it = sprites_.find(target);
+    if (it != sprites_.end() && !sprites_.count(name)) sprites_[name] = it->second;
 }
 
 void SpriteAtlas::grow(int minHeight) {

@@ -33,6 +33,8 @@ public:
 
     // Draws and packs a sprite; a name given twice keeps the first.
     void add(const std::string& name, int width, int height, float border, const Painter& paint);
+    // Another name for an existing sprite (the names scenes use).
+    void alias(const std::string& name, const std::string& target);
     // Null for an unknown name (drawn as a plain rectangle, warned once).
     const SpriteInfo* find(std::string_view name) const;
     // The plain white corner every untextured quad samples.
