@@ -111,6 +111,12 @@ void GlWindow::swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+bool GlWindow::software() const {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (renderer_.find(name) != std::string::npos) return true;
+    return false;
+}
+
 void GlWindow::setFullscreen(bool on) {
     if (on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)

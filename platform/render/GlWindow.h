@@ -42,6 +42,8 @@ public:
     const std::string& videoDriver() const { return videoDriver_; }
     const std::string& rendererName() const { return renderer_; }
     const std::string& apiName() const { return api_; }
+    // The context draws on the processor (llvmpipe, softpipe, SwiftShader).
+    bool software() const;
 
 private:
     GlWindow() = default;

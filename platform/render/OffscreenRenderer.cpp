@@ -26,7 +26,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::open(Engine& engine, glm::
     o.vsync = false;
     r->window_ = GlWindow::open(o, error);
     if (!r->window_) return nullptr;
-    r->renderer_ = std::make_unique<Renderer>(engine, Renderer::Options{{}, r->window_->gles()});
+    r->renderer_ = std::make_unique<Renderer>(
+        engine, Renderer::Options{{}, r->window_->gles(), r->window_->software()});
     r->target_ = std::make_unique<RenderTarget>();
     if (!r->target_->ensure(size, 1)) {
         if (error) *error = "offscreen framebuffer refused";

@@ -1,5 +1,6 @@
 // What each graphics quality level (0 to 5) switches: sun shadows, their
-// map size and softness, edge smoothing and small details.
+// map size and softness, edge smoothing and small details (MeshView and
+// SpriteView quality ranges; blob shadows stand in below level 2).
 #pragma once
 
 namespace platform {
@@ -14,8 +15,11 @@ struct RenderQuality {
 
     static constexpr int kLowest = 0;
     static constexpr int kHighest = 5;
-    // The settings of a level; out-of-range levels are clamped.
-    static RenderQuality level(int level);
+    // The settings of a level; out-of-range levels are clamped. On a
+    // software rasteriser (`software`) the dear extras of the top levels
+    // (big maps, soft filtering, multisampling) are left out: they cost more
+    // there than the whole rest of the frame.
+    static RenderQuality level(int level, bool software = false);
 };
 
 }  // namespace platform

@@ -24,6 +24,7 @@ Renderer::Renderer(Engine& engine, Options options)
       sprites_(SpriteAtlas::standard()),
       font_(std::make_unique<Font>()) {
     font_->load(options.fontPath.empty() ? defaultFontPath() : options.fontPath);
+    software_ = options.software;
     scene_ = std::make_unique<SceneRenderer>(options.gles, *cache_);
     ui_ = std::make_unique<UiRenderer>(options.gles, *cache_);
 }
@@ -49,7 +50,7 @@ void Renderer::render(glm::ivec2 size, unsigned framebuffer) {
     const auto start = std::chrono::steady_clock::now();
     if (size.x <= 0 || size.y <= 0) return;
     const int level = quality();
-    const RenderQuality q = RenderQuality::level(level);
+    const RenderQuality q = RenderQuality::level(level, software_);
     // Multisampled scene when the quality asks for it, resolved before the UI.
     const bool smooth = q.samples > 1 && smooth_.ensure(size, q.samples);
     const GLuint target = smooth ? smooth_.framebuffer() : framebuffer;

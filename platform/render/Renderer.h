@@ -37,6 +37,9 @@ public:
         // The font file; empty uses the bundled font among the game's assets.
         std::string fontPath;
         bool gles = false;
+        // Drawing on the processor (llvmpipe and the like): the top quality
+        // levels leave out what only pays on a graphics card.
+        bool software = false;
     };
     Renderer(Engine& engine, Options options);
     ~Renderer() override;
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     RenderTarget smooth_;
     std::optional<int> quality_;
+    bool software_ = false;
     RenderStats stats_;
     uint64_t frames_ = 0;
 };

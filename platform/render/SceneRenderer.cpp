@@ -21,6 +21,12 @@ namespace {
 
 // Meshes wider than this (metres, bounding-box diagonal) are ground.
 constexpr float kLargeMesh = 60.0f;
+// Metres the sun's shadow box reaches towards and away from the sun.
+constexpr float kLightDepth = 60.0f;
+// The shadow box moves in steps of this fraction of its half side.
+constexpr float kShadowStep = 0.2f;
+// Frames a caster must stand still to count as scenery (see moved()).
+constexpr uint64_t kStillFrames = 60;
 
 void uniform(ShaderProgram& p, const char* n, const glm::mat4& m) {
     glUniformMatrix4fv(p.uniform(n), 1, GL_FALSE, glm::value_ptr(m));
@@ -77,8 +83,8 @@ SceneRenderer::SceneRenderer(bool gles, GpuCache& cache) : cache_(&cache), gles_
 SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &skyVbo_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    stillMap_.release();
+    liveMap_.release();
 }
 
 // --------------------------------------------------------------- gather
@@ -93,7 +99,7 @@ void SceneRenderer::visit(const GameObject& o, const Pose& parentWorld, int qual
             if (!mv->mesh || !mv->material || quality < mv->minQuality ||
                 quality > mv->maxQuality || mv->mesh->indices.empty())
                 continue;
-            addItem(mv->material->transparent ? transparent_ : opaque_, &mv->mesh,
+            addItem(mv->material->transparent ? transparent_ : opaque_, mv, &mv->mesh,
                     mv->material.get(), world.matrix(), glm::vec4(1.0f), {0, 0, 1, 1},
                     mv->castShadows && !mv->material->transparent);
         } else if (const auto* sv = dynamic_cast<const SpriteView*>(c.get())) {
@@ -106,7 +112,7 @@ void SceneRenderer::visit(const GameObject& o, const Pose& parentWorld, int qual
                 world.matrix() * glm::scale(glm::mat4(1.0f), glm::vec3(sv->size.x, 1, sv->size.y));
             const Material* mat = info ? (sv->lit ? &spriteLit_ : &spriteUnlit_)
                                        : (sv->lit ? &plainLit_ : &plainUnlit_);
-            addItem(sprites_, &quad_, mat, m, sv->color, rect, false);
+            addItem(sprites_, sv, &quad_, mat, m, sv->color, rect, false);
         } else if (const auto* cv = dynamic_cast<const CameraView*>(c.get())) {
             View v;
             v.position = world.position;
@@ -141,21 +147,37 @@ void SceneRenderer::gather(const Engine& engine, glm::ivec2 size, int quality,
                      [](const View& a, const View& b) { return a.depth < b.depth; });
 }
 
-void SceneRenderer::addItem(std::vector<Item>& list, const std::shared_ptr<Mesh>* mesh,
-                            const Material* material, const glm::mat4& model, const glm::vec4& tint,
-                            const glm::vec4& uvRect, bool castShadows) {
+bool SceneRenderer::moved(const void* key, const glm::mat4& model) {
+    Motion& m = motion_[key];
+    if (m.model != model) {
+        m.model = model;
+        m.movedFrame = frame_;
+    }
+    m.seenFrame = frame_;
+    // Still for a second before counting as scenery again, so a car that
+    // stops and starts does not redraw the still map each time.
+    return m.movedFrame + kStillFrames > frame_;
+}
+
+void SceneRenderer::addItem(std::vector<Item>& list, const void* key,
+                            const std::shared_ptr<Mesh>* mesh, const Material* material,
+                            const glm::mat4& model, const glm::vec4& tint, const glm::vec4& uvRect,
+                            bool castShadows) {
     const Mesh& m = **mesh;
     const glm::vec3 localCentre = (m.boundsMin() + m.boundsMax()) * 0.5f;
     const float localRadius = 0.5f * glm::length(m.boundsMax() - m.boundsMin());
     const float scale =
         std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                   glm::length(glm::vec3(model[2]))});
-    list.push_back({mesh,
-                    material,
-                    {model, tint, uvRect},
-                    castShadows,
-                    glm::vec3(model * glm::vec4(localCentre, 1.0f)),
-                    localRadius * scale});
+    Item it{mesh,
+            material,
+            {model, tint, uvRect},
+            castShadows,
+            glm::vec3(model * glm::vec4(localCentre, 1.0f)),
+            localRadius * scale,
+            key};
+    it.moving = castShadows && moved(key, model);
+    list.push_back(it);
 }
 
 namespace {
@@ -190,20 +212,18 @@ void SceneRenderer::pack(std::vector<Item*>& items, std::vector<Batch>& out) {
     }
 }
 
-SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye,
-                                           bool shadowCasters) {
+SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye) {
     Pass pass;
-    auto select = [&](std::vector<Item>& from, bool casters) {
+    auto select = [&](std::vector<Item>& from) {
         std::vector<Item*> out;
         for (Item& it : from) {
-            if (casters && !it.castShadows) continue;
             if (!visible(planes, it.centre, it.radius)) continue;
             it.distance = glm::length(it.centre - eye);
             out.push_back(&it);
         }
         return out;
     };
-    auto opaque = select(opaque_, shadowCasters);
+    auto opaque = select(opaque_);
     // Grouped by mesh and material, nearest first within a group.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
         if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
@@ -211,7 +231,6 @@ SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye,
         return a->distance < b->distance;
     });
     pack(opaque, pass.opaque);
-    if (shadowCasters) return pass;
     // Nearest batches first so the depth test rejects what they hide before
     // it is shaded; ground-sized meshes last (smallest first), as they hide
     // little.
@@ -225,13 +244,48 @@ SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye,
         if (la != lb) return lb;
         return la ? sa < sb : a.nearest < b.nearest;
     });
-    auto sprites = select(sprites_, false);
+    auto sprites = select(sprites_);
     pack(sprites, pass.sprites);
-    auto transparent = select(transparent_, false);
+    auto transparent = select(transparent_);
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Item* a, const Item* b) { return a->distance > b->distance; });
     pack(transparent, pass.transparent);
     return pass;
+}
+
+SceneRenderer::ShadowPasses SceneRenderer::prepareShadows(const Planes& planes) {
+    ShadowPasses out;
+    std::vector<Item*> still, moving;
+    for (Item& it : opaque_) {
+        if (!it.castShadows || !visible(planes, it.centre, it.radius)) continue;
+        (it.moving ? moving : still).push_back(&it);
+    }
+    auto byMesh = [](const Item* a, const Item* b) {
+        if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
+        return a->material < b->material;
+    };
+    std::stable_sort(still.begin(), still.end(), byMesh);
+    std::stable_sort(moving.begin(), moving.end(), byMesh);
+    // FNV-1a over what the still casters are and where they stand.
+    uint64_t h = 1469598103934665603ull;
+    auto mixIn = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const Item* it : still) {
+        const Mesh* m = it->mesh->get();
+        mixIn(&m, sizeof m);
+        const uint32_t version = m->version();
+        mixIn(&version, sizeof version);
+        mixIn(&it->data.model, sizeof it->data.model);
+    }
+    out.stillPrint = h;
+    stats_.movingCasters = int(moving.size());
+    movingItems_.assign(moving.begin(), moving.end());
+    pack(still, out.still.opaque);
+    pack(moving, out.moving.opaque);
+    return out;
 }
 
 void SceneRenderer::upload() {
@@ -245,28 +299,36 @@ void SceneRenderer::upload() {
 
 // -------------------------------------------------------------- shadows
 
-void SceneRenderer::ensureShadowMap(int size) {
-    if (shadowSize_ == size && shadowTex_) return;
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-    if (!shadowTex_) glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+void SceneRenderer::DepthMap::ensure(int wanted) {
+    if (size == wanted && texture) return;
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // 16 bits over the light's 120 m of depth: 2 mm steps, half the memory.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, wanted, wanted, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    shadowSize_ = size;
+    size = wanted;
 }
 
-glm::mat4 SceneRenderer::shadowMatrix(const View& main, int mapSize) const {
+void SceneRenderer::DepthMap::release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (texture) glDeleteTextures(1, &texture);
+    fbo = texture = 0;
+    size = 0;
+}
+
+glm::mat4 SceneRenderer::shadowMatrix(const View& main, int mapSize) {
     const glm::vec3 toSun = -glm::normalize(light_.sunDirection);
     const float range = std::max(light_.shadowRange, 1.0f);
     glm::vec3 flat(main.forward.x, 0, main.forward.z);
@@ -275,23 +337,27 @@ glm::mat4 SceneRenderer::shadowMatrix(const View& main, int mapSize) const {
     focus.y = 0;
     const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -toSun, up);
-    // Snap the focus to whole shadow-map texels so shadows do not crawl.
+    lightView_ = view;
+    // The box moves in steps of whole texels (shadows do not crawl), and
+    // coarse ones, so the still casters' map serves many frames.
     const glm::vec3 c = glm::vec3(view * glm::vec4(focus, 1.0f));
     const float texel = 2.0f * range / float(mapSize);
-    const glm::vec2 snapped = glm::floor(glm::vec2(c) / texel) * texel;
-    const glm::mat4 proj = glm::ortho(snapped.x - range, snapped.x + range, snapped.y - range,
-                                      snapped.y + range, -c.z - 150.0f, -c.z + 150.0f);
+    const float step = std::max(texel, std::round(range * kShadowStep / texel) * texel);
+    const glm::vec3 snapped = glm::floor(c / step + 0.5f) * step;
+    const glm::mat4 proj =
+        glm::ortho(snapped.x - range, snapped.x + range, snapped.y - range, snapped.y + range,
+                   -snapped.z - kLightDepth, -snapped.z + kLightDepth);
     return proj * view;
 }
 
-void SceneRenderer::renderShadows(const Pass& pass, const glm::mat4& lightViewProj, int mapSize) {
-    ensureShadowMap(mapSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+void SceneRenderer::drawCasters(const Pass& pass, const glm::mat4& lightViewProj, int mapSize,
+                                bool clear) {
     glViewport(0, 0, mapSize, mapSize);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     // The outermost texels stay clear, so lookups outside the map (clamped to
     // the edge) read "lit" without a test in the shader.
     glEnable(GL_SCISSOR_TEST);
@@ -304,6 +370,53 @@ void SceneRenderer::renderShadows(const Pass& pass, const glm::mat4& lightViewPr
     drawBatches(pass.opaque, -1);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
+}
+
+glm::mat4 SceneRenderer::liveMatrix(const glm::mat4& lightView) const {
+    // A box around the moving casters' spheres, as seen from the sun.
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const Item* it : movingItems_) {
+        const glm::vec3 c = glm::vec3(lightView * glm::vec4(it->centre, 1.0f));
+        lo = glm::min(lo, c - glm::vec3(it->radius));
+        hi = glm::max(hi, c + glm::vec3(it->radius));
+    }
+    const float range = std::max(light_.shadowRange, 1.0f);
+    const glm::vec2 centre = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
+    const float half = std::clamp(0.5f * std::max(hi.x - lo.x, hi.y - lo.y) + 0.5f, 2.0f, range);
+    const float mid = 0.5f * (lo.z + hi.z);
+    return glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                      -mid - kLightDepth, -mid + kLightDepth) *
+           lightView;
+}
+
+void SceneRenderer::renderShadows(const ShadowPasses& passes, const glm::mat4& lightViewProj,
+                                  int mapSize) {
+    const bool stale = stillMap_.size != mapSize || passes.stillPrint != stillPrint_ ||
+                       lightViewProj != stillLight_;
+    stillMap_.ensure(mapSize);
+    if (stale) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillMap_.fbo);
+        drawCasters(passes.still, lightViewProj, mapSize, true);
+        stillPrint_ = passes.stillPrint;
+        stillLight_ = lightViewProj;
+        ++stats_.shadowRedraws;
+    }
+    // Moving casters: every frame, in their own small map.
+    const int liveSize = std::max(256, mapSize / 2);
+    liveMap_.ensure(liveSize);
+    if (passes.moving.opaque.empty()) {
+        if (!liveEmpty_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, liveMap_.fbo);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            liveEmpty_ = true;
+        }
+        return;
+    }
+    liveViewProj_ = liveMatrix(lightView_);
+    glBindFramebuffer(GL_FRAMEBUFFER, liveMap_.fbo);
+    drawCasters(passes.moving, liveViewProj_, liveSize, true);
+    liveEmpty_ = false;
 }
 
 // ----------------------------------------------------------------- views
@@ -337,6 +450,7 @@ void SceneRenderer::useLit(const Material& m, int shadowTaps) {
     const ViewUniforms& u = viewUniforms_;
     uniform(*p, "uViewProj", u.viewProj);
     uniform(*p, "uLightViewProj", u.lightViewProj);
+    uniform(*p, "uLiveViewProj", u.liveViewProj);
     uniform(*p, "uCamPos", u.eye);
     uniform(*p, "uSunDir", -glm::normalize(light_.sunDirection));
     uniform(*p, "uSunColor", light_.sunColor * light_.sunIntensity);
@@ -347,6 +461,7 @@ void SceneRenderer::useLit(const Material& m, int shadowTaps) {
     uniform(*p, "uShadowTexel", u.shadowTexel);
     uniform(*p, "uTex", 0);
     uniform(*p, "uShadowMap", 1);
+    uniform(*p, "uLiveMap", 2);
 }
 
 void SceneRenderer::applyMaterial(const Material& m, int shadowTaps) {
@@ -434,11 +549,13 @@ void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
     glClearColor(g.r, g.g, g.b, 1.0f);
     glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
     ++frameStamp_;
-    viewUniforms_ = {v.proj * v.view, lightViewProj, v.position,
+    viewUniforms_ = {v.proj * v.view, lightViewProj, liveViewProj_, v.position,
                      q.shadows ? 1.0f / float(q.shadowMapSize) : 0.0f};
     const int taps = q.shadows ? q.shadowTaps : 0;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, q.shadows ? shadowTex_ : 0);
+    glBindTexture(GL_TEXTURE_2D, q.shadows ? stillMap_.texture : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, q.shadows ? liveMap_.texture : 0);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -468,6 +585,9 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 size, int quality, con
                          const SpriteAtlas& atlas) {
     stats_ = SceneStats{};
     if (!ok_) return;
+    ++frame_;
+    if (frame_ % 600 == 0)
+        std::erase_if(motion_, [&](const auto& m) { return m.second.seenFrame + 600 < frame_; });
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     gather(engine, size, quality, atlas);
@@ -482,15 +602,15 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 size, int quality, con
     if (views_.empty()) return;
     instances_.clear();
     for (View& v : views_)
-        v.pass = prepare(frustumPlanes(v.proj * v.view), v.position, false);
+        v.pass = prepare(frustumPlanes(v.proj * v.view), v.position);
     glm::mat4 lightViewProj(1.0f);
-    Pass shadowPass;
+    ShadowPasses shadows;
     if (q.shadows) {
         lightViewProj = shadowMatrix(views_.front(), q.shadowMapSize);
-        shadowPass = prepare(frustumPlanes(lightViewProj), views_.front().position, true);
+        shadows = prepareShadows(frustumPlanes(lightViewProj));
     }
     upload();
-    if (q.shadows) renderShadows(shadowPass, lightViewProj, q.shadowMapSize);
+    if (q.shadows) renderShadows(shadows, lightViewProj, q.shadowMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     for (const View& v : views_)
         renderView(v, lightViewProj, q);

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/InstanceData.h"
@@ -32,6 +33,10 @@ struct SceneStats {
     int drawCalls = 0;
     int instances = 0;
     long triangles = 0;
+    // Times the still casters' shadow map was drawn again, and the casters
+    // drawn over it because they move.
+    int shadowRedraws = 0;
+    int movingCasters = 0;
 };
 
 class SceneRenderer {
@@ -54,6 +59,8 @@ private:
         bool castShadows;
         glm::vec3 centre;  // bounding sphere in the world
         float radius;
+        const void* key;  // the drawing component
+        bool moving = false;
         float distance = 0;
     };
     struct Batch {
@@ -78,16 +85,29 @@ private:
     void gather(const Engine& engine, glm::ivec2 size, int quality, const SpriteAtlas& atlas);
     void visit(const GameObject& o, const Pose& parentWorld, int quality, const SpriteAtlas& atlas,
                glm::ivec2 size);
-    void addItem(std::vector<Item>& list, const std::shared_ptr<Mesh>* mesh,
+    void addItem(std::vector<Item>& list, const void* key, const std::shared_ptr<Mesh>* mesh,
                  const Material* material, const glm::mat4& model, const glm::vec4& tint,
                  const glm::vec4& uvRect, bool castShadows);
+    // Which casters are moving: placed differently within the last frames.
+    bool moved(const void* key, const glm::mat4& model);
     // Culls the items against the planes and appends their batches' instances.
-    Pass prepare(const Planes& planes, glm::vec3 eye, bool shadowCasters);
+    Pass prepare(const Planes& planes, glm::vec3 eye);
+    // The shadow casters in the light's box: still ones and moving ones, and
+    // a fingerprint of the still ones (what they are and where).
+    struct ShadowPasses {
+        Pass still, moving;
+        uint64_t stillPrint = 0;
+    };
+    ShadowPasses prepareShadows(const Planes& planes);
     void pack(std::vector<Item*>& items, std::vector<Batch>& out);
     void upload();
-    void ensureShadowMap(int size);
-    glm::mat4 shadowMatrix(const View& main, int mapSize) const;
-    void renderShadows(const Pass& pass, const glm::mat4& lightViewProj, int mapSize);
+    glm::mat4 shadowMatrix(const View& main, int mapSize);
+    // Still casters are drawn into their own map only when they, the light's
+    // box or the map size change; moving casters each frame into a small map
+    // of a box around them (liveViewProj_).
+    void renderShadows(const ShadowPasses& passes, const glm::mat4& lightViewProj, int mapSize);
+    glm::mat4 liveMatrix(const glm::mat4& lightView) const;
+    void drawCasters(const Pass& pass, const glm::mat4& lightViewProj, int mapSize, bool clear);
     void renderView(const View& v, const glm::mat4& lightViewProj, const RenderQuality& q);
     void drawSky(const View& v);
     // Device y just below the horizon's lowest point on screen (-1 when the
@@ -108,7 +128,7 @@ private:
         uint64_t stamp = 0;  // view the view uniforms were last set for
     };
     struct ViewUniforms {
-        glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
+        glm::mat4 viewProj{1.0f}, lightViewProj{1.0f}, liveViewProj{1.0f};
         glm::vec3 eye{0.0f};
         float shadowTexel = 0;
     };
@@ -125,8 +145,24 @@ private:
     ShaderProgram depth_, sky_;
     unsigned skyVao_ = 0, skyVbo_ = 0;
     int skyVertices_ = 0;
-    unsigned shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 0;
+    struct DepthMap {
+        unsigned fbo = 0, texture = 0;
+        int size = 0;
+        void ensure(int size);
+        void release();
+    };
+    DepthMap stillMap_, liveMap_;
+    glm::mat4 lightView_{1.0f}, liveViewProj_{1.0f};
+    bool liveEmpty_ = false;
+    std::vector<const Item*> movingItems_;
+    uint64_t stillPrint_ = 0;
+    glm::mat4 stillLight_{0.0f};
+    struct Motion {
+        glm::mat4 model{0.0f};
+        uint64_t movedFrame = 0, seenFrame = 0;
+    };
+    std::unordered_map<const void*, Motion> motion_;
+    uint64_t frame_ = 0;
     std::shared_ptr<Mesh> quad_;
     // Ground sprites from the atlas, and plain-colour ones (no sampling).
     Material spriteLit_, spriteUnlit_, plainLit_, plainUnlit_;

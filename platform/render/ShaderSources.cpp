@@ -17,6 +17,7 @@ layout(location = 7) in vec4 aTint;
 layout(location = 8) in vec4 aUvRect;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform mat4 uLiveViewProj;
 uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
 uniform vec3 uCamPos;
@@ -32,6 +33,7 @@ out vec4 vSun;       // rgb: sunlight (shadowed), a: fog
 out vec3 vSpecular;  // added, shadowed
 out vec2 vUv;
 out vec3 vShadowPos;
+out vec3 vLivePos;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -61,7 +63,9 @@ void main() {
     vSun.a = f * f;
     vUv = aUvRect.xy + (aUv * uTexScale + uTexOffset) * aUvRect.zw;
     vec4 s = uLightViewProj * world;  // orthographic: w is 1
-    vShadowPos = vec3(s.xy * 0.5 + 0.5, s.z * 0.5 + 0.5 - 0.0015);
+    vShadowPos = vec3(s.xy * 0.5 + 0.5, s.z * 0.5 + 0.5 - 0.001);
+    vec4 l = uLiveViewProj * world;
+    vLivePos = vec3(l.xy * 0.5 + 0.5, l.z * 0.5 + 0.5 - 0.001);
     gl_Position = uViewProj * world;
 }
 )";
@@ -73,8 +77,11 @@ in vec4 vSun;
 in vec3 vSpecular;
 in vec2 vUv;
 in vec3 vShadowPos;
+in vec3 vLivePos;
 uniform sampler2D uTex;
+// The still casters' map and the moving casters' (a small box around them).
 uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uLiveMap;
 uniform vec4 uColor;
 uniform float uShadowTexel;
 uniform vec3 uFogColor;
@@ -86,13 +93,14 @@ void main() {
 #endif
     float lit = 1.0;
 #if SHADOW_TAPS == 1
-    lit = texture(uShadowMap, vShadowPos);
+    lit = texture(uShadowMap, vShadowPos) * texture(uLiveMap, vLivePos);
 #elif SHADOW_TAPS > 1
     float o = uShadowTexel * 0.8;
     lit = 0.25 * (texture(uShadowMap, vShadowPos + vec3(-o, -o, 0.0)) +
                   texture(uShadowMap, vShadowPos + vec3(o, -o, 0.0)) +
                   texture(uShadowMap, vShadowPos + vec3(-o, o, 0.0)) +
                   texture(uShadowMap, vShadowPos + vec3(o, o, 0.0)));
+    lit *= texture(uLiveMap, vLivePos);
 #endif
     vec3 c = base.rgb * (vAmbient.rgb + vSun.rgb * lit) + vSpecular * lit;
     fragColor = vec4(mix(c, uFogColor, vSun.a), base.a * vAmbient.a);

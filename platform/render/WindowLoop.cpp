@@ -73,7 +73,8 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
     Device& device = engine.device();
     device.graphicsDeviceName = window->rendererName();
     device.graphicsApiName = window->apiName();
-    auto renderer = std::make_unique<Renderer>(engine, Renderer::Options{{}, window->gles()});
+    auto renderer = std::make_unique<Renderer>(
+        engine, Renderer::Options{{}, window->gles(), window->software()});
     if (!engine.system<UiInput>()) engine.addSystem<UiInput>(engine);
     Input::of(engine);
     AudioMixer* mixer = engine.system<AudioMixer>();
