@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace platform {
 
@@ -24,6 +25,10 @@ public:
     // Normalised screen rectangle: x, y from the top-left corner, width, height.
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
     int depth = 0;
+    // When set, the view fills this user-interface element's rectangle
+    // instead (a picture-in-picture frame in the HUD), and draws only while
+    // the element is shown.
+    Ref<GameObject> fitTo;
 
     // GL matrices for a camera at `world` (the view flips Z into GL's
     // looking-down -Z, which mirrors: front faces wind clockwise).

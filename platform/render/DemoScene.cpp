@@ -16,6 +16,7 @@
 #include "platform/ui/SteeringDial.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiKit.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -31,79 +32,91 @@ MeshPtr share(Mesh m) {
     return std::make_shared<Mesh>(std::move(m));
 }
 
+// A side profile (z forward, y up) extruded to `width` across X.
+MeshPtr profile(const std::vector<vec2>& zy, float width) {
+    Mesh m;
+    m.append(MeshBuilder::extrusion(zy, width),
+             glm::mat4_cast(glm::angleAxis(glm::radians(-90.0f), vec3(0, 1, 0))));
+    return share(std::move(m));
+}
+
 MaterialPtr material(const char* name, vec4 color, float specular = 0.1f) {
     auto m = std::make_shared<Material>(name, color);
     m->specular = specular;
     return m;
 }
 
+// Tiling paint sampled without filtering: on the biggest surfaces filtering
+// is the dearest part of the frame for a software rasteriser.
+std::shared_ptr<Texture> crisp(std::shared_ptr<Texture> t) {
+    t->smooth = false;
+    t->mipmaps = false;
+    return t;
+}
+
 // Shared meshes and materials of the scene: every prop of a kind uses the
 // same pair, so they draw as one instanced batch.
 struct Kit {
-    MeshPtr carBody, carCabin, carRoof, bumper, wheel, rim, lamp, cone, coneBase, coneBand;
-    MeshPtr box, pole, trunk, crown, crownTop, kerb, barrierArm, ground, grass;
-    MaterialPtr glass, tyre, chrome, headLight, tailLight, coneOrange, white, dark, concrete;
-    MaterialPtr striped, kerbPaint, bark, leaves, leavesLight, asphalt, grassMat, lampGlow, windows;
+    MeshPtr carBody = profile({{-2.15f, 0.3f},
+                               {2.15f, 0.3f},
+                               {2.22f, 0.55f},
+                               {2.08f, 0.8f},
+                               {1.0f, 0.96f},
+                               {-1.6f, 0.99f},
+                               {-2.12f, 0.93f},
+                               {-2.22f, 0.6f}},
+                              1.86f);
+    MeshPtr carCabin =
+        profile({{-1.5f, 0.95f}, {0.98f, 0.95f}, {0.36f, 1.44f}, {-1.18f, 1.44f}}, 1.62f);
+    MeshPtr carRoof = profile({{-1.16f, 1.42f}, {0.34f, 1.42f}, {0.3f, 1.5f}, {-1.1f, 1.5f}}, 1.5f);
+    MeshPtr bumper = share(MeshBuilder::box({1.9f, 0.22f, 0.25f}));
+    MeshPtr wheel = share(MeshBuilder::cylinder(0.36f, 0.28f, 10));
+    MeshPtr rim = share(MeshBuilder::cylinder(0.22f, 0.3f, 6));
+    MeshPtr lamp = share(MeshBuilder::box({0.42f, 0.14f, 0.06f}));
+    MeshPtr cone = share(MeshBuilder::cone(0.2f, 0.62f, 10));
+    MeshPtr coneBase = share(MeshBuilder::box({0.48f, 0.05f, 0.48f}));
+    MeshPtr coneBand = share(MeshBuilder::cylinder(0.135f, 0.09f, 10));
+    MeshPtr box = share(MeshBuilder::box({1, 1, 1}));
+    MeshPtr pole = share(MeshBuilder::cylinder(0.09f, 6.0f, 8));
+    MeshPtr trunk = share(MeshBuilder::cylinder(0.18f, 2.2f, 6));
+    MeshPtr crown = share(MeshBuilder::sphere(1.5f, 5, 8));
+    MeshPtr crownTop = share(MeshBuilder::sphere(1.0f, 5, 8));
+    MeshPtr kerb = share(MeshBuilder::box({1, 0.22f, 0.35f}));
+    MeshPtr barrierArm = share(MeshBuilder::box({5.0f, 0.14f, 0.14f}));
+    MeshPtr ground = share(MeshBuilder::plane(70, 60, {14, 12}, 14));
+    MeshPtr grass = share(MeshBuilder::plane(600, 600, {120, 120}, 12));
+
+    MaterialPtr glass = material("glass", {0.10f, 0.14f, 0.18f, 1}, 0.9f);
+    MaterialPtr tyre = material("tyre", {0.07f, 0.07f, 0.08f, 1}, 0.05f);
+    MaterialPtr chrome = material("rim", {0.78f, 0.8f, 0.84f, 1}, 0.8f);
+    MaterialPtr headLight = material("headlight", {1.0f, 0.97f, 0.85f, 1});
+    MaterialPtr tailLight = material("taillight", {0.85f, 0.05f, 0.05f, 1});
+    MaterialPtr coneOrange = material("cone", {1.0f, 0.42f, 0.05f, 1}, 0.2f);
+    MaterialPtr white = material("white", {0.95f, 0.95f, 0.95f, 1}, 0.2f);
+    MaterialPtr dark = material("dark", {0.12f, 0.12f, 0.13f, 1}, 0.1f);
+    MaterialPtr concrete = material("concrete", {0.72f, 0.70f, 0.66f, 1}, 0.05f);
+    MaterialPtr striped = material("striped", vec4(1), 0.2f);
+    MaterialPtr kerbPaint = material("kerb", vec4(1), 0.1f);
+    MaterialPtr bark = material("bark", {0.38f, 0.26f, 0.16f, 1});
+    MaterialPtr leaves = material("leaves", {0.22f, 0.52f, 0.2f, 1}, 0.05f);
+    MaterialPtr leavesLight = material("leaves2", {0.36f, 0.64f, 0.24f, 1}, 0.05f);
+    MaterialPtr asphalt = material("asphalt", vec4(1), 0.0f);
+    MaterialPtr grassMat = material("grass", {0.40f, 0.62f, 0.27f, 1}, 0.0f);
+    MaterialPtr lampGlow = material("lamp", {1.0f, 0.95f, 0.75f, 1});
+    MaterialPtr windows = material("windows", vec4(1), 0.1f);
     std::vector<MaterialPtr> paints;
 
     Kit() {
-        carBody = share(MeshBuilder::roundedBox({1.86f, 0.62f, 4.3f}, 0.2f, 1));
-        carCabin = share(MeshBuilder::roundedBox({1.62f, 0.58f, 2.3f}, 0.22f, 1));
-        carRoof = share(MeshBuilder::box({1.5f, 0.07f, 1.8f}));
-        bumper = share(MeshBuilder::box({1.9f, 0.22f, 0.25f}));
-        wheel = share(MeshBuilder::cylinder(0.36f, 0.28f, 10));
-        rim = share(MeshBuilder::cylinder(0.22f, 0.3f, 6));
-        lamp = share(MeshBuilder::box({0.42f, 0.14f, 0.06f}));
-        cone = share(MeshBuilder::cone(0.2f, 0.62f, 10));
-        coneBase = share(MeshBuilder::box({0.48f, 0.05f, 0.48f}));
-        coneBand = share(MeshBuilder::cylinder(0.135f, 0.09f, 10));
-        box = share(MeshBuilder::box({1, 1, 1}));
-        pole = share(MeshBuilder::cylinder(0.09f, 6.0f, 10));
-        trunk = share(MeshBuilder::cylinder(0.18f, 2.2f, 6));
-        crown = share(MeshBuilder::sphere(1.5f, 5, 8));
-        crownTop = share(MeshBuilder::sphere(1.0f, 5, 8));
-        kerb = share(MeshBuilder::box({1, 0.22f, 0.35f}));
-        barrierArm = share(MeshBuilder::box({5.0f, 0.14f, 0.14f}));
-        ground = share(MeshBuilder::plane(70, 60, {14, 12}, 14));
-        grass = share(MeshBuilder::plane(600, 600, {120, 120}, 12));
-
-        glass = material("glass", {0.10f, 0.14f, 0.18f, 1}, 0.9f);
         glass->shininess = 80;
-        tyre = material("tyre", {0.07f, 0.07f, 0.08f, 1}, 0.05f);
-        chrome = material("rim", {0.78f, 0.8f, 0.84f, 1}, 0.8f);
-        headLight = material("headlight", {1.0f, 0.97f, 0.85f, 1});
-        headLight->unlit = true;
-        tailLight = material("taillight", {0.85f, 0.05f, 0.05f, 1});
-        tailLight->unlit = true;
-        coneOrange = material("cone", {1.0f, 0.42f, 0.05f, 1}, 0.2f);
-        white = material("white", {0.95f, 0.95f, 0.95f, 1}, 0.2f);
-        dark = material("dark", {0.12f, 0.12f, 0.13f, 1}, 0.1f);
-        concrete = material("concrete", {0.72f, 0.70f, 0.66f, 1}, 0.05f);
-        concrete->texture = ProceduralTexture::speckle({0.72f, 0.70f, 0.66f, 1}, 0.25f, 11);
-        concrete->color = vec4(1);
-        striped = material("striped", vec4(1), 0.2f);
+        headLight->unlit = tailLight->unlit = lampGlow->unlit = true;
         striped->texture =
             ProceduralTexture::stripes({0.9f, 0.1f, 0.08f, 1}, {0.97f, 0.97f, 0.97f, 1}, 4);
         striped->textureScale = {2.5f, 0.5f};
-        kerbPaint = material("kerb", vec4(1), 0.1f);
         kerbPaint->texture =
-            ProceduralTexture::checks({0.85f, 0.12f, 0.1f, 1}, {0.95f, 0.95f, 0.95f, 1}, 2);
-        bark = material("bark", {0.38f, 0.26f, 0.16f, 1});
-        leaves = material("leaves", {0.22f, 0.52f, 0.2f, 1}, 0.05f);
-        leavesLight = material("leaves2", {0.36f, 0.64f, 0.24f, 1}, 0.05f);
-        asphalt = material("asphalt", vec4(1), 0.08f);
-        asphalt->texture = ProceduralTexture::asphalt({0.30f, 0.31f, 0.33f, 1});
-        // Filtering is the dearest part of drawing the biggest surface.
-        asphalt->texture->smooth = false;
-        asphalt->texture->mipmaps = false;
-        grassMat = material("grass", {0.40f, 0.62f, 0.27f, 1}, 0.0f);
-        lampGlow = material("lamp", {1.0f, 0.95f, 0.75f, 1});
-        lampGlow->unlit = true;
-        windows = material("windows", vec4(1), 0.3f);
+            crisp(ProceduralTexture::checks({0.85f, 0.12f, 0.1f, 1}, {0.95f, 0.95f, 0.95f, 1}, 2));
+        asphalt->texture = crisp(ProceduralTexture::asphalt({0.30f, 0.31f, 0.33f, 1}));
         windows->texture =
-            ProceduralTexture::checks({0.55f, 0.72f, 0.85f, 1}, {0.86f, 0.84f, 0.8f, 1}, 8, 16);
-        windows->texture->smooth = false;
-        windows->texture->mipmaps = false;
+            crisp(ProceduralTexture::facade({0.86f, 0.82f, 0.74f, 1}, {0.45f, 0.62f, 0.8f, 1}));
         for (vec4 c :
              {vec4(0.85f, 0.1f, 0.1f, 1), vec4(0.1f, 0.35f, 0.85f, 1), vec4(0.95f, 0.95f, 0.95f, 1),
               vec4(0.15f, 0.15f, 0.17f, 1), vec4(0.95f, 0.75f, 0.1f, 1), vec4(0.2f, 0.6f, 0.35f, 1),
@@ -139,14 +152,19 @@ GameObject& carModel(Engine& e, const Kit& k, GameObject* parent, const char* na
     GameObject& c = e.createObject(name, parent);
     c.setLocalPosition(pos);
     c.setLocalRotation(eulerDegrees(0, yaw, 0));
-    part(e, c, "body", k.carBody, paint, {0, 0.62f, 0});
-    part(e, c, "cabin", k.carCabin, k.glass, {0, 1.16f, -0.25f});
-    part(e, c, "roof", k.carRoof, paint, {0, 1.46f, -0.3f});
-    part(e, c, "bumperFront", k.bumper, k.dark, {0, 0.42f, 2.1f});
-    part(e, c, "bumperBack", k.bumper, k.dark, {0, 0.42f, -2.1f});
+    part(e, c, "body", k.carBody, paint, vec3(0));
+    part(e, c, "cabin", k.carCabin, k.glass, vec3(0));
+    part(e, c, "roof", k.carRoof, paint, vec3(0));
+    part(e, c, "bumperFront", k.bumper, k.dark, {0, 0.4f, 2.12f});
+    part(e, c, "bumperBack", k.bumper, k.dark, {0, 0.4f, -2.12f});
+    // Where the sun casts no shadow, a soft patch under the car.
+    auto* blob = sprite(e, c, "blobShadow", "shadow_round", vec4(1), vec3(0), {3.0f, 5.6f})
+                     .getComponent<SpriteView>();
+    blob->lit = false;
+    blob->maxQuality = 1;
     for (float side : {-1.0f, 1.0f}) {
-        part(e, c, "headlight", k.lamp, k.headLight, {side * 0.62f, 0.72f, 2.15f});
-        part(e, c, "taillight", k.lamp, k.tailLight, {side * 0.62f, 0.74f, -2.15f});
+        part(e, c, "headlight", k.lamp, k.headLight, {side * 0.6f, 0.68f, 2.17f});
+        part(e, c, "taillight", k.lamp, k.tailLight, {side * 0.62f, 0.8f, -2.19f});
         for (float z : {1.35f, -1.35f}) {
             GameObject& w = e.createObject(z > 0 ? "frontWheel" : "rearWheel", &c);
             w.setLocalPosition({side * 0.84f, 0.36f, z});
@@ -185,9 +203,11 @@ void lampPost(Engine& e, const Kit& k, GameObject& parent, vec3 pos, float yaw) 
 }
 
 void building(Engine& e, const Kit& k, GameObject& parent, vec3 pos, vec3 size) {
+    // One window every three metres.
     GameObject& b = part(e, parent, "building", k.box, k.windows, pos + vec3(0, size.y * 0.5f, 0),
                          vec3(0), size);
-    static_cast<void>(b);
+    MeshView& view = *b.getComponent<MeshView>();
+    view.ownMaterial().textureScale = vec2(std::round(size.x / 3), std::round(size.y / 3));
     part(e, parent, "roof", k.box, k.concrete, pos + vec3(0, size.y + 0.15f, 0), vec3(0),
          {size.x + 0.4f, 0.3f, size.z + 0.4f});
 }
@@ -220,146 +240,69 @@ void targetBay(Engine& e, GameObject& parent, vec3 centre) {
     for (float side : {-1.0f, 1.0f})
         for (int i = 0; i < 4; ++i)
             sprite(e, bay, "guide", "", vec4(1, 1, 1, 0.8f),
-                   {side * 1.45f, 0.003f, -4.2f - 2.0f * i}, {0.12f, 1.0f});
+                   {side * 1.45f, 0.003f, -4.2f - 2.0f * float(i)}, {0.12f, 1.0f});
 }
 
 // ---- HUD ----
 
-GameObject& ui(Engine& e, GameObject& parent, const char* name, vec2 anchor, vec2 pivot, vec2 pos,
-               vec2 size) {
-    GameObject& o = e.createObject(name, &parent);
-    o.addComponent<UiRect>(anchor, anchor, size, pivot);
-    o.setLocalPosition({pos, 0});
-    return o;
-}
-
-Image& image(GameObject& o, const std::string& spriteName, vec4 color) {
-    auto& img = o.addComponent<Image>();
-    img.sprite = spriteName;
-    img.color = color;
-    return img;
-}
-
-Text& label(Engine& e, GameObject& parent, const std::string& text, float size,
-            vec4 color = vec4(1)) {
-    GameObject& o = e.createObject("Text", &parent);
-    o.addComponent<UiRect>(vec2(0), vec2(1), vec2(0));
-    auto& t = o.addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.outlineWidth = 3;
-    t.shadowOffset = {0, 3};
-    image(o, "", vec4(0)).raycastTarget = false;
-    return t;
-}
-
-GameObject& roundButton(Engine& e, GameObject& parent, const char* name, vec2 anchor, vec2 pivot,
-                        vec2 pos, float size, vec4 color, const char* icon) {
-    GameObject& shadow = ui(e, parent, "shadow", anchor, pivot, pos + vec2(0, 6), vec2(size + 16));
-    image(shadow, "shadow", vec4(1)).raycastTarget = false;
-    GameObject& b = ui(e, parent, name, anchor, pivot, pos, vec2(size));
-    image(b, "circle_button", color);
-    b.addComponent<Button>();
-    GameObject& i = ui(e, b, "icon", vec2(0.5f), vec2(0.5f), vec2(0), vec2(size * 0.5f));
-    image(i, icon, vec4(1)).raycastTarget = false;
-    return b;
-}
-
-GameObject& pillButton(Engine& e, GameObject& parent, const char* name, vec2 anchor, vec2 pivot,
-                       vec2 pos, vec2 size, vec4 color, const std::string& text, float fontSize) {
-    GameObject& b = ui(e, parent, name, anchor, pivot, pos, size);
-    image(b, "button", color).sliceScale = 0.5f;
-    b.addComponent<Button>();
-    label(e, b, text, fontSize);
-    return b;
-}
-
-GameObject& infoPill(Engine& e, GameObject& parent, const char* name, vec2 anchor, vec2 pivot,
-                     vec2 pos, vec2 size, const char* icon, vec4 iconColor,
-                     const std::string& text) {
-    GameObject& p = ui(e, parent, name, anchor, pivot, pos, size);
-    image(p, "pill", vec4(0.05f, 0.07f, 0.1f, 0.6f));
-    if (icon) {
-        GameObject& i =
-            ui(e, p, "icon", vec2(0, 0.5f), vec2(0, 0.5f), vec2(14, 0), vec2(size.y - 24));
-        image(i, icon, iconColor).raycastTarget = false;
-    }
-    GameObject& t = ui(e, p, "value", vec2(0), vec2(0), vec2(0), vec2(0));
-    auto* r = t.getComponent<UiRect>();
-    r->anchorMin = vec2(0);
-    r->anchorMax = vec2(1);
-    r->pivot = vec2(0.5f);
-    r->size = vec2(icon ? -size.y : -20, 0);
-    t.setLocalPosition({icon ? size.y * 0.5f : 0, 0, 0});
-    auto& txt = t.addComponent<Text>();
-    txt.text = text;
-    txt.fontSize = size.y * 0.5f;
-    txt.outlineWidth = 2.5f;
-    txt.shadowOffset = {0, 2};
-    return p;
-}
-
-void hud(Engine& e, DemoScene& out, const CameraView* parkingView) {
-    constexpr vec4 kOrange{1.0f, 0.55f, 0.1f, 1};
-    constexpr vec4 kBlue{0.2f, 0.55f, 0.95f, 1};
-    constexpr vec4 kGreen{0.25f, 0.78f, 0.3f, 1};
-    constexpr vec4 kGrey{0.42f, 0.45f, 0.5f, 1};
+void hud(Engine& e, DemoScene& out, CameraView* parkingView) {
+    using K = UiKit;
     GameObject& canvas = e.createObject("HUD");
     canvas.addComponent<UiCanvas>();
     out.canvas = canvas.ref();
 
-    roundButton(e, canvas, "pauseBtn", vec2(0), vec2(0), {36, 30}, 120, kOrange, "icon_pause");
-    roundButton(e, canvas, "cameraBtn", vec2(0), vec2(0), {176, 30}, 120, kBlue, "icon_camera");
-    roundButton(e, canvas, "restartBtn", vec2(0), vec2(0), {316, 30}, 120, kGreen, "icon_restart");
-
-    GameObject& level = infoPill(e, canvas, "levelText", {0.5f, 0}, {0.5f, 0}, {0, 34}, {380, 96},
-                                 "icon_flag", vec4(1), "LEVEL 3");
-    static_cast<void>(level);
-    infoPill(e, canvas, "hitsText", {1, 0}, {1, 0}, {-330, 34}, {250, 96}, "icon_hit",
-             {1.0f, 0.3f, 0.25f, 1}, "2 / 3");
-    infoPill(e, canvas, "coinsText", {1, 0}, {1, 0}, {-36, 34}, {270, 96}, "icon_coin", vec4(1),
-             "1250");
+    K::roundButton(e, canvas, "pauseBtn", vec2(0), {36, 30}, 120, K::kOrange, "icon_pause");
+    K::roundButton(e, canvas, "cameraBtn", vec2(0), {176, 30}, 120, K::kBlue, "icon_camera");
+    K::roundButton(e, canvas, "restartBtn", vec2(0), {316, 30}, 120, K::kGreen, "icon_restart");
+    K::infoPill(e, canvas, "levelText", {0.5f, 0}, {0, 34}, {380, 96}, "icon_flag", vec4(1),
+                "LEVEL 3");
+    K::infoPill(e, canvas, "hitsText", {1, 0}, {-330, 34}, {250, 96}, "icon_hit",
+                {1.0f, 0.3f, 0.25f, 1}, "2 / 3");
+    K::infoPill(e, canvas, "coinsText", {1, 0}, {-36, 34}, {270, 96}, "icon_coin", vec4(1), "1250");
 
     // Notice banner.
-    GameObject& notice = ui(e, canvas, "checkpointText", {0.5f, 0}, {0.5f, 0}, {0, 150}, {720, 72});
-    image(notice, "pill", vec4(0.05f, 0.07f, 0.1f, 0.45f)).raycastTarget = false;
-    label(e, notice, "Park in the green bay", 40, {1.0f, 0.9f, 0.3f, 1});
+    GameObject& notice = K::element(e, canvas, "checkpointText", {0.5f, 0}, {0, 150}, {720, 72});
+    K::image(notice, "pill", vec4(0.05f, 0.07f, 0.1f, 0.45f), false);
+    K::label(e, notice, "Park in the green bay", 40, {1.0f, 0.9f, 0.3f, 1});
 
     // Parking camera frame.
     if (parkingView) {
         const vec4 r = parkingView->viewport;
-        GameObject& f = ui(e, canvas, "CarSensitivityCam", vec2(0), vec2(0),
-                           {r.x * 1920 - 8, r.y * 1080 - 8}, {r.z * 1920 + 16, r.w * 1080 + 16});
-        image(f, "frame", vec4(1, 1, 1, 0.95f)).raycastTarget = false;
-        GameObject& tag = ui(e, f, "tag", {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {240, 46});
-        image(tag, "pill", kOrange).raycastTarget = false;
-        label(e, tag, "REAR VIEW", 26).outlineWidth = 0;
+        GameObject& f =
+            K::element(e, canvas, "CarSensitivityCam", vec2(0), {r.x * 1920 - 8, r.y * 1080 - 8},
+                       {r.z * 1920 + 16, r.w * 1080 + 16});
+        K::image(f, "frame", vec4(1, 1, 1, 0.95f), false);
+        GameObject& inside = K::fill(e, f, "view", vec2(8));
+        parkingView->fitTo = inside.ref();
+        GameObject& tag = K::element(e, f, "tag", {0.5f, 0}, {0, -23}, {240, 46});
+        K::image(tag, "pill", K::kOrange, false);
+        K::label(e, tag, "REAR VIEW", 26).outlineWidth = 0;
     }
 
     // Steering wheel, bottom left.
-    GameObject& wheelShadow =
-        ui(e, canvas, "wheelShadow", {0, 1}, vec2(0.5f), {260, -250}, vec2(420));
-    image(wheelShadow, "shadow", vec4(1)).raycastTarget = false;
-    GameObject& wheel = ui(e, canvas, "steeringWheel", {0, 1}, vec2(0.5f), {260, -260}, vec2(400));
-    image(wheel, "wheel", vec4(1));
+    GameObject& wheelShadow = K::element(e, canvas, "wheelShadow", {0, 1}, {40, -28}, vec2(460));
+    K::image(wheelShadow, "shadow_round", vec4(1), false);
+    GameObject& wheel = K::element(e, canvas, "steeringWheel", {0, 1}, {60, -60}, vec2(400));
+    wheel.getComponent<UiRect>()->pivot = vec2(0.5f);
+    wheel.setLocalPosition({260, -260, 0});
+    K::image(wheel, "wheel", vec4(1));
     wheel.addComponent<SteeringDial>();
 
     // Pedals, bottom right.
-    GameObject& gas = ui(e, canvas, "acceleration", {1, 1}, vec2(0.5f), {-140, -215}, {150, 300});
-    image(gas, "pedal_gas", vec4(1));
+    GameObject& gas = K::element(e, canvas, "acceleration", {1, 1}, {-65, -65}, {150, 300});
+    K::image(gas, "pedal_gas", vec4(1));
     gas.addComponent<Button>().pressedColor = vec4(0.85f, 1.0f, 0.85f, 1);
-    GameObject& brake = ui(e, canvas, "brake", {1, 1}, vec2(0.5f), {-350, -150}, {220, 180});
-    image(brake, "pedal_brake", vec4(1));
+    GameObject& brake = K::element(e, canvas, "brake", {1, 1}, {-240, -60}, {220, 180});
+    K::image(brake, "pedal_brake", vec4(1));
     brake.addComponent<Button>().pressedColor = vec4(1.0f, 0.85f, 0.85f, 1);
 
     // Gear buttons and speed steps.
-    pillButton(e, canvas, "DButton", {1, 1}, vec2(0.5f), {-560, -250}, {120, 96}, kGreen, "D", 52);
-    pillButton(e, canvas, "revButton", {1, 1}, vec2(0.5f), {-560, -130}, {120, 96}, kGrey, "R", 52);
+    K::pillButton(e, canvas, "DButton", {1, 1}, {-500, -202}, {120, 96}, K::kGreen, "D", 52);
+    K::pillButton(e, canvas, "revButton", {1, 1}, {-500, -82}, {120, 96}, K::kGrey, "R", 52);
     const char* steps[] = {"1x", "2x", "3x"};
     for (int i = 0; i < 3; ++i)
-        pillButton(e, canvas, "speedButtons", {1, 0.5f}, vec2(0.5f), {-96, -110.0f + 100.0f * i},
-                   {130, 84}, i == 0 ? kOrange : kGrey, steps[i], 40);
+        K::pillButton(e, canvas, "speedButtons", {1, 0.5f}, {-31, -110.0f + 100.0f * float(i)},
+                      {130, 84}, i == 0 ? K::kOrange : K::kGrey, steps[i], 40);
 }
 
 // ---- Behaviour of the demo ----
@@ -371,12 +314,13 @@ public:
     std::string_view className() const override { return "DemoDrive"; }
     Ref<GameObject> wheelControl;
     void update() override {
-        t_ += engine().clock().deltaTime();
+        const double dt = engine().clock().deltaTime();
+        t_ += dt;
         GameObject& c = object();
         const float z = -7.0f + 3.0f * float(std::sin(t_ * 0.5));
         const float speed = 1.5f * float(std::cos(t_ * 0.5));
         c.setLocalPosition({0.0f, 0.0f, z});
-        spin_ += speed * float(engine().clock().deltaTime()) / 0.36f;
+        spin_ += speed * float(dt) / 0.36f;
         float steer = 0;
         if (GameObject* w = wheelControl.get())
             if (auto* d = w->getComponent<SteeringDial>()) steer = d->value() * 35.0f;
@@ -405,26 +349,22 @@ public:
         const vec3 eye = p.transformPoint(offset);
         const vec3 look = p.transformPoint({0, 0.6f, 4.0f});
         const vec3 f = glm::normalize(look - eye);
-        const float yaw = glm::degrees(std::atan2(f.x, f.z));
-        const float pitch = glm::degrees(-std::asin(f.y));
         object().setPosition(eye);
-        object().setRotation(eulerDegrees(pitch, yaw, 0));
+        object().setRotation(
+            eulerDegrees(glm::degrees(-std::asin(f.y)), glm::degrees(std::atan2(f.x, f.z)), 0));
     }
 };
 
-}  // namespace
+// Keeps the scene's shared meshes and materials alive with it.
+struct KitHolder : Component {
+    std::shared_ptr<Kit> kit;
+};
 
-DemoScene DemoScene::build(Engine& e, Options options) {
-    DemoScene out;
-    auto kit = std::make_shared<Kit>();
-    const Kit& k = *kit;
-    GameObject& world = e.createObject("World");
-    world.addComponent<Lighting>();
-
+void lot(Engine& e, const Kit& k, GameObject& world, DemoScene& out) {
     part(e, world, "grass", k.grass, k.grassMat, {0, -0.02f, 0})
         .getComponent<MeshView>()
         ->castShadows = false;
-    part(e, world, "ground", k.ground, k.asphalt, {0, 0, 0}).getComponent<MeshView>()->castShadows =
+    part(e, world, "ground", k.ground, k.asphalt, vec3(0)).getComponent<MeshView>()->castShadows =
         false;
 
     // Markings: two rows of bays, lane arrows and a centre line.
@@ -432,78 +372,78 @@ DemoScene DemoScene::build(Engine& e, Options options) {
     bayRow(e, marks, 10.0f, 1.0f, 9, -13.5f);
     bayRow(e, marks, -21.0f, -1.0f, 9, -13.5f);
     for (int i = 0; i < 9; ++i)
-        sprite(e, marks, "centreLine", "", kLineYellow, {-24.0f + 6.0f * i, 0, -5.5f},
+        sprite(e, marks, "centreLine", "", kLineYellow, {-24.0f + 6.0f * float(i), 0, -5.5f},
                {3.0f, 0.16f});
     sprite(e, marks, "laneArrow", "arrow", kLineWhite, {-9, 0, -9}, {1.0f, 2.2f}, 90);
     sprite(e, marks, "laneArrow", "arrow", kLineWhite, {9, 0, -2}, {1.0f, 2.2f}, -90);
-    const vec3 bayCentre(1.5f, 0, 10.0f);
+    const vec3 bayCentre(0.0f, 0, 10.0f);
     targetBay(e, marks, bayCentre);
     out.bay = marks.findChild("ParkingBay")->ref();
     out.bayColor = kBayFill;
 
     // Parked cars in the other bays.
     GameObject& parked = e.createObject("parkedCars", &world);
-    int paint = 0;
+    size_t paint = 0;
     for (int i = 0; i < 9; ++i) {
-        const float x = -12.0f + 3.0f * i;
-        if (std::abs(x - bayCentre.x) < 0.1f || i == 2 || i == 7) continue;
+        const float x = -12.0f + 3.0f * float(i);
+        if (std::abs(x - bayCentre.x) < 0.1f || i == 1 || i == 7) continue;
         carModel(e, k, &parked, "parkedCar", {x, 0, 10.2f}, 180,
-                 k.paints[size_t(paint++ % k.paints.size())]);
+                 k.paints[paint++ % k.paints.size()]);
     }
     for (int i = 0; i < 9; ++i) {
         if (i == 4) continue;
-        carModel(e, k, &parked, "parkedCar", {-12.0f + 3.0f * i, 0, -21.2f}, 0,
-                 k.paints[size_t(paint++ % k.paints.size())]);
+        carModel(e, k, &parked, "parkedCar", {-12.0f + 3.0f * float(i), 0, -21.2f}, 0,
+                 k.paints[paint++ % k.paints.size()]);
     }
 
     // Props.
     GameObject& props = e.createObject("props", &world);
     for (int i = 0; i < 10; ++i)
-        cone(e, k, props, {-16.0f + 3.5f * i, 0, -1.2f + (i % 2) * 0.3f});
+        cone(e, k, props, {-16.0f + 3.5f * float(i), 0, -1.2f + float(i % 2) * 0.3f});
     for (int i = 0; i < 6; ++i)
-        cone(e, k, props, {16.5f, 0, -14.0f + 3.0f * i});
-    for (int i = 0; i < 34; ++i) {
-        part(e, props, "kerb", k.kerb, k.kerbPaint, {-33.0f + 2.0f * i, 0.11f, 14.2f}, vec3(0),
-             {1.9f, 1, 1});
-        part(e, props, "kerb", k.kerb, k.kerbPaint, {-33.0f + 2.0f * i, 0.11f, -29.2f}, vec3(0),
-             {1.9f, 1, 1});
-    }
-    for (float x : {-18.0f, 20.0f}) {
+        cone(e, k, props, {16.5f, 0, -14.0f + 3.0f * float(i)});
+    for (int i = 0; i < 34; ++i)
+        for (float z : {14.2f, -29.2f})
+            part(e, props, "kerb", k.kerb, k.kerbPaint, {-33.0f + 2.0f * float(i), 0.11f, z},
+                 vec3(0), {1.9f, 1, 1});
+    for (float x : {-18.0f, 20.0f})
         part(e, props, "barrier", k.box, k.striped, {x, 0.5f, -7.0f}, vec3(0, 90, 0),
              {4.0f, 1.0f, 0.4f});
-    }
     part(e, props, "gatePost", k.box, k.dark, {-24.0f, 0.6f, -7.0f}, vec3(0), {0.4f, 1.2f, 0.4f});
     part(e, props, "gateArm", k.barrierArm, k.striped, {-24.0f, 1.1f, -4.4f}, vec3(0, 90, 0));
     for (int i = 0; i < 6; ++i)
-        lampPost(e, k, props, {-20.0f + 8.0f * i, 0, 15.5f}, 180);
+        lampPost(e, k, props, {-20.0f + 8.0f * float(i), 0, 15.5f}, 180);
     for (int i = 0; i < 14; ++i) {
-        const float x = -40.0f + 6.2f * i;
-        tree(e, k, props, {x, 0, 21.0f + (i % 3)}, 1.0f + 0.15f * float(i % 3));
-        tree(e, k, props, {x + 2.0f, 0, -35.0f - (i % 2) * 2.0f}, 0.9f + 0.1f * float(i % 4));
+        const float x = -40.0f + 6.2f * float(i);
+        tree(e, k, props, {x, 0, 21.0f + float(i % 3)}, 1.0f + 0.15f * float(i % 3));
+        tree(e, k, props, {x + 2.0f, 0, -35.0f - float(i % 2) * 2.0f}, 0.9f + 0.1f * float(i % 4));
     }
     building(e, k, props, {-30, 0, 38}, {18, 12, 10});
     building(e, k, props, {-6, 0, 42}, {22, 18, 12});
     building(e, k, props, {22, 0, 40}, {16, 9, 12});
     building(e, k, props, {46, 0, 10}, {10, 14, 30});
+}
 
-    // Keep the kit alive with the scene: meshes and materials are shared.
-    struct KitHolder : Component {
-        std::shared_ptr<Kit> kit;
-    };
+}  // namespace
+
+DemoScene DemoScene::build(Engine& e, Options options) {
+    DemoScene out;
+    auto kit = std::make_shared<Kit>();
+    GameObject& world = e.createObject("World");
+    world.addComponent<Lighting>();
     world.addComponent<KitHolder>().kit = kit;
+    lot(e, *kit, world, out);
 
-    // Cameras.
     GameObject& cam = e.createObject("MainCamera");
     cam.setTag("MainCamera");
-    auto& view = cam.addComponent<CameraView>();
-    view.fieldOfView = 55;
+    cam.addComponent<CameraView>().fieldOfView = 55;
     out.mainCamera = cam.ref();
     if (options.propsOnly) {
         cam.setPosition({0, 4.2f, -15.5f});
         cam.setRotation(eulerDegrees(14, 0, 0));
         return out;
     }
-    GameObject& player = carModel(e, k, nullptr, "PlayerCar", {0, 0, -7}, 0, k.paints[4]);
+    GameObject& player = carModel(e, *kit, nullptr, "PlayerCar", {0, 0, -7}, 0, kit->paints[4]);
     out.car = player.ref();
     auto& follow = cam.addComponent<DemoFollow>();
     follow.target = player.ref();
@@ -521,8 +461,8 @@ DemoScene DemoScene::build(Engine& e, Options options) {
         out.parkingCamera = pc.ref();
     }
     hud(e, out, parkingView);
-    auto& drive = player.addComponent<DemoDrive>();
-    drive.wheelControl = out.canvas.get()->findDescendant("steeringWheel")->ref();
+    player.addComponent<DemoDrive>().wheelControl =
+        out.canvas.get()->findDescendant("steeringWheel")->ref();
     return out;
 }
 

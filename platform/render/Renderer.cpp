@@ -11,6 +11,7 @@
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/UiLayout.h"
 
 namespace platform {
 
@@ -57,10 +58,11 @@ void Renderer::render(glm::ivec2 size, unsigned framebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, size.x, size.y);
     // The scene clears what its views cover, or all of it when it has none.
-    scene_->draw(*engine_, size, level, q, *sprites_);
+    const auto ui = UiLayout::build(*engine_, glm::vec2(size));
+    scene_->draw(*engine_, size, level, q, *sprites_, ui);
     if (smooth) smooth_.blitTo(framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    ui_->draw(*engine_, size, *sprites_, *font_);
+    ui_->draw(ui, size, *sprites_, *font_);
     if (++frames_ % 300 == 0) cache_->sweep();
     stats_.scene = scene_->stats();
     stats_.uiQuads = ui_->quadCount();

@@ -25,6 +25,8 @@ constexpr float kLargeMesh = 60.0f;
 constexpr float kLightDepth = 60.0f;
 // The shadow box moves in steps of this fraction of its half side.
 constexpr float kShadowStep = 0.2f;
+// Things smaller than this many pixels on screen are not drawn.
+constexpr float kMinPixels = 1.5f;
 // Frames a caster must stand still to count as scenery (see moved()).
 constexpr uint64_t kStillFrames = 60;
 
@@ -118,10 +120,9 @@ void SceneRenderer::visit(const GameObject& o, const Pose& parentWorld, int qual
             v.position = world.position;
             v.forward = world.forward();
             v.view = CameraView::viewMatrix(world);
-            const glm::vec4 r = cv->pixelRect(glm::vec2(size));
-            v.viewport = glm::ivec4(int(std::lround(r.x)), int(std::lround(size.y - r.y - r.w)),
-                                    int(std::lround(r.z)), int(std::lround(r.w)));
-            if (v.viewport.z <= 0 || v.viewport.w <= 0) continue;
+            const auto rect = viewRect(*cv, size);
+            if (!rect) continue;
+            v.viewport = *rect;
             v.proj = cv->projection(float(v.viewport.z) / float(v.viewport.w));
             v.depth = cv->depth;
             views_.push_back(v);
@@ -129,6 +130,32 @@ void SceneRenderer::visit(const GameObject& o, const Pose& parentWorld, int qual
     }
     for (const auto& ch : o.children())
         visit(*ch, world, quality, atlas, size);
+}
+
+std::optional<glm::ivec4> SceneRenderer::viewRect(const CameraView& cv, glm::ivec2 size) const {
+    glm::vec4 r = cv.pixelRect(glm::vec2(size));
+    if (cv.fitTo) {
+        const GameObject* target = cv.fitTo.get();
+        const UiNode* node = nullptr;
+        if (ui_)
+            for (const UiNode& n : *ui_)
+                if (n.object == target) node = &n;
+        if (!node) return std::nullopt;  // hidden
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (glm::vec2 corner : {node->min, node->max, glm::vec2(node->min.x, node->max.y),
+                                 glm::vec2(node->max.x, node->min.y)}) {
+            const glm::vec2 p = UiLayout::toScreen(*node, corner);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        lo = glm::clamp(lo, glm::vec2(0.0f), glm::vec2(size));
+        hi = glm::clamp(hi, glm::vec2(0.0f), glm::vec2(size));
+        r = glm::vec4(lo, hi - lo);
+    }
+    const glm::ivec4 px(int(std::lround(r.x)), int(std::lround(float(size.y) - r.y - r.w)),
+                        int(std::lround(r.z)), int(std::lround(r.w)));
+    if (px.z <= 0 || px.w <= 0) return std::nullopt;
+    return px;
 }
 
 void SceneRenderer::gather(const Engine& engine, glm::ivec2 size, int quality,
@@ -212,13 +239,15 @@ void SceneRenderer::pack(std::vector<Item*>& items, std::vector<Batch>& out) {
     }
 }
 
-SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye) {
+SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye,
+                                           float pixelsPerMetre) {
     Pass pass;
     auto select = [&](std::vector<Item>& from) {
         std::vector<Item*> out;
         for (Item& it : from) {
             if (!visible(planes, it.centre, it.radius)) continue;
             it.distance = glm::length(it.centre - eye);
+            if (it.radius * pixelsPerMetre < kMinPixels * it.distance) continue;
             out.push_back(&it);
         }
         return out;
@@ -582,7 +611,8 @@ void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
 }
 
 void SceneRenderer::draw(const Engine& engine, glm::ivec2 size, int quality, const RenderQuality& q,
-                         const SpriteAtlas& atlas) {
+                         const SpriteAtlas& atlas, const std::vector<UiNode>& ui) {
+    ui_ = &ui;
     stats_ = SceneStats{};
     if (!ok_) return;
     ++frame_;
@@ -602,7 +632,8 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 size, int quality, con
     if (views_.empty()) return;
     instances_.clear();
     for (View& v : views_)
-        v.pass = prepare(frustumPlanes(v.proj * v.view), v.position);
+        v.pass = prepare(frustumPlanes(v.proj * v.view), v.position,
+                         0.5f * float(v.viewport.w) * v.proj[1][1]);
     glm::mat4 lightViewProj(1.0f);
     ShadowPasses shadows;
     if (q.shadows) {

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,11 +20,13 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/ui/UiLayout.h"
 
 namespace platform {
 
 class Engine;
 class GameObject;
+class CameraView;
 class GpuCache;
 class SpriteAtlas;
 struct Pose;
@@ -47,8 +50,9 @@ public:
 
     // Into the bound framebuffer of `size` pixels. `quality` is the level
     // number (details) and `q` its settings.
+    // `ui` is the frame's user-interface layout (views fitted to elements).
     void draw(const Engine& engine, glm::ivec2 size, int quality, const RenderQuality& q,
-              const SpriteAtlas& atlas);
+              const SpriteAtlas& atlas, const std::vector<UiNode>& ui);
     const SceneStats& stats() const { return stats_; }
 
 private:
@@ -85,13 +89,18 @@ private:
     void gather(const Engine& engine, glm::ivec2 size, int quality, const SpriteAtlas& atlas);
     void visit(const GameObject& o, const Pose& parentWorld, int quality, const SpriteAtlas& atlas,
                glm::ivec2 size);
+    // The view's rectangle in GL pixels (origin bottom-left); empty when it
+    // is fitted to a hidden element.
+    std::optional<glm::ivec4> viewRect(const CameraView& cv, glm::ivec2 size) const;
     void addItem(std::vector<Item>& list, const void* key, const std::shared_ptr<Mesh>* mesh,
                  const Material* material, const glm::mat4& model, const glm::vec4& tint,
                  const glm::vec4& uvRect, bool castShadows);
     // Which casters are moving: placed differently within the last frames.
     bool moved(const void* key, const glm::mat4& model);
-    // Culls the items against the planes and appends their batches' instances.
-    Pass prepare(const Planes& planes, glm::vec3 eye);
+    // Culls the items against the planes, and those smaller than a pixel and
+    // a half on screen (`pixelsPerMetre`: at one metre from the eye), and
+    // appends their batches' instances.
+    Pass prepare(const Planes& planes, glm::vec3 eye, float pixelsPerMetre);
     // The shadow casters in the light's box: still ones and moving ones, and
     // a fingerprint of the still ones (what they are and where).
     struct ShadowPasses {
@@ -169,6 +178,7 @@ private:
 
     LightSettings light_;
     std::vector<View> views_;
+    const std::vector<UiNode>* ui_ = nullptr;
     std::vector<Item> opaque_, sprites_, transparent_;
     std::vector<InstanceData> instances_;
     SceneStats stats_;

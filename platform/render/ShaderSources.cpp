@@ -56,16 +56,19 @@ void main() {
         vec3 h = normalize(uSunDir + toEye / max(dist, 0.001));
         float x = max(dot(n, h), 0.0);
         // Schlick's cheap stand-in for pow(x, shininess).
-        vSpecular = uSunColor * (uSpecular * x / (uShininess - uShininess * x + x)) * step(0.0, ndl);
+        vSpecular = uSunColor * (uSpecular * x / (uShininess - uShininess * x + x)) * step(1e-4, ndl);
     }
 #endif
     float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     vSun.a = f * f;
     vUv = aUvRect.xy + (aUv * uTexScale + uTexOffset) * aUvRect.zw;
-    vec4 s = uLightViewProj * world;  // orthographic: w is 1
-    vShadowPos = vec3(s.xy * 0.5 + 0.5, s.z * 0.5 + 0.5 - 0.001);
-    vec4 l = uLiveViewProj * world;
-    vLivePos = vec3(l.xy * 0.5 + 0.5, l.z * 0.5 + 0.5 - 0.001);
+    // Looked up a little off the surface, so faces the sun grazes do not
+    // shadow themselves in stripes.
+    vec4 lifted = vec4(world.xyz + n * 0.1, 1.0);
+    vec4 s = uLightViewProj * lifted;  // orthographic: w is 1
+    vShadowPos = vec3(s.xy * 0.5 + 0.5, s.z * 0.5 + 0.5 - 0.0005);
+    vec4 l = uLiveViewProj * lifted;
+    vLivePos = vec3(l.xy * 0.5 + 0.5, l.z * 0.5 + 0.5 - 0.0005);
     gl_Position = uViewProj * world;
 }
 )";

@@ -149,7 +149,7 @@ void UiRenderer::image(const UiNode& n, const Image& img, const SpriteAtlas& atl
                          info->uvMax.y};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j] && !(info->hollow && i == 1 && j == 1))
                 quad(n, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
                      {us[i + 1], vs[j + 1]}, color, params, kind);
 }
@@ -212,13 +212,12 @@ void UiRenderer::text(const UiNode& n, const Text& t, const Font& font) {
     pass({0, 0}, t.color, 0.5f);
 }
 
-void UiRenderer::draw(const Engine& engine, glm::ivec2 size, const SpriteAtlas& atlas,
+void UiRenderer::draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const SpriteAtlas& atlas,
                       const Font& font) {
     quads_ = 0;
     vertices_.clear();
     runs_.clear();
     if (!ok_) return;
-    const auto nodes = UiLayout::build(engine, glm::vec2(size));
     for (const UiNode& n : nodes) {
         for (const auto& c : n.object->components()) {
             if (!c->activeAndEnabled()) continue;

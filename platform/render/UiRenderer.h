@@ -27,8 +27,9 @@ public:
     UiRenderer(bool gles, GpuCache& cache);
     ~UiRenderer();
     bool ok() const { return ok_; }
-    // Into the bound framebuffer of `size` pixels.
-    void draw(const Engine& engine, glm::ivec2 size, const SpriteAtlas& atlas, const Font& font);
+    // The laid-out elements into the bound framebuffer of `size` pixels.
+    void draw(const std::vector<UiNode>& nodes, glm::ivec2 size, const SpriteAtlas& atlas,
+              const Font& font);
     int quadCount() const { return quads_; }
 
 private:

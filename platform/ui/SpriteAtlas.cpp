@@ -140,6 +140,11 @@ std::vector<Def> builtIns() {
          [](float x, float y) {
              return white(std::abs(box({x, y}, {32, 32}, {29, 29}, 22)) - 3);
          }},
+        {"shadow_round", 128, 128, 0,
+         [c](float x, float y) {
+             const float d = circle({x, y}, c, 40);
+             return vec4(0, 0, 0, 0.5f * (1 - std::clamp((d + 6) / 30, 0.0f, 1.0f)));
+         }},
         {"shadow", 64, 64, 30,
          [](float x, float y) {
              const float d = box({x, y}, {32, 32}, {14, 14}, 12);
@@ -478,6 +483,7 @@ void SpriteAtlas::add(const std::string& name, int width, int height, float bord
     info.uvMax = glm::vec2(at + glm::ivec2(width, height)) / size;
     info.pixels = {width, height};
     info.border = border;
+    info.hollow = border > 0 && paint(float(width) * 0.5f, float(height) * 0.5f).a <= 0.0f;
     sprites_[name] = info;
     texture_->touch();
 }

@@ -21,6 +21,8 @@ struct SpriteInfo {
     glm::ivec2 pixels{1};
     // Slice border in sprite pixels (0 = stretched whole).
     float border = 0;
+    // A sliced sprite with a clear middle (frames): the middle is not drawn.
+    bool hollow = false;
 };
 
 class SpriteAtlas {
