@@ -26,7 +26,7 @@ struct LightSettings {
 };
 
 class Lighting : public Component {
-  public:
+public:
     std::string_view className() const override { return "Lighting"; }
     LightSettings settings;
 };
