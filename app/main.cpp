@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     playCmd->add_flag("-f,--fullscreen", fullscreen, "Full screen");
     playCmd->add_flag("-w,--windowed", windowed, "In a window");
     playCmd->add_option("-s,--screensize", screensize, "Window size, WxH");
+    playCmd->add_flag("--headless", play.headless, "No window: run the game on its own clock");
+    playCmd->add_flag("--vsync,!--no-vsync", play.vsync, "Wait for the display's refresh");
 
     std::string scenarioFile;
     std::optional<std::string> reportPath;
