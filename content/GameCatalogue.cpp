@@ -1,5 +1,6 @@
 #include "content/GameCatalogue.h"
 
+#include "content/EffectTemplates.h"
 #include "content/PropTemplates.h"
 
 namespace parkline {
@@ -9,6 +10,7 @@ const TemplateCatalogue& GameCatalogue::get() {
         TemplateCatalogue c;
         PropTemplates::addRoles(c);
         PropTemplates::addScenery(c);
+        EffectTemplates::add(c);
         return c;
     }();
     return catalogue;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/GameCatalogue.h"
+#include "content/HudContent.h"
 #include "content/PropKit.h"
 #include "content/VehicleTemplates.h"
 #include "platform/audio/AudioSource.h"
@@ -393,6 +394,7 @@ void fitPlayer(GameObject& root) {
             ps.minEngineRPM[i] = static_cast<int>(c->minEngineRPM);
             ps.maxEngineRPM[i] = static_cast<int>(c->maxEngineRPM);
         }
+    HudContent::fitVehicle(root);
 }
 
 void fillVehicles(GameplayManager& gm) {
@@ -430,6 +432,7 @@ void GameScene::build(Engine& e) {
     buildHud(ui, canvasObject, gm);
     buildPanels(ui, canvasObject, gm);
     buildSounds(e, gm);
+    HudContent::dressScene(e, gm);
 }
 
 platform::SceneEntry GameScene::entry() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include "content/EffectTemplates.h"
 #include "content/PropKit.h"
 
 #include "platform/anim/AnimController.h"
@@ -204,6 +205,7 @@ void buildArrow(GameObject& root) {
     auto& a = PropKit::part(root, "arrow", {0, 1.2f, 0}, "guidance arrow", arrowLook,
                             "guidance arrow", yellow);
     a.setLocalRotation(platform::eulerDegrees(90, 0, 0));
+    EffectTemplates::addChaseImages(root);
 }
 
 void buildCoin(GameObject& root) {

@@ -4,23 +4,30 @@
 #include <cmath>
 
 #include "ads/AdsCallerManager.h"
+#include "platform/anim/AnimController.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/VehicleController.h"
+#include "play/GameplayCameras.h"
+#include "play/HudControls.h"
 #include "play/LevelScript.h"
 #include "play/PlayerScript.h"
+#include "play/SensorScript.h"
 #include "startup/CustomAnalytics.h"
 #include "startup/MusicScript.h"
 #include "state/Keys.h"
 #include "state/ModeKeys.h"
 #include "state/Progress.h"
 #include "state/VehicleKeys.h"
+#include "world/AnimController.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
 #include "world/modelData.h"
@@ -147,12 +154,18 @@ void GameplayManager::bindHandlers() {
         {"indicatorControllerON", &GameplayManager::indicatorControllerON},
         {"SetSound", &GameplayManager::SetSound},     {"SetMusic", &GameplayManager::SetMusic},
         {"changeCam", &GameplayManager::changeCam},   {"LevelSkipped", &GameplayManager::LevelSkipped},
+        {"Changecamaera", &GameplayManager::Changecamaera},
+        {"CheckParkingGear", &GameplayManager::CheckParkingGear},
+        {"HideArrows", &GameplayManager::HideArrows},
+        {"indicatorControllerOFF", &GameplayManager::indicatorControllerOFF},
+        {"Detected", &GameplayManager::Detected},     {"NoDetection", &GameplayManager::NoDetection},
     };
     // clang-format on
     for (auto& [name, fn] : plain)
         bindHandler(name, [this, fn = fn] { (this->*fn)(); });
     bindHandler("speedControl", [this](int step) { speedControl(step); });
     bindHandler("ChangeCamDirection", [this](int no) { ChangeCamDirection(no); });
+    bindHandler("SetControls", [this](int c) { SetControls(c); });
     bindHandler("foregroundChanged", [this](int lost) { foregroundChanged(lost != 0); });
 }
 
@@ -340,6 +353,7 @@ void GameplayManager::bindVehicle() {
         cam->height = p->cameraHeight();
         cam->distance = p->cameraDistance();
     }
+    if (auto* c = cameras()) c->vehicleBound();
 }
 
 void GameplayManager::Starts() {
@@ -1004,8 +1018,15 @@ void GameplayManager::DelayedWork() {
 
 // ------------------------------------- driving controls, cameras, sensor, race
 
+HudControls* GameplayManager::hud() const { return object().getComponent<HudControls>(); }
+
+GameplayCameras* GameplayManager::cameras() const {
+    return object().getComponent<GameplayCameras>();
+}
+
 void GameplayManager::speedControl(int step) {
     if (step < 0 || step > 2) return;
+    if (auto* h = hud()) h->highlightSpeed(step);
     keys::Speed.write(engine().prefs(), step);
     if (auto* p = player.get()) p->SetSpeedProfile(step);
 }
@@ -1025,18 +1046,64 @@ void GameplayManager::SetMusic() {
     if (auto* m = musics.get()) m->volume = wasOff ? 0.0f : kPlayingMusicVolume;
 }
 
-void GameplayManager::setOnlySteeringControls() {}
-void GameplayManager::applyStoredControls() {}
-void GameplayManager::SetSensitivityCamera() {}
-void GameplayManager::NoDetection() {}
+void GameplayManager::SetControls(int c) {
+    if (auto* h = hud()) h->SetControls(c);
+}
+
+void GameplayManager::setOnlySteeringControls() {
+    if (auto* h = hud()) h->setOnlySteeringControls();
+}
+
+void GameplayManager::changetheGear() {
+    if (auto* h = hud()) h->changetheGear();
+}
+
+void GameplayManager::applyStoredControls() {
+    if (auto* h = hud()) h->applyStoredControls();
+}
+
+void GameplayManager::CheckParkingGear() {
+    if (auto* h = hud()) h->CheckParkingGear();
+}
+
+void GameplayManager::HideArrows() {
+    LevelScript* level = runningLevel.get();
+    if (!level || parkingcounter < 0 || parkingcounter >= static_cast<int>(level->Arrows.size()))
+        return;
+    show(level->Arrows[static_cast<size_t>(parkingcounter)], false);
+}
+
+void GameplayManager::Changecamaera() {
+    if (auto* c = cameras()) c->Changecamaera();
+}
+
+void GameplayManager::SetSensitivityCamera() {
+    if (auto* c = cameras()) c->SetSensitivityCamera();
+}
+
+void GameplayManager::Detected() {
+    if (auto* c = cameras()) c->Detected();
+}
+
+void GameplayManager::NoDetection() {
+    if (auto* c = cameras()) c->NoDetection();
+}
 
 void GameplayManager::ChangeCamDirection(int no) {
-    if (no != 0 && no != 2) return;
-    if (auto* p = player.get()) {
-        p->stopMoving();
-        if (GameObject* anchor = p->camTarget.get())
-            anchor->setLocalRotation(no == 0 ? glm::quat(1, 0, 0, 0)
-                                             : platform::eulerDegrees(0, 180, 0));
+    if (auto* p = player.get()) p->stopMoving();
+    ChangeCammm(no);
+}
+
+void GameplayManager::ChangeCammm(int no) {
+    if (auto* c = cameras()) c->ChangeCammm(no);
+}
+
+void GameplayManager::changeCam() { ChangeCammm(0); }
+
+void GameplayManager::shiftFollowCamera(float delta) {
+    if (auto* cam = camscript.get()) {
+        cam->distance += delta;
+        cam->height += delta;
     }
 }
 
@@ -1050,12 +1117,23 @@ void GameplayManager::steeringOnlyBrake() {
     controls.brakeInput = controls.wheel.held ? 0.0f : 1.0f;
 }
 
-void GameplayManager::changeCam() {
-    ChangeCamDirection(0);
+void GameplayManager::sensorRefreshColliders() {
+    if (auto* s = sensor.get()) s->RefreshColliders();
 }
-void GameplayManager::sensorRefreshColliders() {}
-void GameplayManager::sensorCheckcollider(GameObject& /*object*/) {}
-void GameplayManager::openingObstacleHit(GameObject& /*object*/) {}
+
+void GameplayManager::sensorCheckcollider(GameObject& object) {
+    if (auto* s = sensor.get())
+        if (auto* col = object.getComponent<platform::Collider>()) s->Checkcollider(col);
+}
+
+void GameplayManager::openingObstacleHit(GameObject& object) {
+    auto* opening = object.getComponent<AnimController>();
+    if (!opening) return;
+    if (auto* a = opening->anim.get()) a->setBool("open", false);
+    if (auto* box = object.getComponent<platform::BoxCollider>()) box->setEnabled(false);
+    sensorCheckcollider(object);
+}
+
 void GameplayManager::SetAiVehicle(const ObjectRef& /*path*/, bool /*dir*/) {}
 void GameplayManager::SetRace() {}
 
@@ -1105,6 +1183,10 @@ void GameplayManager::exposeState() {
     exposeField("music", [this] { return FieldValue(music); });
     exposeField("UseFrontSensitivityCamera",
                 [this] { return FieldValue(UseFrontSensitivityCamera); });
+    exposeField("camno", [this, i64] {
+        const GameplayCameras* c = cameras();
+        return i64(c ? c->camno : 0);
+    });
     exposeField("arrowsCounter", [this, i64] { return i64(arrowsCounter); });
     exposeField("parkingAreacounter", [this, i64] { return i64(parkingAreacounter); });
     exposeField("collidingObjects", [this] {

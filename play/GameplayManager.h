@@ -35,8 +35,11 @@ struct PhysicsMaterial;
 
 namespace parkline {
 
+class GameplayCameras;
+class HudControls;
 class LevelScript;
 class PlayerScript;
+class SensorScript;
 
 class GameplayManager : public platform::Component, public LevelController {
 public:
@@ -128,6 +131,7 @@ public:
     bool sound = false;  // live "on" flags, after the level start's toggles
     bool music = false;
     bool UseFrontSensitivityCamera = false;
+    platform::Ref<SensorScript> sensor;  // the vehicle's, once it wakes
 
     // ---- Level loading and pooling ----
     LevelLoader loader;             // instantiatedProps and modelPools
@@ -209,18 +213,30 @@ public:
     void loadNextLevel();
     void DelayedWork();
 
-    // ---- Calls into driving controls, cameras, sensor and race ----
-    // Small on purpose: the HUD, camera, sensor and race work fills them in.
-    // Each does nothing where the object it needs is absent.
+    // ---- Driving controls, cameras and sensor ----
+    // The HUD controls and the views live in the HudControls and
+    // GameplayCameras beside this component; each call does nothing where
+    // the object it needs is absent.
+    HudControls* hud() const;
+    GameplayCameras* cameras() const;
     void speedControl(int step);
     void SetSound();
     void SetMusic();
+    void SetControls(int c);
     void setOnlySteeringControls();
+    void changetheGear();
     void applyStoredControls();
+    void CheckParkingGear();
+    void HideArrows();
+    void Changecamaera();
     void SetSensitivityCamera();
+    void Detected();
     void NoDetection();
     void ChangeCamDirection(int no);
+    void ChangeCammm(int no);
     void changeCam();
+    // Moves the follow camera `delta` farther back and higher.
+    void shiftFollowCamera(float delta);
     void sensorRefreshColliders();
     void sensorCheckcollider(platform::GameObject& object);
     void openingObstacleHit(platform::GameObject& object);

@@ -10,7 +10,7 @@
 namespace platform {
 
 class FollowCamera : public Component {
-  public:
+public:
     std::string_view className() const override { return "FollowCamera"; }
 
     Ref<GameObject> target;

@@ -7,7 +7,7 @@
 namespace platform {
 
 class BoxCollider : public Collider {
-  public:
+public:
     std::string_view className() const override { return "BoxCollider"; }
     glm::vec3 size() const { return size_; }
     void setSize(const glm::vec3& s);
@@ -15,7 +15,7 @@ class BoxCollider : public Collider {
     std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale,
                                                  std::string& error) const override;
 
-  private:
+private:
     glm::vec3 size_{1.0f};
 };
 

@@ -7,7 +7,7 @@
 namespace platform {
 
 class CapsuleCollider : public Collider {
-  public:
+public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
     std::string_view className() const override { return "CapsuleCollider"; }
     float radius() const { return radius_; }
@@ -20,7 +20,7 @@ class CapsuleCollider : public Collider {
     std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale,
                                                  std::string& error) const override;
 
-  private:
+private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     Axis axis_ = Axis::Y;

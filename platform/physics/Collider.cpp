@@ -3,7 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/BodyRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {

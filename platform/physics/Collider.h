@@ -21,12 +21,14 @@ struct ColliderRecord;
 
 // Contacts reach the active, enabled components of the collider's object and,
 // when different, of the object owning its body (a car root hears what its
-// child colliders touch). Contacts need a body on at least one side: two
-// static colliders never report each other; a trigger that must see walls
-// (a sensor) carries a kinematic RigidBody. Enabled = component enabled and
-// object active; switching off ends its trigger pairs with an exit.
+// child colliders touch). The body's object hears each other collider once,
+// however many of its colliders touch it: enter with the first, exit after
+// the last. Contacts need a body on at least one side: two static colliders
+// never report each other; a trigger that must see walls (a sensor) carries a
+// kinematic RigidBody. Enabled = component enabled and object active;
+// switching off, hiding or destroying ends its trigger pairs with an exit.
 class Collider : public Component {
-  public:
+public:
     Collider();
     ~Collider() override;
 
@@ -54,11 +56,11 @@ class Collider : public Component {
                                                          std::string& error) const = 0;
     static const std::shared_ptr<PhysicsMaterial>& defaultMaterial();
 
-  protected:
+protected:
     // Subclasses call this when a size changes.
     void shapeChanged();
 
-  private:
+private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     ColliderRecord* record_ = nullptr;  // owned by the world while attached

@@ -9,7 +9,7 @@
 namespace platform {
 
 class ConvexHullCollider : public Collider {
-  public:
+public:
     std::string_view className() const override { return "ConvexHullCollider"; }
     const std::vector<glm::vec3>& points() const { return points_; }
     void setPoints(std::vector<glm::vec3> points);
@@ -17,7 +17,7 @@ class ConvexHullCollider : public Collider {
     std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale,
                                                  std::string& error) const override;
 
-  private:
+private:
     std::vector<glm::vec3> points_;
 };
 

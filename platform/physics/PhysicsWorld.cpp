@@ -7,8 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BodyRecord.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/RigidBody.h"
 
 namespace platform {
@@ -211,6 +211,8 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRecord*> retry;    // left out for a non-finite pose
     std::vector<ColliderRecord*> dirtyColliders;
     std::vector<BodyRecord*> dirtyBodies;
+    std::vector<BodyRecord*> unbuilt;  // left for the step to decide
+    bool stepping = false;
     std::unordered_map<uint64_t, Pair> triggerPairs, solidPairs;
     std::unordered_map<uint64_t, BodyPair> bodyTriggers, bodySolids;
     std::vector<Event> pending;  // exits of colliders switched off
@@ -255,6 +257,9 @@ struct PhysicsWorld::Impl {
             std::erase(b->solids, &r);
             std::erase(b->triggers, &r);
             if (!r.trigger) {
+                // Its compound still points at this collider's shape: out of
+                // the world until rebuilt (later in the same sync).
+                removeBody(*b);
                 b->rebuild = true;
                 queue(*b);
             }
@@ -435,7 +440,7 @@ struct PhysicsWorld::Impl {
         RigidBody& c = *b.body;
         const Pose w = b.object->worldPose();
         const bool wasKinematic = b.kinematicMode;
-        const bool wasInWorld = b.inWorld;
+        const bool wasDynamic = b.rb && !wasKinematic;
         const btVector3 oldVelocity = b.rb ? b.rb->getLinearVelocity() : btVector3(0, 0, 0);
         const btVector3 oldAngular = b.rb ? b.rb->getAngularVelocity() : btVector3(0, 0, 0);
         removeBody(b);
@@ -448,6 +453,14 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (b.solids.empty()) {
+            // Outside the step (a query right after adding the body) its
+            // colliders may simply not be added yet: decide at the step.
+            if (!stepping) {
+                b.rebuild = true;
+                if (std::find(unbuilt.begin(), unbuilt.end(), &b) == unbuilt.end())
+                    unbuilt.push_back(&b);
+                return;
+            }
             // A kinematic body may carry triggers only (a sensor); they follow it.
             if (!b.kinematicMode || b.triggers.empty())
                 Log::error(describeObject(c) + " has no " +
@@ -492,8 +505,7 @@ struct PhysicsWorld::Impl {
         // A body switching to dynamic starts at rest (or the velocity it was
         // given); a rebuilt dynamic body keeps its motion.
         glm::vec3 v = c.pendingVelocity_, av = c.pendingAngular_;
-        if (wasInWorld && !wasKinematic && !b.kinematicMode)
-            v = gl(oldVelocity), av = gl(oldAngular);
+        if (wasDynamic && !b.kinematicMode) v = gl(oldVelocity), av = gl(oldAngular);
         if (b.kinematicMode) v = av = glm::vec3(0);
         b.rb->setLinearVelocity(bt(v));
         b.rb->setAngularVelocity(bt(av));
@@ -533,7 +545,7 @@ struct PhysicsWorld::Impl {
     }
 
     // ---- the step ----
-    void followBodies(float dt) {
+    void followBodies() {
         for (auto& bp : bodies) {
             BodyRecord& b = *bp;
             if (!b.inWorld) continue;
@@ -557,7 +569,6 @@ struct PhysicsWorld::Impl {
                 b.rb->activate(true);
             }
             b.lastGood = b.previous = b.current = w;
-            (void)dt;
         }
     }
 
@@ -567,8 +578,10 @@ struct PhysicsWorld::Impl {
             if (b.triggers.empty()) continue;
             const Pose bw = noScale(b.object->worldPose());
             if (!bw.finite()) continue;
-            for (ColliderRecord* r : b.triggers)
-                r->own->setWorldTransform(bt((bw * r->local).position, (bw * r->local).rotation));
+            for (ColliderRecord* r : b.triggers) {
+                const Pose p = bw * r->local;
+                r->own->setWorldTransform(bt(p.position, p.rotation));
+            }
         }
     }
 
@@ -608,8 +621,16 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             const Pose s = shapePose(r, w);
-            r.own->setWorldTransform(bt(s.position, s.rotation));
-            world.updateSingleAabb(r.own.get());
+            btCollisionObject& o = *r.own;
+            if (o.isStaticObject()) {
+                // Moved once, it counts as moving: kept awake, so it meets
+                // sleeping bodies and wakes what rests on it.
+                o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+                o.forceActivationState(DISABLE_DEACTIVATION);
+            }
+            o.setWorldTransform(bt(s.position, s.rotation));
+            world.updateSingleAabb(&o);
         }
     }
 
@@ -922,10 +943,15 @@ uint64_t PhysicsWorld::stepCount() const {
 
 void PhysicsWorld::fixedStep(double dt) {
     Impl& m = *impl_;
+    m.stepping = true;
+    for (BodyRecord* b : m.unbuilt)
+        m.queue(*b);
+    m.unbuilt.clear();
     m.sync();
     m.checkMoved();
     m.sync();
-    m.followBodies(static_cast<float>(dt));
+    m.stepping = false;
+    m.followBodies();
     m.followTriggers();
     m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     ++m.steps;
@@ -956,10 +982,9 @@ void PhysicsWorld::addAction(RigidBody& body, btActionInterface* action) {
     BodyRecord* b = body.record_;
     if (!b || !action) return;
     if (std::find(b->actions.begin(), b->actions.end(), action) != b->actions.end()) return;
-    const bool had = b->actionsInWorld;
     impl_->removeActions(*b);
     b->actions.push_back(action);
-    if (had || b->actions.size() == 1) impl_->addActions(*b);
+    impl_->addActions(*b);
 }
 
 void PhysicsWorld::removeAction(RigidBody& body, btActionInterface* action) {
@@ -1008,6 +1033,7 @@ void PhysicsWorld::detach(RigidBody& body) {
     }
     m.removeBody(*b);
     std::erase(m.dirtyBodies, b);
+    std::erase(m.unbuilt, b);
     body.record_ = nullptr;
     std::erase_if(m.bodies, [&](auto& p) { return p.get() == b; });
 }

@@ -28,7 +28,7 @@ class RigidBody;
 // the next step on. Stay is reported on every step after the enter step
 // while the pair overlaps.
 class PhysicsWorld : public EngineSystem {
-  public:
+public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -82,7 +82,7 @@ class PhysicsWorld : public EngineSystem {
 
     struct Impl;
 
-  private:
+private:
     Engine* engine_;
     std::unique_ptr<Impl> impl_;
 };

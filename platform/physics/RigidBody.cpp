@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/BodyRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {

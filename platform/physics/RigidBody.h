@@ -52,7 +52,7 @@ enum class ForceMode {
 // follows its object's world pose each step instead (so it rides along with a
 // moving parent) and pushes dynamic bodies out of its way.
 class RigidBody : public Component {
-  public:
+public:
     RigidBody();
     ~RigidBody() override;
     std::string_view className() const override { return "RigidBody"; }
@@ -111,7 +111,7 @@ class RigidBody : public Component {
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
     btRigidBody* bullet() const;
     bool checkVector(const glm::vec3& v, const char* what) const;

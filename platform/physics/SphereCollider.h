@@ -7,7 +7,7 @@
 namespace platform {
 
 class SphereCollider : public Collider {
-  public:
+public:
     std::string_view className() const override { return "SphereCollider"; }
     float radius() const { return radius_; }
     void setRadius(float r);
@@ -15,7 +15,7 @@ class SphereCollider : public Collider {
     std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale,
                                                  std::string& error) const override;
 
-  private:
+private:
     float radius_ = 0.5f;
 };
 

@@ -10,7 +10,7 @@
 namespace platform {
 
 class SplineFollower : public Component {
-  public:
+public:
     enum class End { Stop, Loop, PingPong };
     std::string_view className() const override { return "SplineFollower"; }
 
@@ -32,7 +32,7 @@ class SplineFollower : public Component {
 
     void update() override;
 
-  private:
+private:
     void apply();
     bool finished_ = false;
     int pingDirection_ = 1;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class SplinePath : public Component {
-  public:
+public:
     std::string_view className() const override { return "SplinePath"; }
 
     void setPoints(std::vector<glm::vec3> localPoints, bool closed = false);
@@ -30,7 +30,7 @@ class SplinePath : public Component {
     // Distance along the path of the sample closest to a world point.
     float closestDistance(const glm::vec3& worldPoint) const;
 
-  private:
+private:
     void rebuild();
     glm::vec3 localPosition(float distance) const;
     glm::vec3 evaluate(size_t segment, float t) const;

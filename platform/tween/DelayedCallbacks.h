@@ -15,7 +15,7 @@ class Component;
 class Engine;
 
 class DelayedCallbacks : public EngineSystem {
-  public:
+public:
     explicit DelayedCallbacks(Engine& engine) : engine_(&engine) {}
     // The engine's callbacks; added to the engine on first use.
     static DelayedCallbacks& of(Engine& engine);
@@ -27,7 +27,7 @@ class DelayedCallbacks : public EngineSystem {
 
     void lateFrame() override;
 
-  private:
+private:
     struct Call {
         Ref<Component> owner;
         double due;

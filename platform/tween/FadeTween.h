@@ -7,13 +7,13 @@
 namespace platform {
 
 class FadeTween : public TweenAnimation {
-  public:
+public:
     std::string_view className() const override { return "FadeTween"; }
     float from = 0.0f;
     float to = 1.0f;
     bool includeChildren = false;
 
-  protected:
+protected:
     void apply(float p) override;
 };
 

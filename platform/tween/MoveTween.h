@@ -8,12 +8,12 @@
 namespace platform {
 
 class MoveTween : public TweenAnimation {
-  public:
+public:
     std::string_view className() const override { return "MoveTween"; }
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
 
-  protected:
+protected:
     void apply(float p) override;
 };
 

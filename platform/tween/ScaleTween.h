@@ -8,12 +8,12 @@
 namespace platform {
 
 class ScaleTween : public TweenAnimation {
-  public:
+public:
     std::string_view className() const override { return "ScaleTween"; }
     glm::vec3 from{0.0f};
     glm::vec3 to{1.0f};
 
-  protected:
+protected:
     void apply(float p) override;
 };
 

@@ -12,7 +12,7 @@
 namespace platform {
 
 class TweenAnimation : public Component {
-  public:
+public:
     enum class Loop { Once, Repeat, PingPong };
 
     float duration = 0.5f;
@@ -35,11 +35,11 @@ class TweenAnimation : public Component {
     void onEnable() override;
     void update() override;
 
-  protected:
+protected:
     // Drives the target with eased progress p (0 start .. 1 end).
     virtual void apply(float p) = 0;
 
-  private:
+private:
     bool playing_ = false;
     double elapsed_ = 0;
 };

@@ -31,7 +31,7 @@ struct DeviceDriveState {
 };
 
 class DrivingControls : public EngineSystem {
-  public:
+public:
     // The engine's controls; added to the engine on first use.
     static DrivingControls& of(Engine& engine);
 

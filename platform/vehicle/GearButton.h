@@ -10,7 +10,7 @@ namespace platform {
 class VehicleController;
 
 class GearButton : public Component {
-  public:
+public:
     std::string_view className() const override { return "GearButton"; }
 
     // Empty: the player's car through the engine's DrivingControls.

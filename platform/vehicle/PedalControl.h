@@ -7,7 +7,7 @@
 namespace platform {
 
 class PedalControl : public Component {
-  public:
+public:
     enum class Kind { Gas, Brake, Left, Right };
     explicit PedalControl(Kind k = Kind::Gas) : kind(k) {}
     std::string_view className() const override { return "PedalControl"; }

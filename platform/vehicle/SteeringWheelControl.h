@@ -8,7 +8,7 @@
 namespace platform {
 
 class SteeringWheelControl : public Component {
-  public:
+public:
     std::string_view className() const override { return "SteeringWheelControl"; }
 
     // Degrees per second the released wheel turns back to the centre.

@@ -7,7 +7,7 @@
 namespace platform {
 
 class VehicleCameraConfig : public Component {
-  public:
+public:
     std::string_view className() const override { return "VehicleCameraConfig"; }
     float height = 2.5f;
     float distance = 6.0f;

@@ -238,8 +238,8 @@ void VehicleController::build(RigidBody& body, btRigidBody& chassis) {
             f.rest = w.worldPose().relativeTo(car);
             f.rest.scale = w.localScale();
             f.front = i < 2;
-            f.left = i == static_cast<int>(WheelPosition::FrontLeft) ||
-                     i == static_cast<int>(WheelPosition::RearLeft);
+            // The side comes from where the wheel sits (left is -X), not its slot.
+            f.left = f.rest.position.x < 0;
         }
         m.framesTaken = true;
     }

@@ -28,7 +28,7 @@ enum class Indicator { Off = 0, Left = 1, Right = 2, All = 3 };
 // mass and centre of mass (keep it low: no roll-overs); wheel objects carry
 // no colliders (the wheels are rays).
 class VehicleController : public Component {
-  public:
+public:
     VehicleController();
     ~VehicleController() override;
     std::string_view className() const override { return "VehicleController"; }
@@ -105,7 +105,7 @@ class VehicleController : public Component {
 
     struct Impl;
 
-  private:
+private:
     friend class VehicleWheel;
     // Builds the raycast vehicle once the body is simulated; false (with one
     // logged error for a bad set-up) while it cannot drive.

@@ -13,7 +13,7 @@ class VehicleController;
 enum class WheelPosition { FrontLeft = 0, FrontRight = 1, RearLeft = 2, RearRight = 3 };
 
 class VehicleWheel : public Component {
-  public:
+public:
     std::string_view className() const override { return "VehicleWheel"; }
 
     // Read by the controller every step; changes take effect at once.
@@ -32,7 +32,7 @@ class VehicleWheel : public Component {
     // 0 fully extended .. 1 fully compressed.
     float compression() const { return compression_; }
 
-  private:
+private:
     friend class VehicleController;
     VehicleController* owner_ = nullptr;
     float steer_ = 0, spin_ = 0, compression_ = 0;

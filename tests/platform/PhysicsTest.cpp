@@ -224,6 +224,95 @@ TEST(Physics, FrozenBodyUnderAMovingParentRidesAlong) {
     EXPECT_NEAR(car.position().y, 0.5f, 0.05f);
 }
 
+TEST(Physics, TriggerMovedByGameCodeFollowsAndMeetsASleepingBody) {
+    TestEngine t;
+    ground(t);
+    GameObject& crate = box(t, "Crate", {0, 0.5f, 0}, {1, 1, 1}, false);
+    auto& rb = crate.addComponent<RigidBody>();
+    auto& log = crate.addComponent<ContactLog>();
+    GameObject& deck = t.engine.createObject("Deck");
+    deck.setLocalPosition({-6, 0, 0});
+    GameObject& zone = box(t, "PlatformZone", {0, 1, 0}, {2, 2, 2}, true, "movingPlatform", &deck);
+    (void)zone;
+    t.frames(300, kStep);
+    ASSERT_TRUE(rb.isSleeping());
+    for (int i = 0; i < 600; ++i) {  // the deck slides past at 1 m/s
+        deck.setLocalPosition(deck.localPosition() + glm::vec3(0.02f, 0, 0));
+        t.frames(1, kStep);
+    }
+    EXPECT_EQ(log.count("enter", "movingPlatform"), 1);
+    EXPECT_EQ(log.count("exit", "movingPlatform"), 1);
+    // Overlap of 3 m (2 + 1) at 1 m/s.
+    EXPECT_NEAR(log.count("stay", "movingPlatform"), 150, 3);
+}
+
+TEST(Physics, SwitchingKinematicNeitherEndsNorRestartsContacts) {
+    TestEngine t;
+    ground(t);
+    box(t, "Zone", {0, 1, 0}, {6, 2, 6}, true, "platform");
+    GameObject& crate = box(t, "Crate", {0, 0.5f, 0}, {1, 1, 1}, false);
+    auto& rb = crate.addComponent<RigidBody>();
+    rb.setNeverSleep(true);
+    auto& log = crate.addComponent<ContactLog>();
+    t.frames(20, kStep);
+    ASSERT_EQ(log.count("enter", "platform"), 1);
+    ASSERT_EQ(log.count("start", "floor"), 1);
+    // Rebuilding the body (new mass) keeps its resting contact.
+    rb.setMass(50);
+    t.frames(10, kStep);
+    EXPECT_EQ(log.count("start", "floor"), 1);
+    for (int i = 0; i < 6; ++i) {
+        rb.setKinematic(i % 2 == 0);
+        t.frames(10, kStep);
+    }
+    rb.setConstraints(Freeze::All);
+    t.frames(10, kStep);
+    EXPECT_EQ(log.count("enter", "platform"), 1);
+    EXPECT_EQ(log.count("exit", "platform"), 0);
+    EXPECT_NEAR(crate.position().y, 0.5f, 0.01f);
+}
+
+TEST(Physics, KinematicSensorMovedByGameCodeSeesStaticWalls) {
+    TestEngine t;
+    box(t, "Wall", {0, 1, 5}, {4, 2, 0.5f}, false, "wall");
+    GameObject& sensor = box(t, "Sensor", {0, 1, 0}, {2, 1, 1}, true, "Untagged");
+    sensor.addComponent<RigidBody>().setKinematic(true);
+    auto& log = sensor.addComponent<ContactLog>();
+    for (int i = 0; i < 250; ++i) {  // 10 m at 2 m/s, straight through the wall
+        sensor.setLocalPosition(sensor.localPosition() + glm::vec3(0, 0, 0.04f));
+        t.frames(1, kStep);
+    }
+    EXPECT_EQ(log.count("enter", "wall"), 1);
+    EXPECT_EQ(log.count("exit", "wall"), 1);
+    EXPECT_NEAR(log.count("stay", "wall"), 1.5 / 0.04 - 1, 2);
+}
+
+TEST(Physics, BodyReadBeforeItsCollidersAreAddedIsNotAnError) {
+    LogCapture log;
+    TestEngine t;
+    GameObject& o = t.engine.createObject("Crate");
+    o.setLocalPosition({0, 2, 0});
+    auto& rb = o.addComponent<RigidBody>();
+    rb.setVelocity({1, 0, 0});
+    EXPECT_FALSE(rb.simulated());
+    o.addComponent<BoxCollider>();
+    t.frames(10, kStep);
+    EXPECT_TRUE(rb.simulated());
+    EXPECT_GT(o.position().x, 0.1f);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(Physics, ABodyWhoseColliderChangesKeepsItsMotion) {
+    TestEngine t;
+    Slider s = slider(t, {0, 0, 0}, 2.0f);
+    t.frames(10, kStep);
+    s.object->getComponent<BoxCollider>()->setSize({1, 1, 1});
+    s.body->setMass(3);
+    t.frames(10, kStep);
+    EXPECT_NEAR(s.body->velocity().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(s.object->position().x, 0.8f, 0.05f);
+}
+
 TEST(Physics, PoseSetByGameCodeTeleportsADynamicBody) {
     TestEngine t;
     ground(t);

@@ -3,6 +3,7 @@
 // records. Tests step the clock by hand.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ struct PlayScene {
     parkline::TemplateCatalogue catalogue;
     GameplayManager* gm = nullptr;
     parkline::LevelScript* running = nullptr;
+    // Runs at the end of the scene build: extra components and objects.
+    std::function<void(GameplayManager&)> dress;
 
     // modes[m][k] is level k + 1 of mode m.
     explicit PlayScene(std::vector<std::vector<ScriptableLevel>> modes, int mode = 0,
@@ -266,6 +269,7 @@ private:
             }
             gm->Gamemodes.push_back(std::move(entry));
         }
+        if (dress) dress(*gm);
     }
 };
 

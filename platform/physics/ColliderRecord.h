@@ -1,5 +1,5 @@
-// The physics world's bookkeeping for one body or collider while it is in
-// the simulation. Internal to platform/physics; components hold a pointer.
+// The physics world's bookkeeping for one collider while it is attached.
+// Internal to platform/physics; the component holds a pointer to it.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -14,7 +14,6 @@
 namespace platform {
 
 class Collider;
-class RigidBody;
 struct BodyRecord;
 
 // Stored in btCollisionObject::userIndex to tell what userPointer is.
@@ -50,25 +49,6 @@ struct ColliderRecord {
     bool queued = false;
     bool placed = false;  // in the simulation (not waiting, not failed)
     bool trigger = false;
-};
-
-struct BodyRecord {
-    uint32_t id = 0;
-    RigidBody* body = nullptr;
-    GameObject* object = nullptr;
-    std::unique_ptr<btRigidBody> rb;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderRecord*> solids;
-    std::vector<ColliderRecord*> triggers;
-    std::vector<btActionInterface*> actions;
-    bool actionsInWorld = false;
-    bool inWorld = false;
-    bool kinematicMode = false;
-    bool queued = false;
-    bool rebuild = true;  // compound, mass or mode changed
-    uint64_t stamp = 0;
-    Pose lastGood;           // last finite pose written or followed
-    Pose previous, current;  // for interpolation
 };
 
 }  // namespace platform

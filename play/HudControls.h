@@ -1,0 +1,93 @@
+// The driving HUD's game side: which control layout the vehicle package
+// shows (steering wheel or touch buttons), the steering-only set-up, the
+// speed step highlights and the gear hint. Lives beside GameplayManager, whose
+// named operations forward here.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
+
+namespace platform {
+class DrivingControls;
+class PedalControl;
+class SteeringWheelControl;
+class VehicleController;
+}  // namespace platform
+
+namespace parkline {
+
+class GameplayManager;
+
+class HudControls : public platform::Component {
+public:
+    using ObjectRef = platform::Ref<platform::GameObject>;
+
+    // Steering lock at spawn by stored layout, degrees.
+    static constexpr float kButtonsSteerAngle = 40.0f;
+    static constexpr float kWheelSteerAngle = 55.0f;
+    // Steering-only mode engages its gear this long after spawn.
+    static constexpr double kGearShiftDelay = 2.0;
+
+    std::string_view className() const override { return "HudControls"; }
+
+    // ---- Control chooser ----
+    platform::Ref<platform::Image> ControlsBtn, ControlsWheel;
+    std::string BtnControls = "BtnControls";
+    std::string SelectedBtnContrls = "SelectedBtnContrls";
+    std::string SteeringControls = "SteeringControls";
+    std::string SelectedSteeringControls = "SelectedSteeringControls";
+
+    // ---- The vehicle package's on-screen controls ----
+    platform::Ref<platform::SteeringWheelControl> steeringWheel;
+    platform::Ref<platform::PedalControl> acceleration, brake;
+    // The left / right touch buttons, shown instead of the wheel.
+    ObjectRef steerButtons;
+
+    // ---- HUD groups ----
+    ObjectRef GasBrake;           // pedals
+    ObjectRef ControlsSelection;  // the chooser
+    ObjectRef speedButtons;
+    // One highlight per speed step 0, 1, 2.
+    std::array<platform::Ref<platform::Image>, 3> speedXImages;
+    ObjectRef DriveBtnTut;
+
+    platform::Ref<GameplayManager> gm;  // the controller on the same object
+
+    // Controls at spawn: the stored layout, its chooser sprites and, outside
+    // steering-only mode, its steering lock.
+    void applyStoredControls();
+    // HUD chooser: 0 touch buttons, anything else the wheel. Layout only; the
+    // steering lock waits for the next level start.
+    void SetControls(int c);
+    // Steering-only mode: the wheel accelerates, pedals and chooser hidden,
+    // the gear engaged 2 s later.
+    void setOnlySteeringControls();
+    void changetheGear();
+    // Highlights step 0..2 only; other values change nothing. Returns whether
+    // the step was valid.
+    bool highlightSpeed(int step);
+    // The step whose highlight is on, or -1.
+    int highlightedSpeed() const;
+    void CheckParkingGear();
+
+    // The package's inputs (gas button, brake input, steering-wheel-only flag).
+    platform::DrivingControls& canvas() const;
+
+    void awake() override;
+
+private:
+    void showChooser(bool wheel);
+    // The layout for the package's controller type: wheel or touch buttons.
+    void selectLayout(bool wheel);
+    // The spawned vehicle's controller.
+    platform::VehicleController* car() const;
+    void setSteerLock(float degrees);
+    bool steeringOnly() const;
+};
+
+}  // namespace parkline
