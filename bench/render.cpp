@@ -90,6 +90,7 @@ void gameScene(benchmark::State& state, bool propsOnly) {
     state::keys::CurrentLevel.write(w.prefs, 1);
     state::keys::CurrentVehicle.write(w.prefs, 0);
     state::keys::FirstTimeLevel.write(w.prefs, 1);  // no first-time chooser
+    state::keys::Quality.write(w.prefs, 2);         // "high": the floor is drawn
     w.engine.loadSceneNow("GameScene");
     w.engine.run(6.0);  // past the camera's fly-in: the level runs, the HUD shows
     DrivingControls::of(w.engine).gasPressed = true;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/render/InstanceData.h"
+#include "platform/render/ShadowProxy.h"
 
 namespace platform {
 
@@ -26,6 +27,11 @@ GpuCache::~GpuCache() {
     }
     for (auto& [k, t] : textures_)
         glDeleteTextures(1, &t.id);
+    for (auto& [k, p] : proxies_) {
+        glDeleteVertexArrays(1, &p.gpu.vao);
+        glDeleteBuffers(1, &p.gpu.vbo);
+        glDeleteBuffers(1, &p.gpu.ibo);
+    }
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &instances_);
 }
@@ -74,6 +80,18 @@ const GpuCache::GpuMesh& GpuCache::mesh(const std::shared_ptr<Mesh>& m) {
         upload(g, *m);
     }
     return g;
+}
+
+const GpuCache::GpuMesh& GpuCache::shadowMesh(const std::shared_ptr<Mesh>& m) {
+    auto [it, fresh] = proxies_.try_emplace(m.get());
+    Proxy& p = it->second;
+    if (fresh || p.gpu.source.lock() != m || p.gpu.version != m->version()) {
+        p.mesh = std::make_shared<Mesh>(ShadowProxy::build(*m));
+        upload(p.gpu, *p.mesh);
+        p.gpu.source = m;
+        p.gpu.version = m->version();
+    }
+    return p.gpu;
 }
 
 void GpuCache::upload(GpuTexture& g, const Texture& t) {
@@ -128,6 +146,16 @@ void GpuCache::sweep() {
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
             it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = proxies_.begin(); it != proxies_.end();) {
+        if (it->second.gpu.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.gpu.vao);
+            glDeleteBuffers(1, &it->second.gpu.vbo);
+            glDeleteBuffers(1, &it->second.gpu.ibo);
+            it = proxies_.erase(it);
         } else {
             ++it;
         }

@@ -34,6 +34,8 @@ public:
     // The mesh's vertex array, with instance attributes 3..8 enabled on the
     // instance buffer (their offsets are set per draw by bindInstances()).
     const GpuMesh& mesh(const std::shared_ptr<Mesh>& mesh);
+    // The mesh's shadow stand-in (ShadowProxy), built and uploaded once.
+    const GpuMesh& shadowMesh(const std::shared_ptr<Mesh>& mesh);
     // 0 for a null texture is never returned: the white texture is.
     unsigned texture(const std::shared_ptr<Texture>& texture);
     unsigned white() const { return white_; }
@@ -49,6 +51,11 @@ private:
     void upload(GpuTexture& g, const Texture& t);
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    struct Proxy {
+        std::shared_ptr<Mesh> mesh;
+        GpuMesh gpu;
+    };
+    std::unordered_map<const Mesh*, Proxy> proxies_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     unsigned white_ = 0;
     unsigned instances_ = 0;

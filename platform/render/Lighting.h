@@ -23,6 +23,8 @@ struct LightSettings {
     float fogEnd = 260.0f;
     // Half the side of the square around the view's focus that gets shadows.
     float shadowRange = 40.0f;
+    // Height of the ground that flat ground shadows fall on.
+    float groundHeight = 0.0f;
 };
 
 class Lighting : public Component {

@@ -12,7 +12,7 @@
 namespace platform {
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::open(Engine& engine, glm::ivec2 size,
-                                                           std::string* error) {
+                                                           std::string* error, bool fullLook) {
     if (size.x <= 0 || size.y <= 0 || size.x > 8192 || size.y > 8192) {
         if (error)
             *error = "bad picture size " + std::to_string(size.x) + "x" + std::to_string(size.y);
@@ -27,7 +27,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::open(Engine& engine, glm::
     r->window_ = GlWindow::open(o, error);
     if (!r->window_) return nullptr;
     r->renderer_ = std::make_unique<Renderer>(
-        engine, Renderer::Options{{}, r->window_->gles(), r->window_->software()});
+        engine, Renderer::Options{{}, r->window_->gles(), r->window_->software() && !fullLook});
     r->target_ = std::make_unique<RenderTarget>();
     if (!r->target_->ensure(size, 1)) {
         if (error) *error = "offscreen framebuffer refused";
@@ -78,7 +78,7 @@ bool OffscreenRenderer::writePng(const std::string& path, const std::vector<uint
 
 bool renderToPng(Engine& engine, const std::string& path, int width, int height) {
     std::string error;
-    auto r = OffscreenRenderer::open(engine, {width, height}, &error);
+    auto r = OffscreenRenderer::open(engine, {width, height}, &error, true);
     if (!r) {
         Log::error("Cannot render '" + path + "': " + error);
         return false;

@@ -20,9 +20,11 @@ class Engine;
 
 class OffscreenRenderer {
 public:
-    // Null with `error` set when no GL context can be made here.
+    // Null with `error` set when no GL context can be made here. With
+    // `fullLook` the top quality levels keep their shadow maps and smoothing
+    // even on a software rasteriser (pictures, where speed does not matter).
     static std::unique_ptr<OffscreenRenderer> open(Engine& engine, glm::ivec2 size,
-                                                   std::string* error);
+                                                   std::string* error, bool fullLook = false);
     ~OffscreenRenderer();
 
     Renderer& renderer() { return *renderer_; }
@@ -47,9 +49,10 @@ private:
     glm::ivec2 size_{0};
 };
 
-// Renders the engine's current frame at width x height into a PNG file. The
-// UI is laid out for that size; game code that reads the device's screen
-// should have it set to the same size before the engine steps.
+// Renders the engine's current frame at width x height into a PNG file, at
+// the engine's graphics quality with its full look. The UI is laid out for
+// that size; game code that reads the device's screen should have it set to
+// the same size before the engine steps.
 bool renderToPng(Engine& engine, const std::string& path, int width, int height);
 
 }  // namespace platform

@@ -6,20 +6,18 @@
 namespace platform {
 
 RenderQuality RenderQuality::level(int level, bool software) {
-    // Shadow maps stay small below level 4: on a software rasteriser a big
-    // map is paid in cache misses on every lit pixel.
+    using S = ShadowMode;
     static constexpr std::array<RenderQuality, 6> kLevels{{
-        {false, 0, 0, 1},
-        {false, 0, 0, 1},
-        {true, 1024, 1, 1},
-        {true, 1024, 4, 1},
-        {true, 2048, 4, 1},
-        {true, 2048, 4, 4},
+        {S::None, 0, 0, 1},
+        {S::None, 0, 0, 1},
+        {S::Map, 1024, 1, 1},
+        {S::Map, 1024, 4, 1},
+        {S::Map, 2048, 4, 1},
+        {S::Map, 2048, 4, 4},
     }};
     RenderQuality q = kLevels[size_t(std::clamp(level, kLowest, kHighest))];
     if (software) {
-        q.shadowMapSize = std::min(q.shadowMapSize, 1024);
-        q.shadowTaps = std::min(q.shadowTaps, 1);
+        if (q.shadowMap()) q.shadowMode = S::Ground;
         q.samples = 1;
     }
     return q;

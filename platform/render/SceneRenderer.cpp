@@ -25,8 +25,10 @@ constexpr float kLargeMesh = 60.0f;
 constexpr float kLightDepth = 60.0f;
 // The shadow box moves in steps of this fraction of its half side.
 constexpr float kShadowStep = 0.2f;
-// Things smaller than this many pixels on screen are not drawn.
+// Things smaller than this many pixels on screen are not drawn, and cast no
+// ground shadow below the second figure.
 constexpr float kMinPixels = 1.5f;
+constexpr float kMinShadowPixels = 4.0f;
 // Frames a caster must stand still to count as scenery (see moved()).
 constexpr uint64_t kStillFrames = 60;
 
@@ -53,6 +55,8 @@ void uniform(ShaderProgram& p, const char* n, int v) {
 
 SceneRenderer::SceneRenderer(bool gles, GpuCache& cache) : cache_(&cache), gles_(gles) {
     ok_ = depth_.build("depth", ShaderSources::depthVertex, ShaderSources::depthFragment, gles) &&
+          groundShadow_.build("ground shadow", ShaderSources::groundShadowVertex,
+                              ShaderSources::groundShadowFragment, gles) &&
           sky_.build("sky", ShaderSources::skyVertex, ShaderSources::skyFragment, gles) &&
           program({false, false, 0}) != nullptr;
     // The sky: a strip of rows across the screen, from 0 (its bottom edge,
@@ -125,6 +129,8 @@ void SceneRenderer::visit(const GameObject& o, const Pose& parentWorld, int qual
             v.viewport = *rect;
             v.proj = cv->projection(float(v.viewport.z) / float(v.viewport.w));
             v.depth = cv->depth;
+            v.nearPlane = std::max(cv->nearPlane, 0.01f);
+            v.farPlane = std::max(cv->farPlane, v.nearPlane + 0.1f);
             views_.push_back(v);
         }
     }
@@ -219,6 +225,18 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     return p;
 }
 
+// Highest point of a mesh's bounds in the world.
+float worldTop(const Mesh& m, const glm::mat4& model) {
+    float top = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? m.boundsMax().x : m.boundsMin().x,
+                               (i & 2) ? m.boundsMax().y : m.boundsMin().y,
+                               (i & 4) ? m.boundsMax().z : m.boundsMin().z);
+        top = std::max(top, (model * glm::vec4(corner, 1.0f)).y);
+    }
+    return top;
+}
+
 bool visible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
     for (const glm::vec4& p : planes)
         if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
@@ -282,11 +300,47 @@ SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye,
     return pass;
 }
 
+SceneRenderer::ShadowPasses SceneRenderer::prepareGroundShadows(const Planes& planes, glm::vec3 eye,
+                                                                float pixelsPerMetre) {
+    ShadowPasses out;
+    out.groundHeight = light_.groundHeight;
+    bool ground = false;
+    std::vector<Item*> casters;
+    for (Item& it : opaque_) {
+        if (!it.castShadows || !visible(planes, it.centre, it.radius)) continue;
+        const Mesh& m = **it.mesh;
+        if (glm::length(m.boundsMax() - m.boundsMin()) > kLargeMesh) {
+            const float top = worldTop(m, it.data.model);
+            out.groundHeight = ground ? std::max(out.groundHeight, top) : top;
+            ground = true;
+            continue;
+        }
+        if (it.radius * pixelsPerMetre < kMinShadowPixels * glm::length(it.centre - eye)) continue;
+        casters.push_back(&it);
+    }
+    std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) {
+        if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
+        return a->material < b->material;
+    });
+    pack(casters, out.still.opaque);
+    return out;
+}
+
 SceneRenderer::ShadowPasses SceneRenderer::prepareShadows(const Planes& planes) {
     ShadowPasses out;
     std::vector<Item*> still, moving;
+    out.groundHeight = light_.groundHeight;
+    bool ground = false;
     for (Item& it : opaque_) {
         if (!it.castShadows || !visible(planes, it.centre, it.radius)) continue;
+        const Mesh& m = **it.mesh;
+        if (glm::length(m.boundsMax() - m.boundsMin()) > kLargeMesh) {
+            // Ground: casts nothing on itself; flat shadows lie on its top.
+            const float top = worldTop(m, it.data.model);
+            out.groundHeight = ground ? std::max(out.groundHeight, top) : top;
+            ground = true;
+            continue;
+        }
         (it.moving ? moving : still).push_back(&it);
     }
     auto byMesh = [](const Item* a, const Item* b) {
@@ -486,7 +540,7 @@ void SceneRenderer::useLit(const Material& m, int shadowTaps) {
     uniform(*p, "uAmbientSky", light_.ambientSky);
     uniform(*p, "uAmbientGround", light_.ambientGround);
     uniform(*p, "uFogColor", light_.fogColor);
-    uniform(*p, "uFogRange", glm::vec2(light_.fogStart, light_.fogEnd));
+    uniform(*p, "uFog", u.fog);
     uniform(*p, "uShadowTexel", u.shadowTexel);
     uniform(*p, "uTex", 0);
     uniform(*p, "uShadowMap", 1);
@@ -513,7 +567,9 @@ void SceneRenderer::applyMaterial(const Material& m, int shadowTaps) {
 void SceneRenderer::drawBatches(const std::vector<Batch>& batches, int shadowTaps) {
     const Material* material = nullptr;
     for (const Batch& b : batches) {
-        const GpuCache::GpuMesh& g = cache_->mesh(*b.mesh);
+        // Shadows (no material) draw the meshes' simple stand-ins.
+        const GpuCache::GpuMesh& g =
+            shadowTaps >= 0 ? cache_->mesh(*b.mesh) : cache_->shadowMesh(*b.mesh);
         if (shadowTaps >= 0 && b.material != material) {
             applyMaterial(*b.material, shadowTaps);
             material = b.material;
@@ -568,6 +624,29 @@ void SceneRenderer::drawSky(const View& v) {
     glBindVertexArray(0);
 }
 
+void SceneRenderer::drawGroundShadows(const View& v) {
+    if (shadows_.still.opaque.empty() && shadows_.moving.opaque.empty()) return;
+    const glm::vec3 dir = glm::normalize(light_.sunDirection);
+    if (dir.y > -0.05f) return;  // the sun at the horizon: no sensible shadows
+    // As dark as the sun's share of the ground's light.
+    auto luminance = [](glm::vec3 c) { return glm::dot(c, glm::vec3(0.3f, 0.59f, 0.11f)); };
+    const float sun = luminance(light_.sunColor) * light_.sunIntensity * -dir.y;
+    const float strength = 0.9f * sun / std::max(sun + luminance(light_.ambientSky), 1e-3f);
+    groundShadow_.use();
+    uniform(groundShadow_, "uViewProj", v.proj * v.view);
+    uniform(groundShadow_, "uLightDir", dir);
+    uniform(groundShadow_, "uGround", shadows_.groundHeight);
+    uniform(groundShadow_, "uStrength", strength);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    drawBatches(shadows_.still.opaque, -1);
+    drawBatches(shadows_.moving.opaque, -1);
+    glDisable(GL_STENCIL_TEST);
+    current_ = nullptr;
+}
+
 void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
                                const RenderQuality& q) {
     glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
@@ -576,15 +655,24 @@ void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
     glDepthMask(GL_TRUE);
     const glm::vec3 g = groundColor();
     glClearColor(g.r, g.g, g.b, 1.0f);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     ++frameStamp_;
-    viewUniforms_ = {v.proj * v.view, lightViewProj, liveViewProj_, v.position,
-                     q.shadows ? 1.0f / float(q.shadowMapSize) : 0.0f};
-    const int taps = q.shadows ? q.shadowTaps : 0;
+    // Depth along the view from the depth value d (0..1): n f / (f - d (f - n)).
+    const float n = v.nearPlane, f = v.farPlane;
+    const float span = std::max(light_.fogEnd - light_.fogStart, 0.001f);
+    const glm::vec4 fog(n * f / (f - n), f / (f - n), 1.0f / span, light_.fogStart / span);
+    viewUniforms_ = {v.proj * v.view,
+                     lightViewProj,
+                     liveViewProj_,
+                     v.position,
+                     q.shadowMap() ? 1.0f / float(q.shadowMapSize) : 0.0f,
+                     fog};
+    const int taps = q.shadowMap() ? q.shadowTaps : 0;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, q.shadows ? stillMap_.texture : 0);
+    glBindTexture(GL_TEXTURE_2D, q.shadowMap() ? stillMap_.texture : 0);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, q.shadows ? liveMap_.texture : 0);
+    glBindTexture(GL_TEXTURE_2D, q.shadowMap() ? liveMap_.texture : 0);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -602,6 +690,7 @@ void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     drawBatches(v.pass.sprites, taps);
+    if (q.shadowMode == ShadowMode::Ground) drawGroundShadows(v);
     glDisable(GL_POLYGON_OFFSET_FILL);
     drawBatches(v.pass.transparent, taps);
     glDepthMask(GL_TRUE);
@@ -635,13 +724,17 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 size, int quality, con
         v.pass = prepare(frustumPlanes(v.proj * v.view), v.position,
                          0.5f * float(v.viewport.w) * v.proj[1][1]);
     glm::mat4 lightViewProj(1.0f);
-    ShadowPasses shadows;
-    if (q.shadows) {
+    shadows_ = ShadowPasses{};
+    if (q.shadowMap()) {
         lightViewProj = shadowMatrix(views_.front(), q.shadowMapSize);
-        shadows = prepareShadows(frustumPlanes(lightViewProj));
+        shadows_ = prepareShadows(frustumPlanes(lightViewProj));
+    } else if (q.shadowMode == ShadowMode::Ground) {
+        const View& main = views_.front();
+        shadows_ = prepareGroundShadows(frustumPlanes(main.proj * main.view), main.position,
+                                        0.5f * float(main.viewport.w) * main.proj[1][1]);
     }
     upload();
-    if (q.shadows) renderShadows(shadows, lightViewProj, q.shadowMapSize);
+    if (q.shadowMap()) renderShadows(shadows_, lightViewProj, q.shadowMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     for (const View& v : views_)
         renderView(v, lightViewProj, q);

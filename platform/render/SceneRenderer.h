@@ -82,6 +82,7 @@ private:
         glm::vec3 position{0.0f}, forward{0.0f, 0.0f, 1.0f};
         glm::ivec4 viewport{0};
         int depth = 0;
+        float nearPlane = 0.3f, farPlane = 400.0f;
         Pass pass;
     };
     using Planes = std::array<glm::vec4, 6>;
@@ -106,8 +107,13 @@ private:
     struct ShadowPasses {
         Pass still, moving;
         uint64_t stillPrint = 0;
+        // Where flat ground shadows lie: the top of the ground meshes in the
+        // shadow box, else the lighting's ground height.
+        float groundHeight = 0;
     };
     ShadowPasses prepareShadows(const Planes& planes);
+    // Ground shadows: the casters the main view shows, big enough to see.
+    ShadowPasses prepareGroundShadows(const Planes& planes, glm::vec3 eye, float pixelsPerMetre);
     void pack(std::vector<Item*>& items, std::vector<Batch>& out);
     void upload();
     glm::mat4 shadowMatrix(const View& main, int mapSize);
@@ -119,6 +125,8 @@ private:
     void drawCasters(const Pass& pass, const glm::mat4& lightViewProj, int mapSize, bool clear);
     void renderView(const View& v, const glm::mat4& lightViewProj, const RenderQuality& q);
     void drawSky(const View& v);
+    // Ground shadows of this frame's casters, each pixel darkened once.
+    void drawGroundShadows(const View& v);
     // Device y just below the horizon's lowest point on screen (-1 when the
     // horizon is off the bottom).
     static float horizonNdc(const View& v);
@@ -140,6 +148,7 @@ private:
         glm::mat4 viewProj{1.0f}, lightViewProj{1.0f}, liveViewProj{1.0f};
         glm::vec3 eye{0.0f};
         float shadowTexel = 0;
+        glm::vec4 fog{0.0f};
     };
     ShaderProgram* program(const LitVariant& v);
     void useLit(const Material& m, int shadowTaps);
@@ -151,7 +160,8 @@ private:
     ShaderProgram* current_ = nullptr;
     uint64_t frameStamp_ = 0;
     ViewUniforms viewUniforms_;
-    ShaderProgram depth_, sky_;
+    ShaderProgram depth_, sky_, groundShadow_;
+    ShadowPasses shadows_;
     unsigned skyVao_ = 0, skyVbo_ = 0;
     int skyVertices_ = 0;
     struct DepthMap {

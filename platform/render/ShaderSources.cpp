@@ -21,7 +21,6 @@ uniform mat4 uLiveViewProj;
 uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
 uniform vec3 uCamPos;
-uniform vec2 uFogRange;
 uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uSunDir;
@@ -29,7 +28,7 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 out vec4 vAmbient;   // rgb: light not from the sun, a: alpha
-out vec4 vSun;       // rgb: sunlight (shadowed), a: fog
+out vec3 vSun;       // sunlight (shadowed)
 out vec3 vSpecular;  // added, shadowed
 out vec2 vUv;
 out vec3 vShadowPos;
@@ -46,21 +45,19 @@ void main() {
     if (dot(n, toEye) < 0.0) n = -n;
 #if UNLIT
     vAmbient = vec4(aTint.rgb, aTint.a);
-    vSun = vec4(0.0);
+    vSun = vec3(0.0);
     vSpecular = vec3(0.0);
 #else
     {
         float ndl = max(dot(n, uSunDir), 0.0);
         vAmbient = vec4(mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * aTint.rgb, aTint.a);
-        vSun.rgb = uSunColor * (ndl * aTint.rgb);
+        vSun = uSunColor * (ndl * aTint.rgb);
         vec3 h = normalize(uSunDir + toEye / max(dist, 0.001));
         float x = max(dot(n, h), 0.0);
         // Schlick's cheap stand-in for pow(x, shininess).
         vSpecular = uSunColor * (uSpecular * x / (uShininess - uShininess * x + x)) * step(1e-4, ndl);
     }
 #endif
-    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    vSun.a = f * f;
     vUv = aUvRect.xy + (aUv * uTexScale + uTexOffset) * aUvRect.zw;
     // Looked up a little off the surface, so faces the sun grazes do not
     // shadow themselves in stripes.
@@ -76,7 +73,7 @@ void main() {
 // No discard, so the depth test can run before shading.
 const char* const ShaderSources::litFragment = R"(
 in vec4 vAmbient;
-in vec4 vSun;
+in vec3 vSun;
 in vec3 vSpecular;
 in vec2 vUv;
 in vec3 vShadowPos;
@@ -88,6 +85,9 @@ uniform sampler2DShadow uLiveMap;
 uniform vec4 uColor;
 uniform float uShadowTexel;
 uniform vec3 uFogColor;
+// Fog by depth along the view, from the depth value: distance =
+// x / (y - depth), fog = clamp(distance * z - w).
+uniform vec4 uFog;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
@@ -105,8 +105,9 @@ void main() {
                   texture(uShadowMap, vShadowPos + vec3(o, o, 0.0)));
     lit *= texture(uLiveMap, vLivePos);
 #endif
-    vec3 c = base.rgb * (vAmbient.rgb + vSun.rgb * lit) + vSpecular * lit;
-    fragColor = vec4(mix(c, uFogColor, vSun.a), base.a * vAmbient.a);
+    vec3 c = base.rgb * (vAmbient.rgb + vSun * lit) + vSpecular * lit;
+    float fog = clamp(uFog.x / (uFog.y - gl_FragCoord.z) * uFog.z - uFog.w, 0.0, 1.0);
+    fragColor = vec4(mix(c, uFogColor, fog * fog), base.a * vAmbient.a);
 }
 )";
 
@@ -129,6 +130,29 @@ void main() {}
 // Drawn after the opaque surfaces at the far plane, so only pixels where the
 // sky shows pay for it. The ray is linear across the screen: computed at the
 // corners, interpolated.
+const char* const ShaderSources::groundShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;  // the way the sunlight travels (downwards)
+uniform float uGround;
+void main() {
+    vec3 w = (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0)).xyz;
+    float above = max(w.y - uGround, 0.0);
+    vec3 p = w + uLightDir * (above / -uLightDir.y);
+    gl_Position = uViewProj * vec4(p.x, uGround + 0.01, p.z, 1.0);
+}
+)";
+
+const char* const ShaderSources::groundShadowFragment = R"(
+uniform float uStrength;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0, 0.0, 0.0, uStrength); }
+)";
+
 // Strips across the screen, drawn after the opaque surfaces at the far
 // plane so only pixels where the sky shows are shaded; the gradient is worked
 // out per vertex.

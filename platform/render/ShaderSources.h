@@ -12,6 +12,9 @@ struct ShaderSources {
     // Depth only, from the sun, for the shadow map.
     static const char* const depthVertex;
     static const char* const depthFragment;
+    // Casters flattened onto the ground along the sunlight (ground shadows).
+    static const char* const groundShadowVertex;
+    static const char* const groundShadowFragment;
     // Sky gradient behind everything.
     static const char* const skyVertex;
     static const char* const skyFragment;

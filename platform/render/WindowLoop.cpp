@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
@@ -54,6 +55,20 @@ struct FocusPause {
         Log::info("Resumed");
     }
 };
+
+// Tells the game the app went to the background or came back: every live
+// component's handler bound as "foregroundChanged" runs with 1 (lost) or 0.
+void tellForeground(Engine& engine, bool lost) {
+    std::vector<Ref<Component>> listeners;
+    engine.forEachObject([&](GameObject& o) {
+        for (const auto& c : o.components())
+            if (c->activeAndEnabled() && c->handler("foregroundChanged"))
+                listeners.push_back(c->ref());
+    });
+    for (auto& r : listeners)
+        if (Component* c = r.get())
+            if (const auto* h = c->handler("foregroundChanged")) h->call(lost ? 1 : 0);
+}
 
 }  // namespace
 
@@ -116,11 +131,17 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
                     running = false;
                     break;
                 case SdlInput::Action::FocusLost:
+                    if (focus.paused) break;
                     input.releaseAll();
                     focus.lose();
-                    if (focus.paused) mixer->setPaused(true);
+                    if (focus.paused) {
+                        mixer->setPaused(true);
+                        tellForeground(engine, true);
+                    }
                     break;
                 case SdlInput::Action::FocusGained:
+                    if (!focus.paused) break;
+                    tellForeground(engine, false);
                     focus.gain();
                     mixer->setPaused(false);
                     break;

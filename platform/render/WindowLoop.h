@@ -2,7 +2,9 @@
 // engine's frames on real time (the engine takes its fixed physics steps),
 // draws each frame, plays the sound, and feeds mouse, touch, keyboard and
 // game controllers to the game. Pauses (time scale 0) while the window is in
-// the background and resumes where it was. Print Screen (or F12) saves a
+// the background and resumes where it was; components that bound a
+// "foregroundChanged" handler hear of it (1 gone to the background, 0 back).
+// Print Screen (or F12) saves a
 // PNG under the screenshots folder, F11 toggles full screen. Works under
 // SDL_VIDEODRIVER=offscreen too (a run without a display).
 #pragma once

@@ -414,14 +414,69 @@ SpriteAtlas::SpriteAtlas() {
         px = 0;
 }
 
+namespace {
+
+// `top` over `under` (straight alpha).
+vec4 over(vec4 under, vec4 top) {
+    const float a = top.a + under.a * (1 - top.a);
+    if (a <= 0) return vec4(1, 1, 1, 0);
+    return vec4((glm::vec3(top) * top.a + glm::vec3(under) * under.a * (1 - top.a)) / a, a);
+}
+
+// A coloured round button with a built-in icon in white on it.
+SpriteAtlas::Painter iconButton(vec4 colour, SpriteAtlas::Painter icon) {
+    return [colour, icon](float x, float y) {
+        const vec4 face = buttonFace(circle({x, y}, {64, 64}, 63), y, 128) * colour;
+        const float k = 1.0f / 0.56f;  // the icon at 56% of the button
+        return over(face, icon((x - 64) * k + 64, (y - 64) * k + 64));
+    };
+}
+
+// The control chooser's choice: a rounded tile with an icon, lit when chosen.
+SpriteAtlas::Painter choiceTile(vec4 colour, SpriteAtlas::Painter icon) {
+    return [colour, icon](float x, float y) {
+        const vec4 face = buttonFace(box({x, y}, {64, 64}, {64, 64}, 28), y, 128) * colour;
+        const float k = 1.0f / 0.6f;
+        return over(face, icon((x - 64) * k + 64, (y - 64) * k + 64));
+    };
+}
+
+}  // namespace
+
 std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     std::unique_ptr<SpriteAtlas> atlas(new SpriteAtlas());
-    for (const Def& d : builtIns())
+    const std::vector<Def> defs = builtIns();
+    auto painter = [&](const char* name) -> Painter {
+        for (const Def& d : defs)
+            if (std::string_view(d.name) == name) return d.paint;
+        return [](float, float) { return vec4(0); };
+    };
+    for (const Def& d : defs)
         atlas->add(d.name, d.w, d.h, d.border, d.paint);
+    // Pictures of the gameplay scene's buttons, by the names it gives them.
+    const vec4 orange(1.0f, 0.55f, 0.1f, 1), blue(0.2f, 0.55f, 0.95f, 1);
+    const vec4 grey(0.42f, 0.45f, 0.5f, 1), green(0.25f, 0.78f, 0.3f, 1);
+    const std::pair<const char*, std::pair<vec4, const char*>> buttons[] = {
+        {"cameraButton", {blue, "icon_camera"}},   {"leftButton", {grey, "icon_left"}},
+        {"rightButton", {grey, "icon_right"}},     {"ForwardViewButton", {green, "icon_up"}},
+        {"RearViewButton", {orange, "icon_down"}},
+    };
+    for (const auto& [name, look] : buttons)
+        atlas->add(name, 128, 128, 0, iconButton(look.first, painter(look.second)));
+    const auto arrows = [l = painter("icon_left"), r = painter("icon_right")](float x, float y) {
+        return over(l(x * 2 + 10, y * 1.2f - 12), r(x * 2 - 138, y * 1.2f - 12));
+    };
+    const auto wheel = [w = painter("wheel")](float x, float y) { return w(x * 2, y * 2); };
+    atlas->add("BtnControls", 128, 128, 0, choiceTile(grey, arrows));
+    atlas->add("SelectedBtnContrls", 128, 128, 0, choiceTile(orange, arrows));
+    atlas->add("SteeringControls", 128, 128, 0, choiceTile(grey, wheel));
+    atlas->add("SelectedSteeringControls", 128, 128, 0, choiceTile(orange, wheel));
     // The names the gameplay scene gives its pictures.
     atlas->alias("steeringWheel", "wheel");
     atlas->alias("crashIndicator", "icon_hit");
     atlas->alias("guideChevron", "chevron");
+    atlas->alias("arrowChevron", "chevron");
+    atlas->alias("targetPointer", "target_pointer");
     return atlas;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/render/MeshView.h"
 #include "platform/render/ProceduralTexture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShadowProxy.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "tests/platform/TestEngine.h"
@@ -57,6 +58,29 @@ TEST(RenderData, PrimitivesAreClosedOutwardFacingAndSized) {
         // A closed, outward-wound surface encloses a positive volume.
         EXPECT_GT(signedVolume, 0.1) << c.name;
     }
+}
+
+TEST(RenderData, ShadowProxyIsASmallHullOfTheSameBounds) {
+    for (const Mesh& m : {MeshBuilder::roundedBox({2, 1, 4}, 0.3f, 3),
+                          MeshBuilder::sphere(1, 12, 16), MeshBuilder::cylinder(0.4f, 1, 24)}) {
+        const Mesh hull = ShadowProxy::build(m);
+        EXPECT_LE(hull.triangleCount(), m.triangleCount());
+        EXPECT_LT(glm::distance(hull.boundsMin(), m.boundsMin()), 0.01f);
+        EXPECT_LT(glm::distance(hull.boundsMax(), m.boundsMax()), 0.01f);
+        // Closed and facing outwards: every face has the centre behind it.
+        const glm::vec3 c = (m.boundsMin() + m.boundsMax()) * 0.5f;
+        for (size_t i = 0; i < hull.indices.size(); i += 3) {
+            const glm::vec3 a = hull.vertices[hull.indices[i]].position,
+                            b = hull.vertices[hull.indices[i + 1]].position,
+                            d = hull.vertices[hull.indices[i + 2]].position;
+            EXPECT_LT(glm::dot(glm::cross(b - a, d - a), c - a), 0);
+        }
+    }
+    // Round edges melt into the grid: a rounded box is nearly a box.
+    const Mesh rounded = MeshBuilder::roundedBox({2, 1, 4}, 0.3f, 3);
+    EXPECT_LT(ShadowProxy::build(rounded).triangleCount() * 4, rounded.triangleCount());
+    // A flat plane stays itself.
+    EXPECT_EQ(ShadowProxy::build(MeshBuilder::plane(4, 4)).triangleCount(), 2u);
 }
 
 TEST(RenderData, SharedMaterialRecoloursEveryUserAndOwnCopiesDoNot) {
