@@ -20,6 +20,7 @@ int runScreenshot(const ScreenshotOptions& o) {
         std::cerr << "screenshot: unknown scene \"" << o.scene << "\"\n";
         return 2;
     }
+    state::keys::Quality.write(engine.prefs(), o.quality);
     if (o.mode) state::keys::Mode.write(engine.prefs(), *o.mode);
     if (o.level) state::keys::CurrentLevel.write(engine.prefs(), *o.level);
     if (o.vehicle) state::keys::CurrentVehicle.write(engine.prefs(), *o.vehicle);

@@ -14,6 +14,8 @@ struct ScreenshotOptions {
     double at = 0;
     std::string out;
     int width = 1280, height = 720;
+    // The "quality" setting to render with (0 low, 1 medium, 2 high).
+    int quality = 2;
 };
 
 int runScreenshot(const ScreenshotOptions& options);

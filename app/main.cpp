@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 600.0));
     shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
     shotCmd->add_option("--screensize", shotSize, "Image size, WxH");
+    shotCmd->add_option("--quality", shot.quality, "Graphics quality 0, 1 or 2 (default 2)")
+        ->check(CLI::Range(0, 2));
 
     double driveSeconds = 10;
     auto* driveCmd = app.add_subcommand("drive-test", "Drive the physics test level headless");
