@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/WindowLoop.h"
 #include "state/Keys.h"
 
 namespace parkline {
@@ -32,9 +33,19 @@ int runPlay(const PlayOptions& o) {
     if (o.device.offline) d.online = !*o.device.offline;
     d.setResolution(o.width, o.height, o.fullscreen);
     platform::Log::info("Saves in " + session.dataDir().string());
-    // No window yet: the game runs headless on its own clock.
-    platform::Log::info("Starting headless on scene \"" + scene + "\" (no window in this build)");
     engine.loadSceneNow(scene);
+    if (!o.headless) {
+        platform::WindowOptions w;
+        w.fullscreen = o.fullscreen;
+        w.width = o.width;
+        w.height = o.height;
+        w.vsync = o.vsync;
+        w.seconds = o.seconds;
+        w.screenshotDir = (session.dataDir() / "screenshots").string();
+        if (platform::WindowLoop::run(engine, w) == 0) return 0;
+        platform::Log::warning("No window could be opened; the game runs headless");
+    }
+    platform::Log::info("Running headless on scene \"" + scene + "\"");
     const double dt = 1.0 / 60.0;
     double t = 0;
     auto next = std::chrono::steady_clock::now();

@@ -22,6 +22,8 @@ struct PlayOptions {
     // Headless run: stop after this much game time (0 = until quit).
     double seconds = 0;
     bool fullscreen = false;
+    bool headless = false;
+    bool vsync = true;
     int width = 1280, height = 720;
 };
 

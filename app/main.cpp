@@ -8,6 +8,7 @@
 #include "app/DriveTestCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
+#include "app/ScreenshotCommand.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     playCmd->add_flag("-f,--fullscreen", fullscreen, "Full screen");
     playCmd->add_flag("-w,--windowed", windowed, "In a window");
     playCmd->add_option("-s,--screensize", screensize, "Window size, WxH");
+    playCmd->add_flag("--headless", play.headless, "No window: run the game on its own clock");
+    playCmd->add_flag("--vsync,!--no-vsync", play.vsync, "Wait for the display's refresh");
 
     std::string scenarioFile;
     std::optional<std::string> reportPath;
@@ -66,6 +69,21 @@ int main(int argc, char** argv) {
     auto* authorCmd = app.add_subcommand("author", "Record a layout into a level asset");
     authorCmd->add_option("layout", layoutFile, "Layout file (JSON)")->required();
     authorCmd->add_option("-o,--out", levelOut, "Level asset to write")->required();
+
+    parkline::ScreenshotOptions shot;
+    std::string shotSize;
+    auto* shotCmd = app.add_subcommand("screenshot", "Render a scene headless to a PNG");
+    shotCmd->add_option("--scene", shot.scene, "Scene to render")->required();
+    shotCmd->add_option("--mode", shot.mode, "Mode index")->check(CLI::Range(0, 6));
+    shotCmd->add_option("--level", shot.level, "Level number")->check(CLI::Range(1, 999));
+    shotCmd->add_option("--vehicle", shot.vehicle, "Vehicle index")->check(CLI::Range(0, 10));
+    shotCmd->add_option("--at", shot.at, "Game seconds to run first")
+        ->required()
+        ->check(CLI::Range(0.0, 600.0));
+    shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+    shotCmd->add_option("--screensize", shotSize, "Image size, WxH");
+    shotCmd->add_option("--quality", shot.quality, "Graphics quality 0, 1 or 2 (default 2)")
+        ->check(CLI::Range(0, 2));
 
     double driveSeconds = 10;
     auto* driveCmd = app.add_subcommand("drive-test", "Drive the physics test level headless");
@@ -104,5 +122,14 @@ int main(int argc, char** argv) {
     if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir);
     if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
     if (*driveCmd) return parkline::runDriveTest(driveSeconds);
+    if (*shotCmd) {
+        if (!shotSize.empty() && !parseScreenSize(shotSize, shot.width, shot.height)) {
+            std::cerr << "screenshot: --screensize must be WxH between 320x240 and 7680x4320, "
+                         "got \""
+                      << shotSize << "\"\n";
+            return kBadUsage;
+        }
+        return parkline::runScreenshot(shot);
+    }
     return kBadUsage;
 }

@@ -24,8 +24,9 @@ function(parkline_layer name)
 endfunction()
 
 # One test executable per layer folder under tests/, each test a CTest entry.
+# ENVIRONMENT sets variables for every test of the folder.
 function(parkline_tests name)
-  cmake_parse_arguments(T "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPENDS;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
   if(NOT srcs)
     return()
@@ -34,6 +35,10 @@ function(parkline_tests name)
   target_link_libraries(test_${name} PRIVATE ${T_DEPENDS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(test_${name} PRIVATE
     PARKLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PARKLINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(props LABELS ${name})
+  if(T_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES LABELS ${name})
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${props})
 endfunction()

@@ -188,7 +188,7 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     GameObject& wheel = ui.element("steeringWheel", controls, {0, 0.5f}, {320, 320}, {240, 0});
     wheel.addComponent<Image>().sprite = "steeringWheel";
     GameObject& chooser =
-        ui.element("ControlsSelection", controls, {0.5f, 0}, {300, 100}, {0, -40});
+        ui.element("ControlsSelection", controls, {0.5f, 1}, {300, 100}, {0, -70});
     ui.element("ControlsBtn", chooser, {0.25f, 0.5f}, {130, 90}).addComponent<Image>();
     ui.element("ControlsWheel", chooser, {0.75f, 0.5f}, {130, 90}).addComponent<Image>();
     entry["Controls"] = &controls;

@@ -252,8 +252,10 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     GameObject* controls = need(e, "Controls");
     if (!controls) return;
     const float strip = -680.0f;
+    // Left of the parking view (top right), below the speed buttons.
+    const float column = -(1920.0f * HudContent::parkingViewShare + 90.0f);
     GameObject& button =
-        element(e, "CameraButton", *controls, {1, 0}, {120, 120}, {-390, strip + 90});
+        element(e, "CameraButton", *controls, {1, 0}, {120, 120}, {column, strip + 250});
     button.addComponent<Image>().sprite = "cameraButton";
     button.addComponent<platform::Button>().onClick([g = refOf(gm)] {
         if (auto* x = g.get()) x->Changecamaera();
@@ -263,7 +265,7 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
                                                       {"RearViewButton", 2}};
     for (size_t i = 0; i < 2; ++i) {
         GameObject& b = element(e, directions[i].first, *controls, {1, 0}, {120, 120},
-                                {-390.0f, strip + 230.0f + 140.0f * float(i)});
+                                {column, strip + 390.0f + 140.0f * float(i)});
         b.addComponent<Image>().sprite = directions[i].first;
         b.addComponent<platform::Button>().onClick([g = refOf(gm), no = directions[i].second] {
             if (auto* x = g.get()) x->ChangeCamDirection(no);

@@ -67,8 +67,9 @@ void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit&
         const char* name;
         float side, end;
     };
+    // Left is -X: the renderer shows +X on the right of a view along +Z.
     const Wheel wheels[] = {
-        {"wheelFL", 1, 1}, {"wheelFR", -1, 1}, {"wheelRL", 1, -1}, {"wheelRR", -1, -1}};
+        {"wheelFL", -1, 1}, {"wheelFR", 1, 1}, {"wheelRL", -1, -1}, {"wheelRR", 1, -1}};
     const float r = m.wheelRadius;
     auto& controller = root.addComponent<platform::VehicleController>();
     controller.maxSpeed = m.maxSpeed;

@@ -23,10 +23,12 @@ struct LightSettings {
     float fogEnd = 260.0f;
     // Half the side of the square around the view's focus that gets shadows.
     float shadowRange = 40.0f;
+    // Height of the ground that flat ground shadows fall on.
+    float groundHeight = 0.0f;
 };
 
 class Lighting : public Component {
-  public:
+public:
     std::string_view className() const override { return "Lighting"; }
     LightSettings settings;
 };

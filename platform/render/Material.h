@@ -13,7 +13,7 @@
 namespace platform {
 
 class Material {
-  public:
+public:
     Material() = default;
     explicit Material(std::string n, glm::vec4 c = glm::vec4(1.0f))
         : name(std::move(n)), color(c) {}
@@ -45,7 +45,7 @@ class Material {
 
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
 
-  private:
+private:
     bool known(std::string_view property, std::string_view expected) const;
 };
 

@@ -16,7 +16,7 @@ struct Vertex {
 };
 
 class Mesh {
-  public:
+public:
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
@@ -35,7 +35,7 @@ class Mesh {
     void touch() { ++version_; }
     size_t triangleCount() const { return indices.size() / 3; }
 
-  private:
+private:
     glm::vec3 min_{0.0f}, max_{0.0f};
     uint32_t version_ = 0;
 };

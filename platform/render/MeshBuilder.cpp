@@ -214,16 +214,23 @@ Mesh MeshBuilder::cone(float radius, float height, int segments) {
     return m;
 }
 
-Mesh MeshBuilder::plane(float width, float depth, glm::vec2 uvRepeat) {
+Mesh MeshBuilder::plane(float width, float depth, glm::vec2 uvRepeat, int segments) {
     Mesh m;
-    const float w = width * 0.5f, d = depth * 0.5f;
+    segments = std::clamp(segments, 1, 256);
     const glm::vec3 n(0, 1, 0);
-    m.addVertex({-w, 0, d}, n, {0, 0});
-    m.addVertex({w, 0, d}, n, {uvRepeat.x, 0});
-    m.addVertex({w, 0, -d}, n, {uvRepeat.x, uvRepeat.y});
-    m.addVertex({-w, 0, -d}, n, {0, uvRepeat.y});
-    m.addTriangle(0, 1, 2);
-    m.addTriangle(0, 2, 3);
+    for (int j = 0; j <= segments; ++j)
+        for (int i = 0; i <= segments; ++i) {
+            const float u = float(i) / float(segments), v = float(j) / float(segments);
+            m.addVertex({(u - 0.5f) * width, 0, (0.5f - v) * depth}, n,
+                        {u * uvRepeat.x, v * uvRepeat.y});
+        }
+    const auto row = uint32_t(segments + 1);
+    for (uint32_t j = 0; j < uint32_t(segments); ++j)
+        for (uint32_t i = 0; i < uint32_t(segments); ++i) {
+            const uint32_t a = j * row + i, b = a + 1, c = a + row, d = c + 1;
+            m.addTriangle(a, b, d);
+            m.addTriangle(a, d, c);
+        }
     m.updateBounds();
     return m;
 }

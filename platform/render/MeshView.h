@@ -11,7 +11,7 @@
 namespace platform {
 
 class MeshView : public Component {
-  public:
+public:
     MeshView() = default;
     MeshView(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat)
         : mesh(std::move(m)), material(std::move(mat)) {}
@@ -20,14 +20,16 @@ class MeshView : public Component {
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;
     bool castShadows = true;
-    // Drawn only at this graphics quality level or above (small details).
+    // Drawn only at graphics quality levels from minQuality to maxQuality
+    // (small details only high, stand-ins such as blob shadows only low).
     int minQuality = 0;
+    int maxQuality = 5;
 
     // This view's own copy of its material, made on first use, so one object
     // can be recoloured without touching the others.
     Material& ownMaterial();
 
-  private:
+private:
     bool ownsMaterial_ = false;
 };
 

@@ -93,6 +93,16 @@ std::shared_ptr<Texture> ProceduralTexture::asphalt(glm::vec4 base, uint32_t see
     });
 }
 
+std::shared_ptr<Texture> ProceduralTexture::facade(glm::vec4 wall, glm::vec4 glass, int size) {
+    return paint(size, "facade", [&](float u, float v, int, int) {
+        const bool pane = u > 0.18f && u < 0.82f && v > 0.2f && v < 0.78f;
+        const bool frame = u > 0.14f && u < 0.86f && v > 0.16f && v < 0.82f;
+        if (pane) return glm::mix(glass * 0.8f, glass * 1.25f, (v - 0.2f) / 0.58f);
+        if (frame) return glm::mix(wall, glm::vec4(1.0f), 0.6f);
+        return wall;
+    });
+}
+
 std::shared_ptr<Texture> ProceduralTexture::speckle(glm::vec4 base, float amount, uint32_t seed,
                                                     int size) {
     return paint(size, "speckle", [&](float u, float v, int x, int y) {

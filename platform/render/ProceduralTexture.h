@@ -12,7 +12,7 @@
 namespace platform {
 
 class ProceduralTexture {
-  public:
+public:
     // `count` diagonal stripe pairs across the tile.
     static std::shared_ptr<Texture> stripes(glm::vec4 a, glm::vec4 b, int count = 4,
                                             int size = 128);
@@ -26,6 +26,9 @@ class ProceduralTexture {
                                            int size = 128);
     // Speckled grey around `base`, with faint darker patches.
     static std::shared_ptr<Texture> asphalt(glm::vec4 base, uint32_t seed = 3, int size = 256);
+    // One window of a building's front per tile: wall round a framed pane
+    // that is lighter at the top.
+    static std::shared_ptr<Texture> facade(glm::vec4 wall, glm::vec4 glass, int size = 32);
     // Fine noise around `base` (grass, concrete).
     static std::shared_ptr<Texture> speckle(glm::vec4 base, float amount, uint32_t seed = 5,
                                             int size = 128);

@@ -11,7 +11,7 @@
 namespace platform {
 
 class SpriteView : public Component {
-  public:
+public:
     std::string_view className() const override { return "SpriteView"; }
 
     std::string sprite;
@@ -20,6 +20,10 @@ class SpriteView : public Component {
     glm::vec2 size{1.0f, 1.0f};
     // Drawn lit by the sun (paint on the road) or at full colour.
     bool lit = true;
+    // Drawn only at graphics quality levels from minQuality to maxQuality
+    // (a blob shadow where the sun casts none).
+    int minQuality = 0;
+    int maxQuality = 5;
 };
 
 }  // namespace platform

@@ -10,15 +10,18 @@
 namespace platform {
 
 class Texture {
-  public:
+public:
     Texture() = default;
     Texture(int width, int height, std::string name = {});
 
     std::string name;
     // Repeat (tiling paint, ground) or clamp (atlases) at the edges.
     bool repeat = true;
-    // Mipmapped linear filtering; off gives crisp nearest sampling.
+    // Linear filtering; off gives crisp nearest sampling.
     bool smooth = true;
+    // Smaller copies for surfaces seen from afar (ground, paint); atlases
+    // drawn near their own size go without.
+    bool mipmaps = true;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -32,7 +35,7 @@ class Texture {
     uint32_t version() const { return version_; }
     void touch() { ++version_; }
 
-  private:
+private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     uint32_t version_ = 0;

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Button : public Component, public PointerTarget {
-  public:
+public:
     std::string_view className() const override { return "Button"; }
 
     bool interactable = true;
@@ -44,7 +44,7 @@ class Button : public Component, public PointerTarget {
     void submit() override { click(); }
     void onDisable() override { pressed = false; }
 
-  private:
+private:
     std::vector<std::function<void()>> handlers_;
 };
 

@@ -12,7 +12,7 @@ namespace platform {
 enum class FillMethod { Horizontal, Vertical, Radial };
 
 class Image : public Component {
-  public:
+public:
     std::string_view className() const override { return "Image"; }
     // Name of the sprite shown; empty draws a plain colour rectangle.
     std::string sprite;

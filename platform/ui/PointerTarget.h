@@ -21,7 +21,7 @@ struct PointerHit {
 };
 
 class PointerTarget {
-  public:
+public:
     virtual ~PointerTarget() = default;
     // Takes presses now (interactable, enabled, shown). A target that does
     // not still blocks what lies behind it.

@@ -12,7 +12,7 @@
 namespace platform {
 
 class PressArea : public Component, public PointerTarget {
-  public:
+public:
     std::string_view className() const override { return "PressArea"; }
 
     bool held = false;
@@ -29,7 +29,7 @@ class PressArea : public Component, public PointerTarget {
     void lateUpdate() override { dragDelta = glm::vec2(0.0f); }
     void onDisable() override;
 
-  private:
+private:
     glm::vec2 last_{0.0f};
 };
 

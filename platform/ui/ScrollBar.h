@@ -12,7 +12,7 @@
 namespace platform {
 
 class ScrollBar : public Component, public PointerTarget {
-  public:
+public:
     std::string_view className() const override { return "ScrollBar"; }
 
     bool interactable = true;
@@ -36,7 +36,7 @@ class ScrollBar : public Component, public PointerTarget {
     bool adjust(int direction) override;
     void start() override { placeHandle(); }
 
-  private:
+private:
     void follow(const PointerHit& hit);
     void placeHandle();
     float value_ = 0;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class SteeringDial : public Component, public PointerTarget {
-  public:
+public:
     std::string_view className() const override { return "SteeringDial"; }
 
     // Wheel turn at full lock either way, in degrees.
@@ -34,7 +34,7 @@ class SteeringDial : public Component, public PointerTarget {
     void update() override;
     void onDisable() override;
 
-  private:
+private:
     void showAngle();
     float lastBearing_ = 0.0f;
 };

@@ -13,7 +13,7 @@ enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
 class Text : public Component {
-  public:
+public:
     std::string_view className() const override { return "Text"; }
     std::string text;
     glm::vec4 color{1, 1, 1, 1};

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Toggle : public Component, public PointerTarget {
-  public:
+public:
     std::string_view className() const override { return "Toggle"; }
 
     bool interactable = true;
@@ -35,7 +35,7 @@ class Toggle : public Component, public PointerTarget {
     void submit() override { setOn(!on_); }
     void start() override;
 
-  private:
+private:
     void showCheckmark();
     bool on_ = false;
     std::vector<std::function<void(bool)>> listeners_;

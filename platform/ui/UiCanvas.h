@@ -9,7 +9,7 @@
 namespace platform {
 
 class UiCanvas : public Component {
-  public:
+public:
     std::string_view className() const override { return "UiCanvas"; }
 
     glm::vec2 referenceSize{1920.0f, 1080.0f};

@@ -20,7 +20,7 @@ class Component;
 class Engine;
 
 class UiInput : public EngineSystem {
-  public:
+public:
     explicit UiInput(Engine& engine) : engine_(&engine) {}
 
     // Screen size the UI is laid out on; by default the device's screen.
@@ -61,7 +61,7 @@ class UiInput : public EngineSystem {
     void objectDestroyed(GameObject& object) override;
     void sceneLoaded() override { releaseAll(), clearFocus(); }
 
-  private:
+private:
     struct Hold {
         Ref<Component> target;
         Ref<GameObject> object;

@@ -27,7 +27,7 @@ struct UiNode {
 };
 
 class UiLayout {
-  public:
+public:
     static std::vector<UiNode> build(const Engine& engine, glm::vec2 screen);
 
     static glm::vec2 toScreen(const UiNode& n, glm::vec2 local);

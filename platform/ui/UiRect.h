@@ -13,7 +13,7 @@
 namespace platform {
 
 class UiRect : public Component {
-  public:
+public:
     UiRect() = default;
     UiRect(glm::vec2 anchorMin_, glm::vec2 anchorMax_, glm::vec2 size_,
            glm::vec2 pivot_ = glm::vec2(0.5f))

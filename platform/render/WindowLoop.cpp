@@ -1,0 +1,193 @@
+#include "platform/render/WindowLoop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/log/Log.h"
+#include "platform/render/GlWindow.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiInput.h"
+
+namespace platform {
+namespace {
+
+constexpr double kMinFrameSeconds = 1.0 / 144.0;
+
+std::string screenshotName(const std::string& dir) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string base = (std::filesystem::path(dir) / (std::string("parkline-") + stamp)).string();
+    std::string path = base + ".png";
+    for (int i = 2; std::filesystem::exists(path); ++i)
+        path = base + "-" + std::to_string(i) + ".png";
+    return path;
+}
+
+// Keeps the time scale the game had when the window lost the focus, and
+// gives it back on return unless the game changed it meanwhile.
+struct FocusPause {
+    Engine& engine;
+    bool enabled;
+    bool paused = false;
+    double saved = 1.0;
+    void lose() {
+        if (!enabled || paused) return;
+        paused = true;
+        saved = engine.clock().timeScale();
+        engine.clock().setTimeScale(0);
+        Log::info("Paused: the window lost the focus");
+    }
+    void gain() {
+        if (!paused) return;
+        paused = false;
+        if (engine.clock().timeScale() == 0) engine.clock().setTimeScale(saved);
+        Log::info("Resumed");
+    }
+};
+
+// Tells the game the app went to the background or came back: every live
+// component's handler bound as "foregroundChanged" runs with 1 (lost) or 0.
+void tellForeground(Engine& engine, bool lost) {
+    std::vector<Ref<Component>> listeners;
+    engine.forEachObject([&](GameObject& o) {
+        for (const auto& c : o.components())
+            if (c->activeAndEnabled() && c->handler("foregroundChanged"))
+                listeners.push_back(c->ref());
+    });
+    for (auto& r : listeners)
+        if (Component* c = r.get())
+            if (const auto* h = c->handler("foregroundChanged")) h->call(lost ? 1 : 0);
+}
+
+}  // namespace
+
+int WindowLoop::run(Engine& engine, const WindowOptions& options) {
+    GlWindow::Options wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    wo.vsync = options.vsync;
+    wo.title = options.title;
+    std::string error;
+    auto window = GlWindow::open(wo, &error);
+    if (!window) {
+        Log::error("Cannot open the game window: " + error);
+        return 1;
+    }
+    Device& device = engine.device();
+    device.graphicsDeviceName = window->rendererName();
+    device.graphicsApiName = window->apiName();
+    auto renderer = std::make_unique<Renderer>(
+        engine, Renderer::Options{{}, window->gles(), window->software()});
+    if (!engine.system<UiInput>()) engine.addSystem<UiInput>(engine);
+    Input::of(engine);
+    AudioMixer* mixer = engine.system<AudioMixer>();
+    if (!mixer) mixer = &engine.addSystem<AudioMixer>(engine, AudioMixer::Options{});
+    SdlInput input(engine);
+
+    // The screen the game sees follows the window; the game may ask for
+    // another resolution or full screen through the device.
+    bool applying = false;
+    auto syncScreen = [&] {
+        const glm::ivec2 px = window->drawableSize();
+        const glm::ivec2 pt = window->windowSize();
+        input.setDrawableSize(glm::vec2(px));
+        input.setPixelScale(pt.x > 0 ? glm::vec2(px) / glm::vec2(pt) : glm::vec2(1.0f));
+        applying = true;
+        device.setResolution(px.x, px.y, window->fullscreen());
+        applying = false;
+    };
+    auto previousHook = device.onResolutionChange;
+    device.onResolutionChange = [&](const ScreenMode& m) {
+        if (applying) return;
+        window->setFullscreen(m.fullScreen);
+        if (!m.fullScreen) window->setSize(m.width, m.height);
+        syncScreen();
+    };
+    syncScreen();
+
+    FocusPause focus{engine, options.pauseWhenUnfocused};
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    auto last = start;
+    bool running = true;
+    bool screenshot = false;
+    while (running && !engine.quitRequested() && !device.quitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (input.handle(e)) {
+                case SdlInput::Action::Quit:
+                    running = false;
+                    break;
+                case SdlInput::Action::FocusLost:
+                    if (focus.paused) break;
+                    input.releaseAll();
+                    focus.lose();
+                    if (focus.paused) {
+                        mixer->setPaused(true);
+                        tellForeground(engine, true);
+                    }
+                    break;
+                case SdlInput::Action::FocusGained:
+                    if (!focus.paused) break;
+                    tellForeground(engine, false);
+                    focus.gain();
+                    mixer->setPaused(false);
+                    break;
+                case SdlInput::Action::Resized:
+                    syncScreen();
+                    break;
+                case SdlInput::Action::Screenshot:
+                    screenshot = true;
+                    break;
+                case SdlInput::Action::ToggleFullscreen:
+                    window->setFullscreen(!window->fullscreen());
+                    syncScreen();
+                    break;
+                case SdlInput::Action::None:
+                    break;
+            }
+        }
+        const auto now = clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.step(dt);
+        const glm::ivec2 size = window->drawableSize();
+        renderer->render(size, 0);
+        if (screenshot) {
+            screenshot = false;
+            if (options.screenshotDir.empty())
+                Log::info("Screenshots are off (no folder for them)");
+            else
+                OffscreenRenderer::writePng(screenshotName(options.screenshotDir),
+                                            renderer->readPixels(size, 0), size);
+        }
+        window->swap();
+        // Without vsync, hold the frame rate to what a screen shows.
+        if (SDL_GL_GetSwapInterval() == 0) {
+            const double spent = std::chrono::duration<double>(clock::now() - now).count();
+            if (spent < kMinFrameSeconds) SDL_Delay(Uint32((kMinFrameSeconds - spent) * 1000.0));
+        }
+        if (options.seconds > 0 &&
+            std::chrono::duration<double>(clock::now() - start).count() >= options.seconds)
+            running = false;
+    }
+    input.releaseAll();
+    device.onResolutionChange = previousHook;
+    // GL objects go while the context still exists.
+    renderer.reset();
+    return 0;
+}
+
+}  // namespace platform
