@@ -3,6 +3,7 @@
 // the ratio of the two. Goal: in place costs at most a quarter of fresh.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -105,6 +106,22 @@ struct Rig {
         platform::PhysicsWorld::of(engine).sync();
         engine.step(0.0);
     }
+    // The level being played for a moment (five physics steps, untimed by
+    // the benchmarks). Bullet leaves part of a build's work to the first
+    // steps (new colliders move into its resting tree): returned, in us, as
+    // the first two steps less the next two.
+    double play() {
+        using clock = std::chrono::steady_clock;
+        auto steps = [this](int n) {
+            const auto t = clock::now();
+            for (int i = 0; i < n; ++i)
+                engine.step(platform::Clock::kFixedStep);
+            return std::chrono::duration<double, std::micro>(clock::now() - t).count();
+        };
+        const double first = steps(2), later = steps(2);
+        steps(1);
+        return std::max(0.0, first - later);
+    }
     void clear() {
         for (auto& r : loader.instantiatedProps)
             if (GameObject* o = r.get()) engine.destroyNow(*o);
@@ -126,9 +143,10 @@ void BM_LevelBuildFresh(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelBuildFresh)->Unit(benchmark::kMicrosecond);
 
-// The next level built in place right after a fresh build (the pools hold
-// what the first level placed). Arg 0: another level of the same kind (its
-// scenery counts differ, so some is created); arg 1: the same props moved.
+// The next level built in place after a fresh build was played for a moment
+// (the pools hold what the first level placed). Arg 0: another level of the
+// same kind (its scenery counts differ, so some is created); arg 1: the same
+// props moved.
 void BM_LevelBuildInPlace(benchmark::State& state) {
     Rig rig;
     const ScriptableLevel* next = state.range(0) == 0 ? &rig.b : &rig.moved;
@@ -137,6 +155,7 @@ void BM_LevelBuildInPlace(benchmark::State& state) {
         state.PauseTiming();
         rig.clear();
         rig.fresh();
+        rig.play();
         state.ResumeTiming();
         counts = rig.inPlace(next);
     }
@@ -147,11 +166,13 @@ void BM_LevelBuildInPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelBuildInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Both in one run, timed by hand on the same warm physics world: counters
-// give the two costs and the ratio.
+// Both in one run, timed by hand on the same warm physics world (the level
+// played for a moment in between, untimed): counters give the two costs and
+// the ratio; the *_deferred counters add what each build left to the first
+// physics steps after it.
 void BM_LevelBuildRatio(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
-    double fresh = 0, inPlace = 0;
+    double fresh = 0, inPlace = 0, freshDeferred = 0, inPlaceDeferred = 0;
     Rig rig;
     for (auto _ : state) {
         state.PauseTiming();
@@ -160,15 +181,26 @@ void BM_LevelBuildRatio(benchmark::State& state) {
         const auto t0 = clock::now();
         rig.fresh();
         const auto t1 = clock::now();
-        rig.inPlace();
+        state.PauseTiming();
+        freshDeferred += rig.play();
+        state.ResumeTiming();
         const auto t2 = clock::now();
+        rig.inPlace();
+        const auto t3 = clock::now();
+        state.PauseTiming();
+        inPlaceDeferred += rig.play();
+        state.ResumeTiming();
         fresh += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        inPlace += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        inPlace += std::chrono::duration<double, std::micro>(t3 - t2).count();
     }
     const double n = double(state.iterations());
     state.counters["fresh_us"] = fresh / n;
     state.counters["in_place_us"] = inPlace / n;
     state.counters["in_place_over_fresh"] = fresh > 0 ? inPlace / fresh : 0;
+    state.counters["fresh_deferred_us"] = freshDeferred / n;
+    state.counters["in_place_deferred_us"] = inPlaceDeferred / n;
+    const double all = fresh + freshDeferred;
+    state.counters["with_deferred_ratio"] = all > 0 ? (inPlace + inPlaceDeferred) / all : 0;
 }
 BENCHMARK(BM_LevelBuildRatio)->Unit(benchmark::kMicrosecond);
 

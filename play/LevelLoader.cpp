@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "world/modelData.h"
 
 namespace parkline {
@@ -43,7 +44,9 @@ platform::GameObject* LevelLoader::create(platform::Engine& engine,
     }
     platform::GameObject& o = engine.instantiate(
         *t, nullptr, platform::Pose{record.position, record.rotation, record.scale});
+    syncNumbers();
     instantiatedProps.push_back(o.ref());
+    propNumbers_.push_back(placedNumber(o, record.modelNumber));
     return &o;
 }
 
@@ -52,6 +55,7 @@ LevelLoader::Counts LevelLoader::placeFresh(platform::Engine& engine,
                                             const ScriptableLevel& level, const RoleFn& role) {
     Counts counts;
     placed.clear();
+    reserveFor(level);
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
         if (record.modelNumber == 0) continue;
@@ -59,7 +63,7 @@ LevelLoader::Counts LevelLoader::placeFresh(platform::Engine& engine,
         if (!o) continue;
         ++counts.created;
         placed.push_back({record.modelNumber, o->ref()});
-        const int32_t number = placedNumber(*o, record.modelNumber);
+        const int32_t number = propNumbers_.back();
         if (isRole(number))
             role(*o, number);
         else
@@ -76,26 +80,49 @@ size_t LevelLoader::recycle(platform::Engine& engine, platform::GameObject* ride
     }
     std::vector<platform::GameObject*> doomed;
     std::vector<ObjectRef> kept;
+    std::vector<int32_t> keptNumbers;
     kept.reserve(instantiatedProps.size());
-    for (auto& ref : instantiatedProps) {
-        platform::GameObject* o = ref.get();
+    keptNumbers.reserve(instantiatedProps.size());
+    syncNumbers();
+    for (size_t i = 0; i < instantiatedProps.size(); ++i) {
+        platform::GameObject* o = instantiatedProps[i].get();
         if (!o || o->destroyed()) continue;  // gone already: drop the entry
-        if (modelPools.count(placedNumber(*o))) {
-            kept.push_back(ref);  // hidden at the end of the rebuild unless used again
+        const int32_t number = propNumbers_[i];
+        if (modelPools.count(number)) {
+            // Hidden at the end of the rebuild unless used again.
+            kept.push_back(std::move(instantiatedProps[i]));
+            keptNumbers.push_back(number);
         } else {
             doomed.push_back(o);
         }
     }
     instantiatedProps = std::move(kept);
+    propNumbers_ = std::move(keptNumbers);
     for (platform::GameObject* o : doomed)
         engine.destroy(*o);
     return doomed.size();
 }
 
-platform::GameObject* LevelLoader::takeFromPool(std::vector<ObjectRef>& pool) {
-    while (!pool.empty()) {
-        platform::GameObject* o = pool.front().get();
-        pool.erase(pool.begin());
+void LevelLoader::reserveFor(const ScriptableLevel& level) {
+    const size_t n = level.models.size();
+    placed.reserve(n);
+    instantiatedProps.reserve(instantiatedProps.size() + n);
+    propNumbers_.reserve(instantiatedProps.size() + n);
+}
+
+void LevelLoader::syncNumbers() {
+    if (propNumbers_.size() == instantiatedProps.size()) return;
+    // The list was edited from outside: read the numbers back.
+    propNumbers_.clear();
+    for (auto& ref : instantiatedProps) {
+        platform::GameObject* o = ref.get();
+        propNumbers_.push_back(o ? placedNumber(*o) : 0);
+    }
+}
+
+platform::GameObject* LevelLoader::takeFromPool(std::vector<ObjectRef>& pool, size_t& next) {
+    while (next < pool.size()) {
+        platform::GameObject* o = pool[next++].get();
         if (o && !o->destroyed()) return o;
     }
     return nullptr;
@@ -106,17 +133,37 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
                                               const ScriptableLevel& level, const RoleFn& role) {
     Counts counts;
     placed.clear();
-    std::map<int32_t, std::vector<ObjectRef>> used;
+    reserveFor(level);
+    // Per number the level places: its pool (if any), how far this level has
+    // taken from it (in pool order) and the scenery it uses now. A handful of
+    // numbers per level: a flat list.
+    struct Use {
+        int32_t number;
+        std::vector<ObjectRef>* pool;
+        size_t next = 0;
+        std::vector<ObjectRef> used;
+    };
+    std::vector<Use> uses;
+    auto useOf = [&](int32_t number) -> Use& {
+        for (Use& u : uses)
+            if (u.number == number) return u;
+        auto pool = modelPools.find(number);
+        Use& u = uses.emplace_back(
+            Use{number, pool == modelPools.end() ? nullptr : &pool->second, 0, {}});
+        if (u.pool) u.used.reserve(u.pool->size());
+        return u;
+    };
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
         if (record.modelNumber == 0) continue;
-        auto pool = modelPools.find(record.modelNumber);
-        if (pool != modelPools.end()) {
-            if (platform::GameObject* o = takeFromPool(pool->second)) {
+        Use& use = useOf(record.modelNumber);
+        if (use.pool) {
+            if (platform::GameObject* o = takeFromPool(*use.pool, use.next)) {
+                ObjectRef& ref = (*use.pool)[use.next - 1];
                 setPose(*o, record);
                 o->setActive(true);
-                used[record.modelNumber].push_back(o->ref());
-                placed.push_back({record.modelNumber, o->ref()});
+                placed.push_back({record.modelNumber, ref});
+                use.used.push_back(std::move(ref));
                 if (record.modelNumber == kCoin && o->childCount() >= 2) {
                     o->child(0)->setActive(true);
                     o->child(1)->setActive(false);
@@ -129,19 +176,25 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
         if (!o) continue;
         ++counts.created;
         placed.push_back({record.modelNumber, o->ref()});
-        const int32_t number = placedNumber(*o, record.modelNumber);
+        const int32_t number = propNumbers_.back();
         if (isRole(number))
             role(*o, number);
         else
-            used[number].push_back(o->ref());
+            (number == use.number ? use : useOf(number)).used.push_back(o->ref());
     }
     // What is left in the pools was not used again: hidden. Numbers this level
     // uses now pool what it uses; the others keep their hidden objects.
-    for (auto& [number, pool] : modelPools)
-        for (auto& ref : pool)
-            if (platform::GameObject* o = ref.get()) o->setActive(false);
-    for (auto& [number, list] : used)
-        modelPools[number] = std::move(list);
+    for (auto& [number, pool] : modelPools) {
+        size_t from = 0;
+        for (const Use& u : uses)
+            if (u.number == number) from = u.next;
+        for (size_t k = from; k < pool.size(); ++k)
+            if (platform::GameObject* o = pool[k].get()) o->setActive(false);
+    }
+    for (Use& u : uses)
+        if (!u.used.empty()) modelPools[u.number] = std::move(u.used);
+    // Reused scenery rests where it now stands, as scenery placed fresh does.
+    if (auto* physics = engine.system<platform::PhysicsWorld>()) physics->settleMoved();
     return counts;
 }
 

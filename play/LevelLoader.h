@@ -69,11 +69,22 @@ public:
     platform::GameObject* placedFrom(int32_t number, size_t k) const;
 
 private:
-    // A copy of the record's template at its pose, or nullptr (logged).
+    // A copy of the record's template at its pose, or nullptr (logged); its
+    // number (read back from its modelData) is propNumbers_.back().
     platform::GameObject* create(platform::Engine& engine, const TemplateCatalogue& catalogue,
                                  const ScriptableLevel::Data& record, size_t index);
     static void setPose(platform::GameObject& o, const ScriptableLevel::Data& record);
-    static platform::GameObject* takeFromPool(std::vector<ObjectRef>& pool);
+    // The first live object of the pool from `next` on; `next` moves past it.
+    static platform::GameObject* takeFromPool(std::vector<ObjectRef>& pool, size_t& next);
+
+    // Room for every record of the level in the lists a build appends to.
+    void reserveFor(const ScriptableLevel& level);
+    // Brings propNumbers_ in step with instantiatedProps.
+    void syncNumbers();
+
+    // The template number of each entry of instantiatedProps, in step with it
+    // (read back from the objects if the list was edited from outside).
+    std::vector<int32_t> propNumbers_;
 };
 
 // The template number an object was placed from (its modelData), or `fallback`.

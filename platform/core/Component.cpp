@@ -59,7 +59,10 @@ void Component::stopAllRoutines() {
 }
 
 void Component::bindHandler(std::string name, std::function<void(int)> fn) {
-    if (!bindings_) bindings_ = std::make_unique<Bindings>();
+    if (!bindings_) {
+        bindings_ = std::make_unique<Bindings>();
+        bindings_->handlers.reserve(8);  // what most components bind
+    }
     bindings_->handlers.push_back({std::move(name), std::move(fn)});
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -101,6 +102,13 @@ public:
     // ---- Bindings for buttons, scene events and scenarios ----
     void bindHandler(std::string name, std::function<void(int)> fn);
     void bindHandler(std::string name, std::function<void()> fn);
+    // A handler without argument, kept as it is (no second wrapper).
+    template <class F>
+    requires std::is_invocable_v<F&>
+    void bindHandler(std::string name, F fn) {
+        bindHandler(std::move(name),
+                    std::function<void(int)>([f = std::move(fn)](int) mutable { f(); }));
+    }
     void exposeField(std::string name, std::function<FieldValue()> get);
     const Handler* handler(std::string_view name) const;
     const Field* field(std::string_view name) const;

@@ -73,6 +73,8 @@ void Engine::runStarts() {
             c->started_ = true;
             c->start();
         }
+        queue.clear();
+        if (startQueue_.empty()) startQueue_.swap(queue);  // keep the room
     }
 }
 
@@ -110,12 +112,8 @@ void Engine::refresh(Component& c) {
 }
 
 void Engine::refreshTree(GameObject& root) {
-    auto comps = root.components_;
-    for (auto& c : comps)
-        refresh(*c);
-    auto kids = root.children_;
-    for (auto& ch : kids)
-        refreshTree(*ch);
+    GameObject::forEachOfCopy(root.components_, [this](Component& c) { refresh(c); });
+    GameObject::forEachOfCopy(root.children_, [this](GameObject& ch) { refreshTree(ch); });
 }
 
 void Engine::construct(const std::function<void()>& fn) {
@@ -131,6 +129,9 @@ void Engine::construct(const std::function<void()>& fn) {
     held.swap(heldBack_);
     for (auto& r : held)
         if (Component* c = r.get()) refresh(*c);
+    // Keep the room for the next build (a template per prop of a level).
+    held.clear();
+    if (heldBack_.empty()) heldBack_.swap(held);
 }
 
 // -------------------------------------------------------------- objects
@@ -171,15 +172,16 @@ std::shared_ptr<GameObject> Engine::releaseRoot(GameObject& object) {
     return out;
 }
 
+void Engine::markDoomed(GameObject& o, std::vector<GameObject*>* all) {
+    o.doomed_ = true;
+    if (all) all->push_back(&o);
+    for (auto& ch : o.children_)
+        markDoomed(*ch, all);
+}
+
 void Engine::destroy(GameObject& object) {
     if (object.doomed_) return;
-    // Mark the subtree so destroyed() reads true at once everywhere in it.
-    std::function<void(GameObject&)> mark = [&](GameObject& o) {
-        o.doomed_ = true;
-        for (auto& ch : o.children_)
-            mark(*ch);
-    };
-    mark(object);
+    markDoomed(object, nullptr);
     doomed_.push_back(object.ref());
 }
 
@@ -193,14 +195,12 @@ void Engine::destroy(Component& component) {
 void Engine::destroyTree(GameObject& object) {
     // onDisable for the whole subtree, then onDestroy, then the systems.
     std::vector<GameObject*> all;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        o.doomed_ = true;
-        all.push_back(&o);
-        for (auto& ch : o.children_)
-            collect(*ch);
-    };
-    collect(object);
+    markDoomed(object, &all);
+    size_t count = 0;
+    for (GameObject* o : all)
+        count += o->components_.size();
     std::vector<std::shared_ptr<Component>> comps;
+    comps.reserve(count);
     for (GameObject* o : all)
         for (auto& c : o->components_)
             comps.push_back(c);
@@ -222,29 +222,50 @@ void Engine::destroyTree(GameObject& object) {
             componentsDirty_ = true;
         }
     }
-    for (GameObject* o : all)
+    for (GameObject* o : all) {
+        o->gone_ = true;
         for (auto& [type, s] : systems_)
             s->objectDestroyed(*o);
+    }
+}
+
+void Engine::unlinkChild(GameObject& object) {
+    auto& sib = object.parent_->children_;
+    std::erase_if(sib, [&](auto& p) { return p.get() == &object; });
+    object.parent_ = nullptr;
 }
 
 void Engine::destroyNow(GameObject& object) {
     auto keep = object.shared_from_this();
     destroyTree(object);
-    if (object.parent_) {
-        auto& sib = object.parent_->children_;
-        std::erase_if(sib, [&](auto& p) { return p.get() == &object; });
-        object.parent_ = nullptr;
-    } else {
+    if (object.parent_)
+        unlinkChild(object);
+    else
         releaseRoot(object);
-    }
 }
 
 void Engine::flushDestroyed() {
     while (!doomed_.empty() || !doomedComponents_.empty()) {
         std::vector<Ref<GameObject>> objs;
         objs.swap(doomed_);
-        for (auto& r : objs)
-            if (GameObject* o = r.get()) destroyNow(*o);
+        // As destroyNow one by one, but the roots leave the root list in one
+        // pass at the end (a level's worth of props would otherwise search
+        // and shift the list once each). Until then they read destroyed().
+        std::vector<std::shared_ptr<GameObject>> gone;
+        gone.reserve(objs.size());
+        bool roots = false;
+        for (auto& r : objs) {
+            GameObject* o = r.get();
+            if (!o || o->gone_) continue;  // went with a tree destroyed before it
+            gone.push_back(o->shared_from_this());
+            destroyTree(*o);
+            if (o->parent_)
+                unlinkChild(*o);
+            else
+                roots = o->leavingRoots_ = true;
+        }
+        if (roots) std::erase_if(roots_, [](const auto& p) { return p->leavingRoots_; });
+        gone.clear();
         std::vector<Ref<Component>> comps;
         comps.swap(doomedComponents_);
         for (auto& r : comps) {
@@ -274,16 +295,25 @@ void Engine::keepAcrossScenes(GameObject& object) {
     object.survives_ = true;
 }
 
+namespace {
+GameObject* findActive(GameObject& o, std::string_view name) {
+    if (!o.activeInTree()) return nullptr;
+    if (o.name() == name && !o.destroyed()) return &o;
+    for (auto& ch : o.children())
+        if (GameObject* f = findActive(*ch, name)) return f;
+    return nullptr;
+}
+
+void visit(GameObject& o, const std::function<void(GameObject&)>& fn) {
+    fn(o);
+    for (auto& ch : o.children())
+        visit(*ch, fn);
+}
+}  // namespace
+
 GameObject* Engine::find(std::string_view name) const {
-    std::function<GameObject*(GameObject&)> walk = [&](GameObject& o) -> GameObject* {
-        if (!o.activeInTree_) return nullptr;
-        if (o.name_ == name && !o.doomed_) return &o;
-        for (auto& ch : o.children_)
-            if (GameObject* f = walk(*ch)) return f;
-        return nullptr;
-    };
     for (auto& r : roots_)
-        if (GameObject* f = walk(*r)) return f;
+        if (GameObject* f = findActive(*r, name)) return f;
     return nullptr;
 }
 
@@ -304,14 +334,9 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
 }
 
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        fn(o);
-        for (auto& ch : o.children_)
-            walk(*ch);
-    };
     auto roots = roots_;
     for (auto& r : roots)
-        walk(*r);
+        visit(*r, fn);
 }
 
 // ------------------------------------------------------------- routines

@@ -143,6 +143,10 @@ private:
     void flushSceneLoad();
     void applyScene(const SceneEntry& scene);
     void destroyTree(GameObject& object);
+    void unlinkChild(GameObject& object);
+    // Marks the subtree so destroyed() reads true at once everywhere in it;
+    // collects it (depth-first) into `all` when given.
+    static void markDoomed(GameObject& object, std::vector<GameObject*>* all);
     void compactComponents();
     template <class Fn>
     void forLive(Fn&& fn);

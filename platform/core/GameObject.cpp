@@ -23,12 +23,8 @@ void GameObject::refreshActiveInTree() {
     if (now == activeInTree_) return;
     activeInTree_ = now;
     // Copies: a hook may add components or children while we walk.
-    auto comps = components_;
-    for (auto& c : comps)
-        engine_->refresh(*c);
-    auto kids = children_;
-    for (auto& ch : kids)
-        ch->refreshActiveInTree();
+    forEachOfCopy(components_, [this](Component& c) { engine_->refresh(c); });
+    forEachOfCopy(children_, [](GameObject& ch) { ch.refreshActiveInTree(); });
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {

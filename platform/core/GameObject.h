@@ -3,6 +3,7 @@
 // destroyed through the Engine; others refer to them by Ref<GameObject>.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -129,6 +130,24 @@ public:
 
 private:
     friend class Engine;
+    // Calls fn on each element of a copy of the list (a hook may add to or
+    // remove from the list meanwhile); short lists are copied on the stack.
+    template <class T, class Fn>
+    static void forEachOfCopy(const std::vector<std::shared_ptr<T>>& list, Fn&& fn) {
+        constexpr size_t kOnStack = 8;
+        const size_t n = list.size();
+        if (n > kOnStack) {
+            const auto copy = list;
+            for (const auto& p : copy)
+                fn(*p);
+            return;
+        }
+        std::array<std::shared_ptr<T>, kOnStack> copy;
+        for (size_t i = 0; i < n; ++i)
+            copy[i] = list[i];
+        for (size_t i = 0; i < n; ++i)
+            fn(*copy[i]);
+    }
     void attach(std::shared_ptr<Component> c);
     void refreshActiveInTree();
     void bumpPose();
@@ -140,6 +159,8 @@ private:
     bool activeSelf_ = true;
     bool activeInTree_ = true;
     bool doomed_ = false;
+    bool gone_ = false;          // its tree was destroyed (hooks ran)
+    bool leavingRoots_ = false;  // destroyed root, about to leave the root list
     bool survives_ = false;
     GameObject* parent_ = nullptr;
     Pose local_;

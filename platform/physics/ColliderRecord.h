@@ -42,6 +42,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> own;
     bool ownInWorld = false;
     int child = -1;                 // index in the body's compound
+    size_t slot = 0;                // index in the world's record list
     size_t staticIndex = SIZE_MAX;  // slot in the world's static list
     uint64_t stamp = 0;             // poseStamp at the last placement
     glm::vec3 builtScale{0.0f};

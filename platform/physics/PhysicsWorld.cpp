@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -152,6 +153,18 @@ uint64_t pairKey(const ColliderRecord* a, const ColliderRecord* b) {
 std::string describeObject(const Component& c) {
     return std::string(c.className()) + " on \"" + c.object().name() + "\"";
 }
+
+// Pairs a proxy with every leaf a tree query finds (the pair cache applies
+// the filter).
+struct PairWithLeaves : btDbvt::ICollide {
+    PairWithLeaves(btDbvtProxy* p, btOverlappingPairCache* c) : proxy(p), cache(c) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btDbvtProxy*>(leaf->data);
+        if (other != proxy) cache->addOverlappingPair(proxy, other);
+    }
+    btDbvtProxy* proxy;
+    btOverlappingPairCache* cache;
+};
 
 }  // namespace
 
@@ -634,6 +647,56 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A static collider put somewhere new while a level is built: moved at
+    // once and left static and asleep, as if placed there fresh. Whatever
+    // needs more (a new shape, a body, a bad pose) is placed again.
+    void settleMoved() {
+        for (ColliderRecord* r : statics) {
+            GameObject& o = *r->object;
+            const uint64_t stamp = poseStamp(&o);
+            if (stamp == r->stamp) continue;
+            const Pose w = o.worldPose();
+            // A root's body could only be its own, which claims it when added.
+            if (!w.finite() || (o.parent() && nearestBody(o)) ||
+                glm::length(glm::abs(w.scale) - r->builtScale) > 1e-5f) {
+                queue(*r);
+                continue;
+            }
+            r->stamp = stamp;
+            const Pose p = shapePose(*r, w);
+            r->own->setWorldTransform(bt(p.position, p.rotation));
+            moveStaticProxy(*r->own);
+        }
+    }
+
+    // Bullet's own path (updateSingleAabb) takes a resting proxy out of the
+    // broadphase's fixed tree into the moving one and searches both trees
+    // for pairs. A static collider pairs with bodies only, and those sit in
+    // the moving tree (a sleeping body searches both when it wakes), so it
+    // is updated where it is and the moving tree alone is searched. Proxies
+    // not in the fixed tree (new or moving) take Bullet's path.
+    void moveStaticProxy(btCollisionObject& o) {
+        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+        if (!proxy || proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+            world.updateSingleAabb(&o);
+            return;
+        }
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        lo -= margin;
+        hi += margin;
+        btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+        broadphase.m_sets[btDbvtBroadphase::FIXED_SET].update(proxy->leaf, volume);
+        proxy->m_aabbMin = lo;
+        proxy->m_aabbMax = hi;
+        broadphase.m_needcleanup = true;  // pairs it left are dropped by the broadphase
+        btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+        PairWithLeaves found(proxy, broadphase.getOverlappingPairCache());
+        moving.collideTV(moving.m_root, volume, found);
+    }
+
     void writeBack() {
         for (auto& bp : bodies) {
             BodyRecord& b = *bp;
@@ -931,6 +994,10 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
 void PhysicsWorld::sync() {
     impl_->sync();
 }
+
+void PhysicsWorld::settleMoved() {
+    impl_->settleMoved();
+}
 size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
 }
@@ -1052,6 +1119,7 @@ void PhysicsWorld::attach(Collider& collider) {
     rec->collider = &collider;
     rec->object = &collider.object();
     collider.record_ = rec.get();
+    rec->slot = impl_->colliders.size();
     impl_->queue(*rec);
     impl_->colliders.push_back(std::move(rec));
 }
@@ -1062,10 +1130,17 @@ void PhysicsWorld::detach(Collider& collider) {
     Impl& m = *impl_;
     m.endPairs(*r);
     m.unplace(*r);
-    std::erase(m.dirtyColliders, r);
+    if (r->queued) std::erase(m.dirtyColliders, r);
     std::erase(m.retry, r);
     collider.record_ = nullptr;
-    std::erase_if(m.colliders, [&](auto& p) { return p.get() == r; });
+    // Swap with the last record: the list's order means nothing.
+    auto& list = m.colliders;
+    const size_t slot = r->slot;
+    if (slot != list.size() - 1) {
+        std::swap(list[slot], list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
 }
 
 void PhysicsWorld::colliderChanged(Collider& collider, bool) {

@@ -49,6 +49,12 @@ public:
     // Brings Bullet up to date with bodies and colliders changed since the
     // last step. The step does it; queries and body reads call it too.
     void sync();
+    // Static colliders whose objects were put somewhere new since they were
+    // placed go there at once and stay static and asleep, as if placed there
+    // fresh: for props placed again while a level is built. Without it a
+    // static collider moved by game code follows at the next step and from
+    // then on counts as moving (kept awake, it wakes what rests on it).
+    void settleMoved();
 
     size_t bodyCount() const;
     size_t colliderCount() const;

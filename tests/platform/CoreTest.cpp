@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,40 @@ TEST(Core, WeakHandleReadsEmptyAfterDestruction) {
     EXPECT_FALSE(ro);
     EXPECT_FALSE(rc);
     EXPECT_EQ(comp.get(), nullptr);
+}
+
+// Many objects destroyed in one frame (a level's props): each component is
+// disabled and destroyed once, whatever the order of parent and child, and
+// the roots left keep their order.
+TEST(Core, ObjectsDestroyedInOneFrameGoOnceAndRootsKeepOrder) {
+    for (bool childFirst : {false, true}) {
+        TestEngine t;
+        std::vector<std::string> journal;
+        auto& keepA = t.engine.createObject("keepA");
+        auto& parent = t.engine.createObject("parent");
+        auto& child = t.engine.createObject("child", &parent);
+        auto& keepB = t.engine.createObject("keepB");
+        auto& lone = t.engine.createObject("lone");
+        parent.addComponent<Probe>(&journal, "p");
+        child.addComponent<Probe>(&journal, "c");
+        lone.addComponent<Probe>(&journal, "l");
+        t.frames(1);
+        journal.clear();
+        if (childFirst) t.engine.destroy(child);
+        t.engine.destroy(parent);
+        t.engine.destroy(child);
+        t.engine.destroy(lone);
+        t.frames(1);
+        const auto count = [&](const std::string& e) {
+            return std::count(journal.begin(), journal.end(), e);
+        };
+        for (const char* e : {"p.disable", "p.destroy", "c.disable", "c.destroy", "l.destroy"})
+            EXPECT_EQ(count(e), 1) << e << (childFirst ? " (child first)" : "");
+        ASSERT_EQ(t.engine.roots().size(), 2u);
+        EXPECT_EQ(t.engine.roots()[0].get(), &keepA);
+        EXPECT_EQ(t.engine.roots()[1].get(), &keepB);
+        EXPECT_EQ(t.engine.findAny("child"), nullptr);
+    }
 }
 
 TEST(Core, SceneLoadReplacesObjectsAtEndOfFrameAndKeepsSurvivors) {

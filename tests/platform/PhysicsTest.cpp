@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -339,6 +341,44 @@ TEST(Physics, RaycastHitsSolidsAndOnlyOptionallyTriggers) {
     EXPECT_EQ(hit.object->name(), "Zone");
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 5, hit));
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 5, hit));
+}
+
+// A static prop put somewhere new (a level rebuilt in place) is met there,
+// by a body driving into it or one resting (awake) where it now stands, and
+// never where it was. Settled at once it stays static; left to the step it
+// follows as a moving collider (kinematic, awake).
+TEST(Physics, MovedStaticPropIsMetWhereItNowStands) {
+    struct Case {
+        bool settle;
+        float start, speed;
+    };
+    for (const Case c :
+         {Case{true, -3, 2}, Case{true, 2.6f, 0}, Case{false, -3, 2}, Case{false, 2.6f, 0}}) {
+        const std::string which = std::string(c.settle ? "settled" : "stepped") +
+                                  (c.speed > 0 ? ", driving" : ", resting");
+        TestEngine t;
+        GameObject& wall = box(t, "Wall", {0, 0, 40}, {1, 2, 2}, false, "barrier");
+        Slider s = slider(t, {c.start, 0, 0}, c.speed);
+        t.frames(5, kStep);  // the wall has settled in the broadphase
+        wall.setLocalPosition({3, 0, 0});
+        auto& world = PhysicsWorld::of(t.engine);
+        if (c.settle)
+            world.settleMoved();
+        else
+            t.frames(1, kStep);
+        RaycastHit hit;
+        ASSERT_TRUE(world.raycast({-10, 0.8f, 0}, {1, 0, 0}, 20, hit)) << which;
+        EXPECT_EQ(hit.object->name(), "Wall") << which;
+        EXPECT_FALSE(world.raycast({-10, 0.8f, 40}, {1, 0, 0}, 20, hit)) << which;
+        t.frames(200, kStep);
+        EXPECT_EQ(s.log->count("start", "barrier"), 1) << which;
+        EXPECT_LT(s.object->position().x, 2.5f) << which;
+        int kinematic = 0;
+        const auto& objects = world.bulletWorld().getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            kinematic += objects[i]->isKinematicObject();
+        EXPECT_EQ(kinematic, c.settle ? 0 : 1) << which;
+    }
 }
 
 TEST(Physics, MaterialBouncinessIsExchangeableWhileRunning) {

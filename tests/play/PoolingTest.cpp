@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "tests/play/PlayFixture.h"
 
 using namespace play_test;
@@ -113,6 +117,30 @@ TEST(Pooling, ReusedSceneryTakesTheRecordsPose) {
     EXPECT_EQ(cone->position(), glm::vec3(7, 0, 9));
     EXPECT_NEAR(glm::dot(cone->rotation(), moved.rotation), 1.0f, 1e-6f);
     EXPECT_EQ(cone->localScale(), glm::vec3(2));
+}
+
+// The physics sees reused scenery where the new level put it as soon as the
+// level is built, and it rests there as scenery placed fresh does.
+TEST(Pooling, ReusedSceneryIsSolidWhereItNowStandsAtOnce) {
+    constexpr int32_t Crate = 77;
+    LoaderRig rig;
+    rig.scene.catalogue.add(Crate, "crate", [](GameObject& r) {
+        r.addComponent<platform::BoxCollider>().setSize({1, 1, 1});
+    });
+    rig.fresh(level({rec(Crate, {1, 0, 3})}));
+    rig.scene.t.frames(5, 1.0 / 50.0);  // the level is played
+    rig.loader.recycle(rig.scene.t.engine, nullptr);
+    rig.loader.placeInPlace(rig.scene.t.engine, rig.scene.catalogue, level({rec(Crate, {7, 0, 9})}),
+                            rig.role());
+    auto& world = platform::PhysicsWorld::of(rig.scene.t.engine);
+    platform::RaycastHit hit;
+    EXPECT_TRUE(world.raycast({7, 5, 9}, {0, -1, 0}, 10, hit));
+    EXPECT_FALSE(world.raycast({1, 5, 3}, {0, -1, 0}, 10, hit));
+    rig.scene.t.frames(5, 1.0 / 50.0);
+    const auto& objects = world.bulletWorld().getCollisionObjectArray();
+    ASSERT_EQ(objects.size(), 1);
+    EXPECT_TRUE(objects[0]->isStaticObject());
+    EXPECT_FALSE(objects[0]->isActive());
 }
 
 TEST(Pooling, DestroyedEntriesAreSkippedNeverUsed) {
