@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/log/Log.h"
 
@@ -58,9 +59,11 @@ bool spawnBrowser(const std::string& url) {
     char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    // Reap in the background so no zombie stays; xdg-open returns quickly.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reaped in the background so no zombie stays while the game runs.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 
