@@ -50,6 +50,20 @@ platform::GameObject* LevelLoader::create(platform::Engine& engine,
     return &o;
 }
 
+platform::GameObject* LevelLoader::placeNew(platform::Engine& engine,
+                                            const TemplateCatalogue& catalogue,
+                                            const ScriptableLevel::Data& record, size_t index,
+                                            const RoleFn& role, Counts& counts) {
+    platform::GameObject* o = create(engine, catalogue, record, index);
+    if (!o) return nullptr;
+    ++counts.created;
+    placed.push_back({record.modelNumber, o->ref()});
+    const int32_t number = propNumbers_.back();
+    if (!isRole(number)) return o;
+    role(*o, number);
+    return nullptr;
+}
+
 LevelLoader::Counts LevelLoader::placeFresh(platform::Engine& engine,
                                             const TemplateCatalogue& catalogue,
                                             const ScriptableLevel& level, const RoleFn& role) {
@@ -59,15 +73,8 @@ LevelLoader::Counts LevelLoader::placeFresh(platform::Engine& engine,
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
         if (record.modelNumber == 0) continue;
-        platform::GameObject* o = create(engine, catalogue, record, i);
-        if (!o) continue;
-        ++counts.created;
-        placed.push_back({record.modelNumber, o->ref()});
-        const int32_t number = propNumbers_.back();
-        if (isRole(number))
-            role(*o, number);
-        else
-            modelPools[number].push_back(o->ref());
+        if (platform::GameObject* o = placeNew(engine, catalogue, record, i, role, counts))
+            modelPools[propNumbers_.back()].push_back(o->ref());
     }
     return counts;
 }
@@ -172,15 +179,10 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
                 continue;
             }
         }
-        platform::GameObject* o = create(engine, catalogue, record, i);
-        if (!o) continue;
-        ++counts.created;
-        placed.push_back({record.modelNumber, o->ref()});
-        const int32_t number = propNumbers_.back();
-        if (isRole(number))
-            role(*o, number);
-        else
+        if (platform::GameObject* o = placeNew(engine, catalogue, record, i, role, counts)) {
+            const int32_t number = propNumbers_.back();
             (number == use.number ? use : useOf(number)).used.push_back(o->ref());
+        }
     }
     // What is left in the pools was not used again: hidden. Numbers this level
     // uses now pool what it uses; the others keep their hidden objects.

@@ -71,6 +71,11 @@ public:
 private:
     // A copy of the record's template at its pose, or nullptr (logged); its
     // number (read back from its modelData) is propNumbers_.back().
+    // Creates a prop for `record` and lists it in `placed`; a role object is
+    // handed to `role`. Returns the object only when it is scenery to pool.
+    platform::GameObject* placeNew(platform::Engine& engine, const TemplateCatalogue& catalogue,
+                                   const ScriptableLevel::Data& record, size_t index,
+                                   const RoleFn& role, Counts& counts);
     platform::GameObject* create(platform::Engine& engine, const TemplateCatalogue& catalogue,
                                  const ScriptableLevel::Data& record, size_t index);
     static void setPose(platform::GameObject& o, const ScriptableLevel::Data& record);
