@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Parkline: a 3D car-parking and driving game"};
     app.set_version_flag("-v,--version", std::string("parkline ") + PARKLINE_VERSION);
     app.require_subcommand(0, 1);
+    app.fallthrough();  // global options may also follow the verb
     std::optional<std::string> dataDir;
     app.add_option("--data-dir", dataDir, "Folder for saves, log and screenshots");
     parkline::DeviceOverrides device;
