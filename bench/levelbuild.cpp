@@ -7,6 +7,8 @@
 #include <chrono>
 #include <random>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+
 #include "content/GameCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -89,13 +91,33 @@ struct Rig {
         loader.placeFresh(engine, parkline::GameCatalogue::get(), a, role());
         frame();
     }
+    // Where an in-place build's time goes, summed over the builds timed.
+    struct Split {
+        double recycle = 0, place = 0, physics = 0, endOfFrame = 0;
+        int builds = 0;
+    } split;
     LevelLoader::Counts inPlace(const ScriptableLevel* next = nullptr) {
+        using clock = std::chrono::steady_clock;
+        auto us = [](clock::time_point from, clock::time_point to) {
+            return std::chrono::duration<double, std::micro>(to - from).count();
+        };
         path = nullptr;
+        const auto t0 = clock::now();
         const size_t destroyed = loader.recycle(engine, nullptr);
+        const auto t1 = clock::now();
         auto counts =
             loader.placeInPlace(engine, parkline::GameCatalogue::get(), next ? *next : b, role());
         counts.destroyed = destroyed;
-        frame();  // the previous level's role objects go here
+        const auto t2 = clock::now();
+        platform::PhysicsWorld::of(engine).sync();
+        const auto t3 = clock::now();
+        engine.step(0.0);  // the previous level's role objects go here
+        const auto t4 = clock::now();
+        split.recycle += us(t0, t1);
+        split.place += us(t1, t2);
+        split.physics += us(t2, t3);
+        split.endOfFrame += us(t3, t4);
+        ++split.builds;
         return counts;
     }
     // What a build costs beyond placing: its colliders brought into the
@@ -169,11 +191,17 @@ BENCHMARK(BM_LevelBuildInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // Both in one run, timed by hand on the same warm physics world (the level
 // played for a moment in between, untimed): counters give the two costs and
 // the ratio; the *_deferred counters add what each build left to the first
-// physics steps after it.
+// physics steps after it, and split_* where the in-place time goes. Arg 0:
+// another level (as BM_LevelBuildInPlace/0); 1: the same props moved; 2: the
+// same level again, where nothing moves and only role objects are remade
+// (the least an in-place build can cost).
 void BM_LevelBuildRatio(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     double fresh = 0, inPlace = 0, freshDeferred = 0, inPlaceDeferred = 0;
     Rig rig;
+    const ScriptableLevel* next = state.range(0) == 0   ? &rig.b
+                                  : state.range(0) == 1 ? &rig.moved
+                                                        : &rig.a;
     for (auto _ : state) {
         state.PauseTiming();
         rig.clear();
@@ -185,7 +213,7 @@ void BM_LevelBuildRatio(benchmark::State& state) {
         freshDeferred += rig.play();
         state.ResumeTiming();
         const auto t2 = clock::now();
-        rig.inPlace();
+        rig.inPlace(next);
         const auto t3 = clock::now();
         state.PauseTiming();
         inPlaceDeferred += rig.play();
@@ -201,7 +229,50 @@ void BM_LevelBuildRatio(benchmark::State& state) {
     state.counters["in_place_deferred_us"] = inPlaceDeferred / n;
     const double all = fresh + freshDeferred;
     state.counters["with_deferred_ratio"] = all > 0 ? (inPlace + inPlaceDeferred) / all : 0;
+    const double builds = std::max(1, rig.split.builds);
+    state.counters["split_recycle_us"] = rig.split.recycle / builds;
+    state.counters["split_place_us"] = rig.split.place / builds;
+    state.counters["split_physics_us"] = rig.split.physics / builds;
+    state.counters["split_end_of_frame_us"] = rig.split.endOfFrame / builds;
 }
-BENCHMARK(BM_LevelBuildRatio)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBuildRatio)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The least the physics can take to move the reused scenery: Bullet's own
+// tree update for as many resting colliders as the in-place build above
+// moves, in a tree holding as many as the first level placed (boxes of prop
+// size over the same ground), without any of the game's work around it.
+void BM_BareBulletMoves(benchmark::State& state) {
+    size_t leaves = 0, moves = 0;
+    {
+        Rig rig;
+        rig.fresh();
+        leaves = platform::PhysicsWorld::of(rig.engine).colliderCount();
+        rig.play();
+        moves = rig.inPlace(&rig.moved).reused;
+    }
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-80.0f, 80.0f), size(0.5f, 3.0f);
+    auto box = [&] {
+        const btVector3 c(coord(rng), size(rng), coord(rng));
+        const btVector3 h(size(rng), size(rng), size(rng));
+        return btDbvtVolume::FromMM(c - h, c + h);
+    };
+    btDbvt tree;
+    std::vector<btDbvtNode*> nodes;
+    for (size_t i = 0; i < leaves; ++i)
+        nodes.push_back(tree.insert(box(), nullptr));
+    std::vector<btDbvtVolume> targets(moves);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& v : targets)
+            v = box();
+        state.ResumeTiming();
+        for (size_t i = 0; i < moves; ++i)
+            tree.update(nodes[i], targets[i]);
+    }
+    state.counters["leaves"] = double(leaves);
+    state.counters["moves"] = double(moves);
+}
+BENCHMARK(BM_BareBulletMoves)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

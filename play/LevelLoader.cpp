@@ -27,6 +27,11 @@ bool LevelLoader::isRole(int32_t number) {
 
 void LevelLoader::setPose(platform::GameObject& o, const ScriptableLevel::Data& record) {
     platform::Pose world = o.worldPose();
+    // A prop reused where it already stands (a border wall both levels share)
+    // is left alone, so the physics has nothing to move.
+    if (world.position == record.position && world.rotation == record.rotation &&
+        o.localScale() == record.scale)
+        return;
     world.position = record.position;
     world.rotation = record.rotation;
     o.setWorldPose(world);
