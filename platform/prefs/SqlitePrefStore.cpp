@@ -15,6 +15,17 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
+// Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict)
+// for a literal added to a string made from a string_view.
+std::string quoted(std::string_view key) {
+    std::string s;
+    s.reserve(key.size() + 2);
+    s += '"';
+    s += key;
+    s += '"';
+    return s;
+}
+
 constexpr int kCheckpointPages = 256;
 constexpr std::chrono::milliseconds kCheckpointPeriod{1000};
 const char* const kCompanions[] = {"-wal", "-shm"};
@@ -132,13 +143,13 @@ void SqlitePrefStore::writeFailed(std::string_view what) {
 
 void SqlitePrefStore::setInt(std::string_view key, int32_t value) {
     map_.set(key, value);
-    if (!groupFailed_ && !db_->put(key, value)) writeFailed("\"" + std::string(key) + "\"");
+    if (!groupFailed_ && !db_->put(key, value)) writeFailed(quoted(key));
 }
 
 void SqlitePrefStore::deleteKey(std::string_view key) {
     map_.erase(key);
     if (!groupFailed_ && !db_->remove(key)) {
-        writeFailed("the removal of \"" + std::string(key) + "\"");
+        writeFailed("the removal of " + quoted(key));
     }
 }
 
