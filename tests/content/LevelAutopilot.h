@@ -1,0 +1,96 @@
+// A test driver for the running level: it follows the path points, then parks
+// in each bay in turn, using only the player's driving controls.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Engine;
+class GameObject;
+class VehicleController;
+}  // namespace platform
+
+namespace parkline {
+class GameplayManager;
+}
+
+namespace content_test {
+
+// Steers along the route with pure pursuit and, among a fan of constant-lock
+// arcs, takes the one nearest that steer that keeps the car's footprint clear
+// of every solid prop; with no clear arc ahead it backs up on opposite lock.
+class LevelAutopilot {
+public:
+    // Reads the route (path points and bays) and the solid props of the level
+    // `gm` is running; the car must already be spawned.
+    LevelAutopilot(platform::Engine& engine, parkline::GameplayManager& gm);
+
+    // Sets the controls for the next frame from the car's current state.
+    void steer();
+    // Lets go of every control.
+    void release();
+
+    // Where the car is on its route, for failure messages.
+    std::string describe() const;
+
+    // A box on the ground: centre, unit axes, half extents.
+    struct Box {
+        glm::vec2 centre{0}, x{1, 0}, z{0, 1};
+        glm::vec2 half{0};
+    };
+
+private:
+    struct Stop {
+        size_t point = 0;      // index of the bay's middle in the route
+        glm::vec2 centre{0};   // middle of the inner area
+        glm::vec2 axis{0, 1};  // the way in, along the bay
+    };
+    struct Pose2 {
+        glm::vec2 centre{0};
+        float heading = 0;  // radians, 0 along +z, positive towards +x
+    };
+
+    void readPath();
+    void readObstacles();
+    void readCar();
+    void addBays();
+    // Arc length of `p` projected on the route near the current segment.
+    float progressOf(glm::vec2 p);
+    // The route point at arc length `s`, carried on straight past the next stop.
+    glm::vec2 pointAt(float s) const;
+    const Stop* nextStop() const;
+    // Whether the footprint, grown by `margin`, stays clear along `length`
+    // metres of the arc of steer `u` (backwards for negative lengths).
+    bool clearArc(const Pose2& from, float u, float length, float margin) const;
+    bool clearAt(const Pose2& p, float margin) const;
+    // The clear steer nearest `wanted`; NaN when none. Tells the margin kept and
+    // how far ahead the arc was checked.
+    float chooseForward(const Pose2& at, float wanted, float horizon, float* margin,
+                        float* look) const;
+    void hold(int gear, float steer, float wantedKmh);
+
+    platform::Engine& engine_;
+    parkline::GameplayManager& gm_;
+    platform::GameObject& car_;
+    platform::VehicleController* controller_ = nullptr;
+    bool truck_ = false;
+    glm::vec2 footprint_{1.9f, 4.3f};  // width, length
+    float wheelbase_ = 3.2f;
+    float lock_ = 0.7f;  // radians at full steer
+    std::vector<glm::vec2> route_;
+    std::vector<float> length_;  // arc length at each route point
+    std::vector<Stop> stops_;
+    std::vector<Box> obstacles_;
+    std::vector<const Box*> near_;
+    int nearAge_ = 1000;
+    size_t segment_ = 0;
+    float progress_ = 0;
+    // Backing up: how far is still to go, and on which lock.
+    float reverseLeft_ = 0;
+    float reverseSteer_ = 0;
+    glm::vec2 reverseFrom_{0};
+};
+
+}  // namespace content_test
