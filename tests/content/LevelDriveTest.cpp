@@ -5,16 +5,15 @@
 #include <ostream>
 #include <string>
 
-#include "content/GameScene.h"
 #include "platform/log/Log.h"
 #include "play/GameplayManager.h"
 #include "tests/content/LevelAutopilot.h"
 #include "tests/platform/TestEngine.h"
+#include "tests/play/DesignedLevelStart.h"
 
 namespace {
 
 using parkline::GameplayManager;
-using parkline::LevelPhase;
 
 struct LevelRef {
     int mode, level;
@@ -42,17 +41,8 @@ TEST_P(LevelDrive, ReachesEveryBayWithoutAHit) {
     platform::Log::setConsole(false);
     const LevelRef ref = GetParam();
     testing_support::TestEngine t;
-    t.device.online = false;
-    t.prefs.setInt("mode", ref.mode);
-    t.prefs.setInt("CurrentLevel", ref.level);
-    t.prefs.setInt("hits", 4);
-    t.engine.setBuildList({parkline::GameScene::entry()});
-    t.engine.loadSceneNow("GameScene");
-    auto* gm = t.engine.findComponent<GameplayManager>(true);
-    ASSERT_NE(gm, nullptr);
-    for (double s = 0; s < kFlyInLimit && gm->phase() != LevelPhase::Running; s += kFrame)
-        t.frames(1);
-    ASSERT_EQ(gm->phase(), LevelPhase::Running) << "the fly-in did not end";
+    GameplayManager* gm = testing_support::startDesignedLevel(t, ref.mode, ref.level, kFlyInLimit);
+    ASSERT_NE(gm, nullptr) << "no running level";
     ASSERT_NE(gm->currentVehicle.get(), nullptr);
     ASSERT_GE(gm->totalParkingAreas, 1);
 

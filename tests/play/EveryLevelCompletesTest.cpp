@@ -3,13 +3,13 @@
 // handling, and the last bay completes the level.
 #include <gtest/gtest.h>
 
-#include "content/GameScene.h"
 #include "content/GameSceneScenarioSteps.h"
 #include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
 #include "tests/platform/TestEngine.h"
+#include "tests/play/DesignedLevelStart.h"
 #include "world/ModeTable.h"
 
 namespace {
@@ -50,16 +50,8 @@ TEST(EveryLevel, ParkingInEachBayInTurnCompletesIt) {
     for (const LevelRef& ref : levels) {
         SCOPED_TRACE(testing::Message() << "mode " << ref.mode << " level " << ref.level);
         testing_support::TestEngine t;
-        t.device.online = false;
-        t.prefs.setInt("mode", ref.mode);
-        t.prefs.setInt("CurrentLevel", ref.level);
-        t.prefs.setInt("hits", 4);
-        t.engine.setBuildList({parkline::GameScene::entry()});
-        t.engine.loadSceneNow("GameScene");
-        auto* gm = t.engine.findComponent<GameplayManager>(true);
-        ASSERT_NE(gm, nullptr);
-        ASSERT_TRUE(runUntil(t, 20, [&] { return gm->phase() == LevelPhase::Running; }))
-            << "phase " << levelPhaseName(gm->phase());
+        auto* gm = testing_support::startDesignedLevel(t, ref.mode, ref.level);
+        ASSERT_NE(gm, nullptr) << "no running level";
         const int bays = gm->totalParkingAreas;
         ASSERT_GE(bays, 1);
         const int hitsBefore = gm->crash;
