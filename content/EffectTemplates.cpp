@@ -26,9 +26,6 @@ using platform::MeshBuilder;
 
 constexpr glm::vec4 kBlue{0.1f, 0.3f, 1.0f, 1};
 constexpr glm::vec4 kRed{1.0f, 0.1f, 0.1f, 1};
-constexpr glm::vec4 kSteel{0.35f, 0.37f, 0.40f, 1};
-constexpr glm::vec4 kConcrete{0.62f, 0.62f, 0.60f, 1};
-constexpr glm::vec4 kOrange{0.95f, 0.45f, 0.05f, 1};
 constexpr glm::vec4 kStripes{0.95f, 0.95f, 0.95f, 1};
 constexpr glm::vec4 kArrowPaint{1.0f, 0.9f, 0.2f, 1};
 
@@ -49,8 +46,8 @@ GameObject& lamp(GameObject& parent, const char* name, float x, const glm::vec4&
 
 void buildPoliceLights(GameObject& root) {
     hittable(root, 3.2f);
-    PropKit::boxPart(root, "post", {0, 1.5f, 0}, {0.2f, 3.0f, 0.2f}, "lamp post", kSteel);
-    PropKit::boxPart(root, "bar", {0, 2.95f, 0}, {1.4f, 0.1f, 0.3f}, "lamp post", kSteel);
+    PropKit::boxPart(root, "post", {0, 1.5f, 0}, {0.2f, 3.0f, 0.2f}, "lamp post", PropKit::steel);
+    PropKit::boxPart(root, "bar", {0, 2.95f, 0}, {1.4f, 0.1f, 0.3f}, "lamp post", PropKit::steel);
     PropKit::solid(root, {0, 1.5f, 0}, {0.3f, 3.0f, 0.3f});
     auto& lights = root.addComponent<policeLightsControl>();
     lights.BlueLights = lamp(root, "BlueLights", -0.4f, kBlue).ref();
@@ -62,8 +59,8 @@ void buildPoliceLights(GameObject& root) {
 void buildSeeThroughWall(GameObject& root) {
     const glm::vec3 size{4.0f, 3.0f, 0.3f};
     hittable(root, size.y);
-    GameObject& wall =
-        PropKit::boxPart(root, "wall", {0, size.y * 0.5f, 0}, size, "see-through wall", kConcrete);
+    GameObject& wall = PropKit::boxPart(root, "wall", {0, size.y * 0.5f, 0}, size,
+                                        "see-through wall", PropKit::concrete);
     PropKit::solid(wall, {0, 0, 0}, size);
 }
 
@@ -72,7 +69,8 @@ void buildConeModel(GameObject& root) {
     hittable(root, size.y);
     PropKit::part(
         root, "mesh", {0, size.y * 0.45f, 0}, "spawned cone",
-        [size] { return MeshBuilder::cone(size.x * 0.5f, size.y * 0.9f); }, "cone", kOrange);
+        [size] { return MeshBuilder::cone(size.x * 0.5f, size.y * 0.9f); }, "cone",
+        PropKit::orange);
     PropKit::solid(root, {0, size.y * 0.5f, 0}, size);
 }
 
@@ -84,7 +82,7 @@ void buildOpeningBarrier(GameObject& root) {
     const float width = 4.0f;
     hittable(root, 1.2f);
     PropKit::boxPart(root, "post", {-width * 0.5f, 0.6f, 0}, {0.3f, 1.2f, 0.3f}, "barrier post",
-                     kSteel);
+                     PropKit::steel);
     GameObject& hinge = PropKit::anchor(root, "hinge", {-width * 0.5f, 1.0f, 0});
     PropKit::boxPart(hinge, "arm", {width * 0.5f, 0, 0}, {width, 0.12f, 0.12f}, "barrier arm",
                      kStripes);

@@ -15,6 +15,12 @@ namespace parkline {
 
 class PropKit {
 public:
+    // Colours of materials several templates share ("lamp post", "cone", ...):
+    // a shared material takes the colour it is first made with.
+    static constexpr glm::vec4 steel{0.35f, 0.37f, 0.40f, 1};
+    static constexpr glm::vec4 concrete{0.62f, 0.62f, 0.60f, 1};
+    static constexpr glm::vec4 orange{0.95f, 0.45f, 0.05f, 1};
+
     // One mesh per key, built on first use and shared by every copy.
     static std::shared_ptr<platform::Mesh> mesh(const std::string& key,
                                                 const std::function<platform::Mesh()>& make);

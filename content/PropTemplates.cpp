@@ -28,10 +28,7 @@ using platform::MeshBuilder;
 
 constexpr glm::vec4 red{0.80f, 0.12f, 0.10f, 1};
 constexpr glm::vec4 white{0.92f, 0.92f, 0.90f, 1};
-constexpr glm::vec4 concrete{0.62f, 0.62f, 0.60f, 1};
-constexpr glm::vec4 orange{0.95f, 0.45f, 0.05f, 1};
 constexpr glm::vec4 yellow{0.98f, 0.80f, 0.10f, 1};
-constexpr glm::vec4 steel{0.35f, 0.37f, 0.40f, 1};
 constexpr glm::vec4 gold{1.00f, 0.78f, 0.15f, 1};
 
 // ---------------------------------------------------------------- scenery
@@ -96,7 +93,14 @@ const Scenery scenery[] = {
      "",
      true,
      boxLook},
-    {25, "Container Orange", {6.0f, 2.6f, 2.4f}, "Container Orange", orange, "", true, boxLook},
+    {25,
+     "Container Orange",
+     {6.0f, 2.6f, 2.4f},
+     "Container Orange",
+     PropKit::orange,
+     "",
+     true,
+     boxLook},
     {27, "Container Yellow", {6.0f, 2.6f, 2.4f}, "Container Yellow", yellow, "", true, boxLook},
     {74,
      "Container Green",
@@ -106,11 +110,11 @@ const Scenery scenery[] = {
      "",
      true,
      boxLook},
-    {30, "Cone", {0.45f, 0.75f, 0.45f}, "cone", orange, "", true, coneLook},
-    {31, "Wall", {4.0f, 2.0f, 0.3f}, "wall", concrete, "", true, boxLook},
+    {30, "Cone", {0.45f, 0.75f, 0.45f}, "cone", PropKit::orange, "", true, coneLook},
+    {31, "Wall", {4.0f, 2.0f, 0.3f}, "wall", PropKit::concrete, "", true, boxLook},
     // Kerbs are driven over: a bump, never a hit.
     {32, "Kerb", {2.0f, 0.15f, 0.3f}, "kerb", white, "ignore", false, boxLook},
-    {33, "Lamp Post", {0.3f, 5.0f, 0.3f}, "lamp post", steel, "", true, lampLook},
+    {33, "Lamp Post", {0.3f, 5.0f, 0.3f}, "lamp post", PropKit::steel, "", true, lampLook},
 };
 
 void buildScenery(GameObject& root, const Scenery& s) {
@@ -227,13 +231,13 @@ void buildCameraAnchor(GameObject& root) {
 void buildPlatform(GameObject& root, glm::vec3 deckSize, bool round) {
     auto& mp = root.addComponent<MovingPlatform>();
     auto& deck = PropKit::boxPart(root, "platform", {0, deckSize.y * 0.5f, 0}, deckSize,
-                                  "platform deck", steel);
+                                  "platform deck", PropKit::steel);
     PropKit::solid(deck, {0, 0, 0}, deckSize);
     auto& turn = round
                      ? PropKit::part(
                            deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0}, "turntable",
                            [deckSize] { return MeshBuilder::cylinder(deckSize.x * 0.45f, 0.05f); },
-                           "turntable", concrete)
+                           "turntable", PropKit::concrete)
                      : PropKit::anchor(deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0});
     auto& zone = PropKit::anchor(turn, "carZone", {0, 1, 0});
     PropKit::trigger(zone, {0, 0, 0}, {deckSize.x * 0.8f, 2, deckSize.z * 0.8f}, "movingPlatform");
@@ -248,7 +252,7 @@ void buildMarker(GameObject&) {}
 
 void buildPiece(GameObject& root, const char* material) {
     const glm::vec3 size{2.0f, 0.3f, 2.0f};
-    PropKit::boxPart(root, "mesh", {0, size.y * 0.5f, 0}, size, material, steel);
+    PropKit::boxPart(root, "mesh", {0, size.y * 0.5f, 0}, size, material, PropKit::steel);
     PropKit::solid(root, {0, size.y * 0.5f, 0}, size);
 }
 

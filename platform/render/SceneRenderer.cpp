@@ -243,6 +243,13 @@ bool visible(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
     return true;
 }
 
+// Draw order of casters: by mesh, then material, so instances batch.
+template <class Item>
+bool byMeshThenMaterial(const Item* a, const Item* b) {
+    if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
+    return a->material < b->material;
+}
+
 }  // namespace
 
 void SceneRenderer::pack(std::vector<Item*>& items, std::vector<Batch>& out) {
@@ -300,35 +307,9 @@ SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye,
     return pass;
 }
 
-SceneRenderer::ShadowPasses SceneRenderer::prepareGroundShadows(const Planes& planes, glm::vec3 eye,
-                                                                float pixelsPerMetre) {
-    ShadowPasses out;
-    out.groundHeight = light_.groundHeight;
-    bool ground = false;
+std::vector<SceneRenderer::Item*> SceneRenderer::shadowCasters(const Planes& planes,
+                                                               ShadowPasses& out) {
     std::vector<Item*> casters;
-    for (Item& it : opaque_) {
-        if (!it.castShadows || !visible(planes, it.centre, it.radius)) continue;
-        const Mesh& m = **it.mesh;
-        if (glm::length(m.boundsMax() - m.boundsMin()) > kLargeMesh) {
-            const float top = worldTop(m, it.data.model);
-            out.groundHeight = ground ? std::max(out.groundHeight, top) : top;
-            ground = true;
-            continue;
-        }
-        if (it.radius * pixelsPerMetre < kMinShadowPixels * glm::length(it.centre - eye)) continue;
-        casters.push_back(&it);
-    }
-    std::stable_sort(casters.begin(), casters.end(), [](const Item* a, const Item* b) {
-        if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
-        return a->material < b->material;
-    });
-    pack(casters, out.still.opaque);
-    return out;
-}
-
-SceneRenderer::ShadowPasses SceneRenderer::prepareShadows(const Planes& planes) {
-    ShadowPasses out;
-    std::vector<Item*> still, moving;
     out.groundHeight = light_.groundHeight;
     bool ground = false;
     for (Item& it : opaque_) {
@@ -341,14 +322,30 @@ SceneRenderer::ShadowPasses SceneRenderer::prepareShadows(const Planes& planes) 
             ground = true;
             continue;
         }
-        (it.moving ? moving : still).push_back(&it);
+        casters.push_back(&it);
     }
-    auto byMesh = [](const Item* a, const Item* b) {
-        if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
-        return a->material < b->material;
-    };
-    std::stable_sort(still.begin(), still.end(), byMesh);
-    std::stable_sort(moving.begin(), moving.end(), byMesh);
+    return casters;
+}
+
+SceneRenderer::ShadowPasses SceneRenderer::prepareGroundShadows(const Planes& planes, glm::vec3 eye,
+                                                                float pixelsPerMetre) {
+    ShadowPasses out;
+    std::vector<Item*> casters = shadowCasters(planes, out);
+    std::erase_if(casters, [&](const Item* it) {
+        return it->radius * pixelsPerMetre < kMinShadowPixels * glm::length(it->centre - eye);
+    });
+    std::stable_sort(casters.begin(), casters.end(), byMeshThenMaterial<Item>);
+    pack(casters, out.still.opaque);
+    return out;
+}
+
+SceneRenderer::ShadowPasses SceneRenderer::prepareShadows(const Planes& planes) {
+    ShadowPasses out;
+    std::vector<Item*> still, moving;
+    for (Item* it : shadowCasters(planes, out))
+        (it->moving ? moving : still).push_back(it);
+    std::stable_sort(still.begin(), still.end(), byMeshThenMaterial<Item>);
+    std::stable_sort(moving.begin(), moving.end(), byMeshThenMaterial<Item>);
     // FNV-1a over what the still casters are and where they stand.
     uint64_t h = 1469598103934665603ull;
     auto mixIn = [&h](const void* p, size_t n) {

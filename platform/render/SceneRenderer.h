@@ -112,6 +112,9 @@ private:
         float groundHeight = 0;
     };
     ShadowPasses prepareShadows(const Planes& planes);
+    // The visible items that cast shadows, ground meshes left out: their
+    // highest top becomes `out.groundHeight`.
+    std::vector<Item*> shadowCasters(const Planes& planes, ShadowPasses& out);
     // Ground shadows: the casters the main view shows, big enough to see.
     ShadowPasses prepareGroundShadows(const Planes& planes, glm::vec3 eye, float pixelsPerMetre);
     void pack(std::vector<Item*>& items, std::vector<Batch>& out);
