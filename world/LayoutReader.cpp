@@ -6,8 +6,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/data/JsonFile.h"
 #include "world/InstantiateProp.h"
-#include "world/JsonFile.h"
 #include "world/MeshMaterials.h"
 #include "world/modelData.h"
 #include "world/scriptablePropsDAta.h"
@@ -186,7 +186,7 @@ LayoutReader::Result LayoutReader::build(platform::Engine& engine, const json& l
 LayoutReader::Result LayoutReader::read(platform::Engine& engine,
                                         const std::filesystem::path& file) {
     // Each layout object takes two levels of nesting ("children" array + object).
-    auto text = JsonFile::read(file, JsonFile::defaultMaxBytes, 2 * 32 + 4);
+    auto text = platform::JsonFile::read(file, platform::JsonFile::defaultMaxBytes, 2 * 32 + 4);
     if (!text.json) return {nullptr, text.error};
     return build(engine, *text.json, file.string());
 }

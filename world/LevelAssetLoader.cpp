@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
-#include "world/JsonFile.h"
 #include "world/LevelAsset.h"
 
 namespace parkline {
@@ -80,7 +80,7 @@ LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string
 
 LevelLoadResult LevelAssetLoader::load(const std::filesystem::path& file,
                                        const TemplateCatalogue& catalogue, bool race) {
-    auto read = JsonFile::read(file);
+    auto read = platform::JsonFile::read(file);
     if (!read.json) return refuse(read.error);
     ScriptableLevel level;
     std::string why;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
-#include "world/JsonFile.h"
 
 namespace parkline {
 
@@ -145,7 +145,7 @@ ModeTableLoad ModeTable::fromJson(const json& j, const std::string& source) {
 }
 
 ModeTableLoad ModeTable::load(const std::filesystem::path& file) {
-    auto read = JsonFile::read(file);
+    auto read = platform::JsonFile::read(file);
     if (!read.json) return refuse(read.error);
     return fromJson(*read.json, file.string());
 }

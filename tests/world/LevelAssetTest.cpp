@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/log/Log.h"
-#include "world/JsonFile.h"
+#include "platform/data/JsonFile.h"
 #include "world/LevelAsset.h"
 #include "world/LevelAssetLoader.h"
 
@@ -38,7 +38,7 @@ TEST(LevelAsset, TextRoundTripsExactlyWithFieldsInOrder) {
                         "[0.1, -2.5, 1e-05], \"rotation\": [0, 0, 0, 1], \"scale\": [1, 2, 3]}"),
               std::string::npos)
         << text;
-    auto json = parkline::JsonFile::parse(text, "t");
+    auto json = platform::JsonFile::parse(text, "t");
     ASSERT_TRUE(json.json) << json.error;
     ScriptableLevel back;
     std::string error;
@@ -75,7 +75,7 @@ TEST(LevelAsset, RefusesBadShapesNamingTheRecord) {
         {R"({"models": [{)" + good + R"(, "colour": 1}]})", "record 0: unknown field \"colour\""},
     };
     for (const auto& c : cases) {
-        auto json = parkline::JsonFile::parse(c.text, "t");
+        auto json = platform::JsonFile::parse(c.text, "t");
         ASSERT_TRUE(json.json) << c.text;
         ScriptableLevel out;
         std::string error;

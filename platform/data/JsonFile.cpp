@@ -1,10 +1,10 @@
-#include "world/JsonFile.h"
+#include "platform/data/JsonFile.h"
 
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-namespace parkline {
+namespace platform {
 
 namespace {
 
@@ -45,4 +45,4 @@ JsonFile::Result JsonFile::parse(const std::string& text, const std::string& sou
     }
 }
 
-}  // namespace parkline
+}  // namespace platform

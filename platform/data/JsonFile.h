@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace parkline {
+namespace platform {
 
 class JsonFile {
 public:
@@ -27,4 +27,4 @@ public:
                         int maxDepth = defaultMaxDepth);
 };
 
-}  // namespace parkline
+}  // namespace platform
