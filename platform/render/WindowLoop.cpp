@@ -5,7 +5,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <vector>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
@@ -56,20 +55,6 @@ struct FocusPause {
     }
 };
 
-// Tells the game the app went to the background or came back: every live
-// component's handler bound as "foregroundChanged" runs with 1 (lost) or 0.
-void tellForeground(Engine& engine, bool lost) {
-    std::vector<Ref<Component>> listeners;
-    engine.forEachObject([&](GameObject& o) {
-        for (const auto& c : o.components())
-            if (c->activeAndEnabled() && c->handler("foregroundChanged"))
-                listeners.push_back(c->ref());
-    });
-    for (auto& r : listeners)
-        if (Component* c = r.get())
-            if (const auto* h = c->handler("foregroundChanged")) h->call(lost ? 1 : 0);
-}
-
 }  // namespace
 
 int WindowLoop::run(Engine& engine, const WindowOptions& options) {
@@ -118,6 +103,7 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
     syncScreen();
 
     FocusPause focus{engine, options.pauseWhenUnfocused};
+    bool focused = true;
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     auto last = start;
@@ -128,20 +114,27 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
         while (SDL_PollEvent(&e)) {
             switch (input.handle(e)) {
                 case SdlInput::Action::Quit:
+                    engine.requestQuit();
                     running = false;
                     break;
                 case SdlInput::Action::FocusLost:
-                    if (focus.paused) break;
+                    if (!focused) break;
+                    focused = false;
                     input.releaseAll();
+                    engine.notify(Engine::Notice::FocusLost);
                     focus.lose();
                     if (focus.paused) {
                         mixer->setPaused(true);
-                        tellForeground(engine, true);
+                        engine.notify(Engine::Notice::Paused);
                     }
                     break;
                 case SdlInput::Action::FocusGained:
+                    if (focused) break;
+                    focused = true;
+                    engine.notify(Engine::Notice::FocusRegained);
                     if (!focus.paused) break;
-                    tellForeground(engine, false);
+                    // Components may set their own time scale before ours returns.
+                    engine.notify(Engine::Notice::Resumed);
                     focus.gain();
                     mixer->setPaused(false);
                     break;

@@ -1,7 +1,11 @@
 #include "platform/scenario/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "platform/anim/AnimController.h"
 #include "platform/prefs/PrefStore.h"
@@ -11,6 +15,16 @@
 
 namespace platform {
 namespace {
+
+// The engine's notices by the name of the hook each calls.
+constexpr std::pair<std::string_view, Engine::Notice> kNotices[] = {
+    {"focusLost", Engine::Notice::FocusLost},
+    {"focusRegained", Engine::Notice::FocusRegained},
+    {"paused", Engine::Notice::Paused},
+    {"resumed", Engine::Notice::Resumed},
+    {"quitRequested", Engine::Notice::QuitRequested},
+    {"sceneUnloading", Engine::Notice::SceneUnloading},
+};
 
 using Json = ScenarioRunner::Json;
 
@@ -173,7 +187,8 @@ GameObject* ScenarioRunner::tryObject(const Json& ref, bool activeOnly) {
         // Resolvers name objects shown or not; an active-only lookup keeps
         // the ones active in the tree, as it does for names.
         for (auto& r : resolvers_)
-            if (GameObject* o = r(ref, *this)) return !activeOnly || o->activeInTree() ? o : nullptr;
+            if (GameObject* o = r(ref, *this))
+                return !activeOnly || o->activeInTree() ? o : nullptr;
         return nullptr;
     }
     throw ScenarioError("an object is named by a text or an object, got " + ref.dump());
@@ -247,6 +262,15 @@ void ScenarioRunner::runStep(const Json& step) {
             arg = step["arg"].get<int>();
         }
         h->call(arg);
+    } else if (kind == "notice") {
+        const std::string& name = text(value, "\"notice\"");
+        const auto* n = std::find_if(std::begin(kNotices), std::end(kNotices),
+                                     [&](const auto& k) { return k.first == name; });
+        if (n == std::end(kNotices)) throw ScenarioError("unknown notice \"" + name + "\"");
+        if (n->second == Engine::Notice::QuitRequested)
+            engine_.requestQuit();
+        else
+            engine_.notify(n->second);
     } else if (kind == "load") {
         const std::string& scene = text(value, "\"load\"");
         if (engine_.sceneIndex(scene) < 0) throw ScenarioError("unknown scene \"" + scene + "\"");
