@@ -5,8 +5,8 @@
 #include "content/Scenes.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "platform/prefs/SaveLocation.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/window/SaveLocation.h"
 
 namespace parkline {
 

@@ -7,7 +7,7 @@
 #include "app/GameSession.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/render/WindowLoop.h"
+#include "platform/window/WindowLoop.h"
 #include "state/Keys.h"
 
 namespace parkline {

@@ -5,7 +5,7 @@
 
 #include "app/GameSession.h"
 #include "platform/log/Log.h"
-#include "platform/render/OffscreenRenderer.h"
+#include "platform/window/OffscreenRenderer.h"
 #include "state/Keys.h"
 
 namespace parkline {

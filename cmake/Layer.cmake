@@ -1,10 +1,39 @@
 # One static library per layer folder, sources globbed so that adding a
 # class pair needs no CMake edit. Includes are rooted at the project top:
 #   #include "platform/core/GameObject.h"
+# DIRS names the folders of a layer when they are not the folder of its name
+# (the window part of platform/). A folder inside another layer's folder
+# belongs to the layer that declares it, which must come first. DEPENDS lists
+# the layers it may include; cmake/CheckLayers.cmake holds every include to it.
 function(parkline_layer name)
-  cmake_parse_arguments(L "" "" "DEPENDS;LIBS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       "${CMAKE_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_SOURCE_DIR}/${name}/*.h")
+  cmake_parse_arguments(L "" "" "DIRS;DEPENDS;LIBS" ${ARGN})
+  if(NOT L_DIRS)
+    set(L_DIRS ${name})
+  endif()
+  get_property(taken GLOBAL PROPERTY PARKLINE_LAYER_DIRS)
+  set(srcs "")
+  foreach(d ${L_DIRS})
+    foreach(t ${taken})
+      string(FIND "${d}/" "${t}/" at)
+      if(at EQUAL 0)
+        message(FATAL_ERROR "Layer ${name}: ${d} lies in ${t}, declared before it; "
+                            "declare the inner layer first")
+      endif()
+    endforeach()
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         "${CMAKE_SOURCE_DIR}/${d}/*.cpp" "${CMAKE_SOURCE_DIR}/${d}/*.h")
+    list(APPEND srcs ${found})
+  endforeach()
+  # Leave out the folders inside ours that other layers declared.
+  foreach(t ${taken})
+    foreach(d ${L_DIRS})
+      string(FIND "${t}/" "${d}/" at)
+      if(at EQUAL 0)
+        list(FILTER srcs EXCLUDE REGEX "/${t}/")
+      endif()
+    endforeach()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY PARKLINE_LAYER_DIRS ${L_DIRS})
   list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
   set(has_cpp FALSE)
   foreach(s ${srcs})

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
-#include "platform/input/SdlInput.h"
 #include "platform/input/TouchDriveLink.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicle/DrivingControls.h"
+#include "platform/window/SdlInput.h"
 #include "tests/platform/TestEngine.h"
 
 using namespace platform;
