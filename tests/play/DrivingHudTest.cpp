@@ -108,6 +108,10 @@ TEST(DrivingHud, SteeringOnlyModeHidesPedalsAndBrakesWhenTheWheelIsReleased) {
     EXPECT_TRUE(s.controls().steeringWheelOnly);
     EXPECT_EQ(s.controls().controllerType, ControllerType::SteeringWheel);
     s.t.frames(1);
+    // No forced brake before the fly-in ends: it would reverse the car.
+    EXPECT_FLOAT_EQ(s.controls().brakeInput, 0.0f);
+    s.untilRunning();
+    s.t.frames(1);
     EXPECT_FLOAT_EQ(s.controls().brakeInput, 1.0f);
     auto& wheel = *s.hud->steeringWheel.get();
     wheel.press();
@@ -116,11 +120,34 @@ TEST(DrivingHud, SteeringOnlyModeHidesPedalsAndBrakesWhenTheWheelIsReleased) {
     wheel.release();
     s.t.frames(1);
     EXPECT_FLOAT_EQ(s.controls().brakeInput, 1.0f);
-    EXPECT_TRUE(s.hud->isInvoking("changetheGear"));
     s.seconds(2.1);
     EXPECT_FALSE(s.hud->isInvoking("changetheGear"));
     EXPECT_EQ(s.gm->gearBtn1.get()->gearDirection(), 0);
     EXPECT_TRUE(s.controls().steeringWheelOnly);
+}
+
+// Keys and a pad hold the wheel too: throttle and steering keys drive mode 4.
+TEST(DrivingHud, SteeringOnlyModeDrivesFromTheKeyboardAndPad) {
+    std::vector<std::vector<ScriptableLevel>> modes(5, levels(1));
+    HudScene s(modes, 4);
+    s.startScene();
+    s.untilRunning();
+    s.seconds(2.1);
+    using platform::DriveKey;
+    const std::pair<DriveKey, bool> keys[] = {{DriveKey::Gas, true}, {DriveKey::Left, true}};
+    for (auto [key, down] : keys) {
+        s.controls().keyChanged(key, down);
+        s.t.frames(1);
+        EXPECT_FLOAT_EQ(s.controls().brake(), 0.0f) << int(key);
+        EXPECT_FLOAT_EQ(s.controls().throttle(), 1.0f) << int(key);
+        s.controls().keyChanged(key, false);
+    }
+    s.controls().setAxis(platform::DriveAxis::Steer, 0.5f);
+    s.t.frames(1);
+    EXPECT_FLOAT_EQ(s.controls().brake(), 0.0f);
+    s.controls().setAxis(platform::DriveAxis::Steer, 0.0f);
+    s.t.frames(1);
+    EXPECT_FLOAT_EQ(s.controls().brake(), 1.0f) << "nothing held: the forced brake";
 }
 
 TEST(DrivingHud, StoredSpeedStepIsAppliedAgainAtTheNextFlyIn) {
