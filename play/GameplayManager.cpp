@@ -995,18 +995,9 @@ void GameplayManager::loadNextLevel() {
     crashedObjects.clear();
 
     if (auto* g = gearBtn.get()) g->ChangeGear(0);
-    show(revButton, false);
-    show(DButton, true);
+    if (auto* h = hud()) h->showGear(false);
     ChangeCamDirection(0);
     indicatorControllerOFF();
-    if (auto* t = RevText.get()) {
-        t->color = {1, 1, 1, 1};
-        t->object().setLocalScale(glm::vec3(1.0f));
-    }
-    if (auto* t = DText.get()) {
-        t->color = {0, 1, 0, 1};
-        t->object().setLocalScale(glm::vec3(1.5f));
-    }
 
     started = true;
     if (auto* p = player.get())

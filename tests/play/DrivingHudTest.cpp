@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
+#include "platform/ui/UiInput.h"
 #include "startup/MusicScript.h"
 #include "tests/play/HudFixture.h"
 
@@ -234,4 +236,75 @@ TEST(DrivingHud, HideArrowsHidesTheCurrentBaysArrow) {
     s.gm->HideArrows();
     EXPECT_FALSE(a0.activeSelf());
     EXPECT_TRUE(a1.activeSelf());
+}
+
+// The gear from the button, the G key or a pad shows on the D / R display;
+// a fresh level shows drive.
+TEST(DrivingHud, GearDisplayFollowsTheSelectedGear) {
+    HudScene s({levels(1)});
+    s.startScene();
+    auto selected = [&](const char* name) {
+        auto* t = s.find(name)->getComponent<platform::Text>();
+        return t->color == glm::vec4(0, 1, 0, 1) && t->object().localScale().x == 1.5f;
+    };
+    EXPECT_TRUE(selected("DText"));
+    EXPECT_FALSE(selected("RevText"));
+    s.controls().keyChanged(platform::DriveKey::Gear, true);
+    s.t.frames(1);
+    EXPECT_TRUE(selected("RevText"));
+    EXPECT_FALSE(selected("DText"));
+    EXPECT_TRUE(s.shown("revButton"));
+    EXPECT_FALSE(s.shown("DButton"));
+    EXPECT_TRUE(s.shown("DriveBtnTut"));
+    s.controls().keyChanged(platform::DriveKey::Gear, false);
+    s.controls().keyChanged(platform::DriveKey::Gear, true);
+    s.t.frames(1);
+    EXPECT_TRUE(selected("DText"));
+    EXPECT_FALSE(s.shown("revButton"));
+}
+
+// Escape, P and a pad's Start (P) pause and resume; while driving the arrow
+// keys never move the UI focus.
+TEST(DrivingHud, PauseKeysAndNoFocusRingWhileDriving) {
+    HudScene s({levels(1)});
+    auto& ui = s.t.engine.addSystem<platform::UiInput>(s.t.engine);
+    auto& input = platform::Input::of(s.t.engine);
+    s.startScene();
+    s.untilRunning();
+    s.t.frames(1);
+    EXPECT_FALSE(ui.menuNavigation);
+    for (platform::Key key : {platform::Key::Escape, platform::Key::P}) {
+        input.setKey(key, true);
+        s.t.frames(1);
+        input.setKey(key, false);
+        EXPECT_TRUE(s.gm->GamePaused) << int(key);
+        EXPECT_TRUE(s.shown("PausePanel"));
+        s.t.frames(1);
+        EXPECT_TRUE(ui.menuNavigation) << "the pause panel takes the arrows";
+        input.setKey(key, true);
+        s.t.frames(1);
+        input.setKey(key, false);
+        EXPECT_FALSE(s.gm->GamePaused) << int(key);
+        EXPECT_FALSE(s.shown("PausePanel"));
+        s.t.frames(1);
+        EXPECT_FALSE(ui.menuNavigation);
+    }
+}
+
+TEST(DrivingHud, PausePanelOffersHardModeOnceOpenAndTheTruckRelease) {
+    struct Case {
+        int mode, hardOpen;
+        bool hardShown, releaseShown;
+    };
+    for (const Case& k :
+         {Case{0, 0, false, false}, Case{0, 1, true, false}, Case{2, 0, false, true}}) {
+        SCOPED_TRACE(k.mode);
+        HudScene s(std::vector<std::vector<ScriptableLevel>>(3, levels(5)), k.mode, 5);
+        s.t.prefs.setInt("mode2", k.hardOpen);
+        s.startScene();
+        s.untilRunning();
+        s.hud->pauseGame();
+        EXPECT_EQ(s.shown("LoadMode2Button"), k.hardShown);
+        EXPECT_EQ(s.shown("ReleaseTruckButton"), k.releaseShown);
+    }
 }
