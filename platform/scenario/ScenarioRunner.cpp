@@ -124,12 +124,6 @@ void ScenarioRunner::applyTopLevel(const Json& script) {
         frameDt_ = number(script["frame_dt"], "\"frame_dt\"");
         if (frameDt_ <= 0 || frameDt_ > 1) throw ScenarioError("\"frame_dt\" must be in (0, 1]");
     }
-    if (script.contains("prefs")) {
-        const Json& prefs = script["prefs"];
-        if (!prefs.is_object()) throw ScenarioError("\"prefs\" must be an object");
-        for (auto& [key, value] : prefs.items())
-            engine_.prefs().setInt(key, prefValue(value, key));
-    }
     if (script.contains("device")) applyDevice(script["device"]);
     std::string scene;
     if (script.contains("scene")) {
@@ -138,6 +132,12 @@ void ScenarioRunner::applyTopLevel(const Json& script) {
         scene = engine_.buildList().front().name;
     }
     if (engine_.sceneIndex(scene) < 0) throw ScenarioError("unknown scene \"" + scene + "\"");
+    if (script.contains("prefs") && !script["prefs"].is_object())
+        throw ScenarioError("\"prefs\" must be an object");
+    if (freshStart_) freshStart_(scene);
+    if (script.contains("prefs"))
+        for (auto& [key, value] : script["prefs"].items())
+            engine_.prefs().setInt(key, prefValue(value, key));
     engine_.loadSceneNow(scene);
 }
 
