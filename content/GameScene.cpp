@@ -6,6 +6,7 @@
 
 #include "content/GameCatalogue.h"
 #include "content/HudContent.h"
+#include "content/PersistentObjects.h"
 #include "content/PropKit.h"
 #include "content/VehicleTemplates.h"
 #include "platform/audio/AudioSource.h"
@@ -441,6 +442,8 @@ void GameScene::build(Engine& e) {
     buildPanels(ui, canvasObject, gm);
     buildSounds(e, gm);
     HudContent::dressScene(e, gm);
+    // Its own music copy for a level opened directly; gives way to the first.
+    PersistentObjects::music(e);
 }
 
 platform::SceneEntry GameScene::entry() {

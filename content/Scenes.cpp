@@ -1,7 +1,9 @@
 #include "content/Scenes.h"
 
 #include "content/GameScene.h"
+#include "content/SplashScene.h"
 #include "platform/device/Device.h"
+#include "platform/ui/BusyIndicator.h"
 
 namespace parkline {
 namespace {
@@ -16,7 +18,7 @@ void placeholder(platform::Engine& engine) {
 
 std::vector<platform::SceneEntry> Scenes::buildList() {
     return {
-        {"splash", placeholder},
+        SplashScene::entry(),
         {"MainMenu", placeholder},
         GameScene::entry(),
         {"Zede Viv", placeholder},
@@ -26,6 +28,8 @@ std::vector<platform::SceneEntry> Scenes::buildList() {
 void Scenes::install(platform::Engine& engine) {
     engine.setBuildList(buildList());
     engine.device().allowUrls({PARKLINE_STORE_URL, PARKLINE_PRIVACY_URL});
+    if (!engine.system<platform::BusyIndicator>())
+        engine.addSystem<platform::BusyIndicator>(engine);
 }
 
 }  // namespace parkline

@@ -356,6 +356,22 @@ void ScenarioRunner::expect(const Json& e) {
         } else if (key == "scene") {
             if (engine_.activeScene() != text(value, "expect \"scene\""))
                 fail("scene", value, engine_.activeScene());
+        } else if (key == "screen") {
+            if (!value.is_array() || value.size() != 2)
+                throw ScenarioError("expect \"screen\" must be [width, height]");
+            const ScreenMode r = engine_.device().renderResolution();
+            const Json got = Json::array({r.width, r.height});
+            if (!sameValue(value[0], got[0]) || !sameValue(value[1], got[1]))
+                fail("screen", value, got);
+        } else if (key == "count") {
+            if (!value.is_object()) throw ScenarioError("expect \"count\" must be an object");
+            for (auto& [name, want] : value.items()) {
+                int64_t got = 0;
+                engine_.forEachObject([&](GameObject& o) {
+                    if (!o.destroyed() && o.name() == name) ++got;
+                });
+                if (!sameValue(want, got)) fail("count." + name, want, got);
+            }
         } else if (key == "time_scale") {
             if (!sameValue(value, engine_.clock().timeScale()))
                 fail("time_scale", value, engine_.clock().timeScale());
