@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/GameScene.h"
+#include "content/MenuScene.h"
 #include "platform/device/Device.h"
 
 namespace parkline {
@@ -17,7 +18,7 @@ void placeholder(platform::Engine& engine) {
 std::vector<platform::SceneEntry> Scenes::buildList() {
     return {
         {"splash", placeholder},
-        {"MainMenu", placeholder},
+        MenuScene::entry(),
         GameScene::entry(),
         {"Zede Viv", placeholder},
     };
