@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "content/AdSetup.h"
 #include "platform/log/Log.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "state/Keys.h"
@@ -20,6 +21,7 @@ int runScreenshot(const ScreenshotOptions& o) {
         std::cerr << "screenshot: unknown scene \"" << o.scene << "\"\n";
         return 2;
     }
+    AdSetup::forPlay(engine, o.ads);
     state::keys::Quality.write(engine.prefs(), o.quality);
     if (o.mode) state::keys::Mode.write(engine.prefs(), *o.mode);
     if (o.level) state::keys::CurrentLevel.write(engine.prefs(), *o.level);

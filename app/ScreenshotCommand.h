@@ -10,6 +10,7 @@ namespace parkline {
 
 struct ScreenshotOptions {
     std::string scene;
+    std::string ads;  // --ads, as for play
     std::optional<int> mode, level, vehicle;
     double at = 0;
     std::string out;

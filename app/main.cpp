@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
     app.add_option("--memory-mb", device.memoryMb, "Pretend system memory")
         ->check(CLI::Range(1, 1 << 24));
     app.add_flag("--offline,!--online", device.offline, "Pretend the network is unreachable");
+    std::string ads;
+    app.add_option(
+        "--ads", ads,
+        "Advertising settings file, or \"off\" for no advertising (default: data/ads.json;"
+        " scenarios start from their own defaults)");
 
     parkline::PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Start the game");
@@ -105,6 +110,7 @@ int main(int argc, char** argv) {
     if (*playCmd || app.get_subcommands().empty()) {
         play.dataDir = dataDir;
         play.device = device;
+        play.ads = ads;
         // The last of -f / -w wins.
         if (fullscreen || windowed) {
             const auto& args = std::vector<std::string>(argv, argv + argc);
@@ -120,10 +126,11 @@ int main(int argc, char** argv) {
         }
         return parkline::runPlay(play);
     }
-    if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir);
+    if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir, ads);
     if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
     if (*driveCmd) return parkline::runDriveTest(driveSeconds);
     if (*shotCmd) {
+        shot.ads = ads;
         if (!shotSize.empty() && !parseScreenSize(shotSize, shot.width, shot.height)) {
             std::cerr << "screenshot: --screensize must be WxH between 320x240 and 7680x4320, "
                          "got \""

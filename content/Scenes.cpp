@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "ads/AdObjects.h"
 #include "content/GameScene.h"
 #include "platform/device/Device.h"
 
@@ -10,6 +11,7 @@ namespace {
 // scenario checks see where the game is.
 void placeholder(platform::Engine& engine) {
     engine.createObject(engine.activeScene());
+    AdObjects::ensure(engine);
 }
 
 }  // namespace

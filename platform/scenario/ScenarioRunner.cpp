@@ -69,6 +69,9 @@ void ScenarioRunner::addResolver(ResolverFn fn) {
 void ScenarioRunner::addExpectation(std::string name, ExpectFn fn) {
     expectations_[std::move(name)] = std::move(fn);
 }
+void ScenarioRunner::addTopLevel(std::string name, StepFn fn) {
+    topLevel_[std::move(name)] = std::move(fn);
+}
 
 ScenarioRunner::Outcome ScenarioRunner::run(const std::string& source, const std::string& name) {
     Json script;
@@ -103,7 +106,8 @@ ScenarioRunner::Outcome ScenarioRunner::run(const std::string& source, const std
 
 void ScenarioRunner::applyTopLevel(const Json& script) {
     for (auto& [key, value] : script.items()) {
-        if (std::find(std::begin(kTopLevel), std::end(kTopLevel), key) == std::end(kTopLevel))
+        if (std::find(std::begin(kTopLevel), std::end(kTopLevel), key) == std::end(kTopLevel) &&
+            !topLevel_.contains(key))
             throw ScenarioError("unknown top-level key \"" + key + "\"");
     }
     if (script.contains("frame_dt")) {
@@ -117,6 +121,14 @@ void ScenarioRunner::applyTopLevel(const Json& script) {
             engine_.prefs().setInt(key, prefValue(value, key));
     }
     if (script.contains("device")) applyDevice(script["device"]);
+    for (auto& [key, fn] : topLevel_)
+        if (script.contains(key)) {
+            try {
+                fn(script[key], *this);
+            } catch (const ScenarioError& e) {
+                throw ScenarioError("\"" + key + "\": " + e.what());
+            }
+        }
     std::string scene;
     if (script.contains("scene")) {
         scene = text(script["scene"], "\"scene\"");
@@ -173,7 +185,8 @@ GameObject* ScenarioRunner::tryObject(const Json& ref, bool activeOnly) {
         // Resolvers name objects shown or not; an active-only lookup keeps
         // the ones active in the tree, as it does for names.
         for (auto& r : resolvers_)
-            if (GameObject* o = r(ref, *this)) return !activeOnly || o->activeInTree() ? o : nullptr;
+            if (GameObject* o = r(ref, *this))
+                return !activeOnly || o->activeInTree() ? o : nullptr;
         return nullptr;
     }
     throw ScenarioError("an object is named by a text or an object, got " + ref.dump());
