@@ -79,12 +79,13 @@ int main(int argc, char** argv) {
     parkline::ScreenshotOptions shot;
     std::string shotSize;
     auto* shotCmd = app.add_subcommand("screenshot", "Render a scene headless to a PNG");
-    shotCmd->add_option("--scene", shot.scene, "Scene to render")->required();
+    shotCmd->add_option("--scene", shot.scene, "Scene to render");
+    shotCmd->add_option("--scenario", shot.scenario,
+                        "Scenario script that sets the picture up (instead of --scene)");
     shotCmd->add_option("--mode", shot.mode, "Mode index")->check(CLI::Range(0, 6));
     shotCmd->add_option("--level", shot.level, "Level number")->check(CLI::Range(1, 999));
     shotCmd->add_option("--vehicle", shot.vehicle, "Vehicle index")->check(CLI::Range(0, 10));
-    shotCmd->add_option("--at", shot.at, "Game seconds to run first")
-        ->required()
+    shotCmd->add_option("--at", shot.at, "Game seconds to run first (after the scenario)")
         ->check(CLI::Range(0.0, 600.0));
     shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
     shotCmd->add_option("--screensize", shotSize, "Image size, WxH");
@@ -130,6 +131,10 @@ int main(int argc, char** argv) {
     if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
     if (*driveCmd) return parkline::runDriveTest(driveSeconds);
     if (*shotCmd) {
+        if (shot.scene.empty() == shot.scenario.empty()) {
+            std::cerr << "screenshot: give either --scene or --scenario\n";
+            return kBadUsage;
+        }
         shot.ads = ads;
         if (!shotSize.empty() && !parseScreenSize(shotSize, shot.width, shot.height)) {
             std::cerr << "screenshot: --screensize must be WxH between 320x240 and 7680x4320, "

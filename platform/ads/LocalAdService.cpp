@@ -161,6 +161,11 @@ void LocalAdService::closeCard() {
     if (config_.autoreload) startLoad(card.kind);
 }
 
+void LocalAdService::showClose(Card& card, bool on) {
+    for (const Ref<GameObject>& o : {card.closeButton, card.closeShadow})
+        if (GameObject* x = o.get()) x->setActive(on);
+}
+
 void LocalAdService::earn() {
     Card& c = *card_;
     c.earned = true;
@@ -189,8 +194,7 @@ void LocalAdService::tickCard() {
         line = "Close in " + std::to_string(int(std::ceil(config_.closeAfter - t)));
     }
     if (Text* text = c.countdown.get()) text->text = line;
-    if (GameObject* close = c.closeButton.get())
-        close->setActive(c.kind == AdKind::Rewarded || t + kEpsilon >= config_.closeAfter);
+    showClose(c, c.kind == AdKind::Rewarded || t + kEpsilon >= config_.closeAfter);
 }
 
 // ------------------------------------------------------------ banner
@@ -263,22 +267,23 @@ void LocalAdService::buildCard(Card& card) {
 
         GameObject& panel =
             UiKit::element(engine_, root, cardPanelName, glm::vec2(0.5f), {0, 0}, kCardSize);
-        UiKit::image(panel, "rounded", shade(p.color, 0.45f));
+        UiKit::image(panel, "rounded", shade(p.color, 0.75f));
         panel.addComponent<Button>().onClick([this] { clickCard(); });
-        GameObject& glow = UiKit::fill(engine_, panel, "AdGlow", glm::vec2(18));
-        UiKit::image(glow, "gradient", shade(p.color, 0.8f), false);
+        GameObject& band =
+            UiKit::element(engine_, panel, "AdBand", {0.5f, 1}, {0, -20}, {kCardSize.x - 40, 110});
+        UiKit::image(band, "rounded", shade(p.color, 0.3f), false);
 
         GameObject& art = UiKit::element(engine_, panel, "AdArt", {0, 0.5f}, {60, 0}, {480, 480});
-        UiKit::image(art, "circle", {1, 1, 1, 0.18f}, false);
+        UiKit::image(art, "circle", shade(p.color, 0.5f), false);
         GameObject& icon =
             UiKit::element(engine_, art, "AdArtIcon", glm::vec2(0.5f), {0, 0}, {380, 380});
-        UiKit::image(icon, p.sprite, p.color, false).preserveAspect = true;
+        UiKit::image(icon, p.sprite, glm::vec4(1), false).preserveAspect = true;
 
         GameObject& words =
             UiKit::element(engine_, panel, "AdWords", {1, 0.5f}, {-50, -30}, {620, 420});
         UiKit::label(engine_,
                      UiKit::element(engine_, words, "AdHeadline", {0.5f, 0}, {0, 0}, {620, 220}),
-                     p.headline, 68);
+                     p.headline, 64);
         UiKit::label(engine_,
                      UiKit::element(engine_, words, "AdDetail", {0.5f, 1}, {0, 0}, {620, 180}),
                      p.detail, 40, {1, 1, 1, 0.9f});
@@ -288,14 +293,15 @@ void LocalAdService::buildCard(Card& card) {
         UiKit::label(engine_, badge, "AD", 34, {0.1f, 0.1f, 0.1f, 1});
 
         GameObject& count =
-            UiKit::element(engine_, panel, countdownName, {0.5f, 1}, {0, -40}, {700, 70});
+            UiKit::element(engine_, panel, countdownName, {0.5f, 1}, {0, -40}, {1000, 70});
         card.countdown = UiKit::label(engine_, count, "", 40).ref<Text>();
 
         GameObject& close = UiKit::roundButton(engine_, panel, cardCloseName, {1, 0}, {-24, 24},
                                                110, UiKit::kGrey, "icon_close");
         close.getComponent<Button>()->onClick([this] { closeCard(); });
-        close.setActive(card.kind == AdKind::Rewarded);
         card.closeButton = close.ref();
+        card.closeShadow = panel.findChild(std::string(cardCloseName) + "Shadow")->ref();
+        showClose(card, card.kind == AdKind::Rewarded);
         card.root = root.ref();
     });
 }
@@ -319,9 +325,11 @@ void LocalAdService::buildBanner() {
             [this] { post(bannerListener_.owner, bannerListener_.opened); });
         GameObject& icon = UiKit::element(engine_, strip, "AdBannerIcon", {0, 0.5f}, {16, 0},
                                           glm::vec2(size.y - 20));
-        UiKit::image(icon, p.sprite, p.color, false).preserveAspect = true;
-        GameObject& text = UiKit::fill(engine_, strip, "AdBannerText", {size.y * 0.6f, 6});
-        UiKit::label(engine_, text, p.headline + "  -  " + p.detail, size.y * 0.34f);
+        UiKit::image(icon, p.sprite, glm::vec4(1), false).preserveAspect = true;
+        GameObject& text = UiKit::fill(engine_, strip, "AdBannerText", {size.y + 10, 6});
+        Text& line = UiKit::label(engine_, text, p.headline + "  -  " + p.detail, size.y * 0.34f);
+        line.wrap = false;
+        line.shrinkToFit = true;
         GameObject& badge =
             UiKit::element(engine_, strip, "AdBannerBadge", {1, 0}, {-8, 8}, {56, 30});
         UiKit::image(badge, "pill", {1, 0.85f, 0.2f, 1}, false);

@@ -87,7 +87,7 @@ private:
         uint64_t shownFrame = 0;
         bool earned = false;
         uint64_t earnedFrame = 0;
-        Ref<GameObject> root, closeButton;
+        Ref<GameObject> root, closeButton, closeShadow;
         Ref<Text> countdown;
     };
     struct Timer {
@@ -107,6 +107,7 @@ private:
     void reportInit();
     void tickCard();
     void earn();
+    static void showClose(Card& card, bool on);
     void buildCard(Card& card);
     void buildBanner();
     AdPromo promo() const;
