@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdObjects.h"
 #include "content/GameCatalogue.h"
 #include "content/HudContent.h"
 #include "content/PersistentObjects.h"
@@ -422,6 +423,7 @@ void fillVehicles(GameplayManager& gm) {
 
 void GameScene::build(Engine& e) {
     platform::PhysicsWorld::of(e);  // the scene drives with real physics
+    AdObjects::ensure(e);           // when the run did not start in the splash
     GameObject& root = e.createObject("GameplayManager");
     auto& gm = root.addComponent<GameplayManager>();
     gm.catalogue = &GameCatalogue::get();

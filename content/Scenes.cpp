@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "ads/AdObjects.h"
 #include "content/GameScene.h"
 #include "content/MenuScene.h"
 #include "content/SplashScene.h"
@@ -13,6 +14,7 @@ namespace {
 // scenario checks see where the game is.
 void placeholder(platform::Engine& engine) {
     engine.createObject(engine.activeScene());
+    AdObjects::ensure(engine);
 }
 
 }  // namespace
