@@ -1,7 +1,11 @@
 #include "content/Scenes.h"
 
+#include "ads/AdObjects.h"
 #include "content/GameScene.h"
+#include "content/MenuScene.h"
+#include "content/SplashScene.h"
 #include "platform/device/Device.h"
+#include "platform/ui/BusyIndicator.h"
 
 namespace parkline {
 namespace {
@@ -10,14 +14,15 @@ namespace {
 // scenario checks see where the game is.
 void placeholder(platform::Engine& engine) {
     engine.createObject(engine.activeScene());
+    AdObjects::ensure(engine);
 }
 
 }  // namespace
 
 std::vector<platform::SceneEntry> Scenes::buildList() {
     return {
-        {"splash", placeholder},
-        {"MainMenu", placeholder},
+        SplashScene::entry(),
+        MenuScene::entry(),
         GameScene::entry(),
         {"Zede Viv", placeholder},
     };
@@ -26,6 +31,8 @@ std::vector<platform::SceneEntry> Scenes::buildList() {
 void Scenes::install(platform::Engine& engine) {
     engine.setBuildList(buildList());
     engine.device().allowUrls({PARKLINE_STORE_URL, PARKLINE_PRIVACY_URL});
+    if (!engine.system<platform::BusyIndicator>())
+        engine.addSystem<platform::BusyIndicator>(engine);
 }
 
 }  // namespace parkline

@@ -290,6 +290,7 @@ private:
 
     LevelPhase phase_ = LevelPhase::Loading;
     LevelPhase beforePause_ = LevelPhase::Running;
+    bool focusPaused_ = false;  // the pause is the lost focus's, not the player's
     const LevelData* level_ = nullptr;
 };
 

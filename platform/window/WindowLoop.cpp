@@ -1,6 +1,7 @@
 #include "platform/window/WindowLoop.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/FrameFit.h"
 #include "platform/ui/UiInput.h"
 #include "platform/window/AudioDevice.h"
 #include "platform/window/GlWindow.h"
@@ -55,6 +57,28 @@ struct FocusPause {
         Log::info("Resumed");
     }
 };
+
+// Draws at the game's render resolution: straight into the window when it
+// is the window's size, else into `frame`, scaled to fit with black bars.
+// Pointers follow the same mapping.
+void drawFrame(Renderer& renderer, RenderTarget& frame, const Device& device, glm::ivec2 window,
+               SdlInput& input) {
+    const ScreenMode r = device.renderResolution();
+    const glm::ivec2 game{r.width, r.height};
+    if (game == window || !frame.ensure(game, 1)) {
+        input.setFrameView(glm::vec2(0.0f), glm::vec2(1.0f), float(window.y));
+        renderer.render(window, 0);
+        return;
+    }
+    const FrameFit fit = FrameFit::fit(game, window);
+    input.setFrameView(glm::vec2(fit.origin), fit.scale(), float(game.y));
+    renderer.render(game, frame.framebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.x, window.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    frame.blitScaledTo(0, fit.origin, fit.shown, window.y);
+}
 
 }  // namespace
 
@@ -104,6 +128,7 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
     };
     syncScreen();
 
+    RenderTarget frame;  // the game's frame when drawn at another size than the window
     FocusPause focus{engine, options.pauseWhenUnfocused};
     bool focused = true;
     using clock = std::chrono::steady_clock;
@@ -159,7 +184,7 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
         last = now;
         engine.step(dt);
         const glm::ivec2 size = window->drawableSize();
-        renderer->render(size, 0);
+        drawFrame(*renderer, frame, device, size, input);
         if (screenshot) {
             screenshot = false;
             if (options.screenshotDir.empty())
