@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/GameScene.h"
+#include "content/ParkingJamScene.h"
 #include "platform/device/Device.h"
 
 namespace parkline {
@@ -19,7 +20,7 @@ std::vector<platform::SceneEntry> Scenes::buildList() {
         {"splash", placeholder},
         {"MainMenu", placeholder},
         GameScene::entry(),
-        {"Zede Viv", placeholder},
+        ParkingJamScene::entry(),
     };
 }
 
