@@ -1,12 +1,16 @@
 # One static library per layer folder, sources globbed so that adding a
 # class pair needs no CMake edit. Includes are rooted at the project top:
 #   #include "platform/core/GameObject.h"
-# DIRS names the folders of a layer when they are not the folder of its name
-# (the window part of platform/). A folder inside another layer's folder
-# belongs to the layer that declares it, which must come first. DEPENDS lists
-# the layers it may include; cmake/CheckLayers.cmake holds every include to it.
+# DIR (or DIRS, for several) names the folder when it differs from the
+# layer's name. A folder inside another layer's folder belongs to the layer
+# that declares it, which must come first; EXCLUDE leaves out subfolders by
+# name as well. DEPENDS lists the layers it may include;
+# cmake/CheckLayers.cmake holds every include to it.
 function(parkline_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "DIR" "DIRS;DEPENDS;LIBS;EXCLUDE" ${ARGN})
+  if(L_DIR)
+    list(APPEND L_DIRS ${L_DIR})
+  endif()
   if(NOT L_DIRS)
     set(L_DIRS ${name})
   endif()
@@ -35,6 +39,9 @@ function(parkline_layer name)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY PARKLINE_LAYER_DIRS ${L_DIRS})
   list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
+  foreach(ex ${L_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/${ex}/")
+  endforeach()
   set(has_cpp FALSE)
   foreach(s ${srcs})
     if(s MATCHES "\\.cpp$")

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdObjects.h"
 #include "content/GameCatalogue.h"
 #include "content/HudContent.h"
 #include "content/PersistentObjects.h"
@@ -423,7 +422,6 @@ void fillVehicles(GameplayManager& gm) {
 
 void GameScene::build(Engine& e) {
     platform::PhysicsWorld::of(e);  // the scene drives with real physics
-    AdObjects::ensure(e);           // when the run did not start in the splash
     GameObject& root = e.createObject("GameplayManager");
     auto& gm = root.addComponent<GameplayManager>();
     gm.catalogue = &GameCatalogue::get();
@@ -444,8 +442,8 @@ void GameScene::build(Engine& e) {
     buildPanels(ui, canvasObject, gm);
     buildSounds(e, gm);
     HudContent::dressScene(e, gm);
-    // Its own music copy for a level opened directly; gives way to the first.
-    PersistentObjects::music(e);
+    // Its own copies for a level opened directly; they give way to the first.
+    PersistentObjects::makeAll(e);
 }
 
 platform::SceneEntry GameScene::entry() {
