@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "content/GameCatalogue.h"
 #include "content/HudContent.h"
@@ -134,10 +135,44 @@ struct Ui {
         t.fontSize = fontSize;
         return t.ref<Text>();
     }
+    // Stretched over its whole parent.
+    GameObject& layer(const std::string& name, GameObject& parent) {
+        GameObject& o = e.createObject(name, &parent);
+        o.addComponent<UiRect>(glm::vec2(0), glm::vec2(1), glm::vec2(0));
+        return o;
+    }
+    // An element showing the sprite of its own name.
+    GameObject& picture(const std::string& name, GameObject& parent, glm::vec2 anchor,
+                        glm::vec2 size, glm::vec2 offset = {0, 0}) {
+        GameObject& o = element(name, parent, anchor, size, offset);
+        o.addComponent<Image>().sprite = name;
+        return o;
+    }
+    // A button drawn as the sprite of its own name.
+    Button& iconButton(const std::string& name, GameObject& parent, glm::vec2 anchor,
+                       glm::vec2 size, glm::vec2 offset, std::function<void()> onClick) {
+        auto& b = picture(name, parent, anchor, size, offset).addComponent<Button>();
+        if (onClick) b.onClick(std::move(onClick));
+        return b;
+    }
+    // A hidden tutorial hint: its picture (the sprite of its name) on a card
+    // with one line of text.
+    GameObject& hint(const std::string& name, GameObject& parent, glm::vec2 anchor,
+                     glm::vec2 offset, const std::string& line) {
+        GameObject& o = element(name, parent, anchor, {460, 120}, offset, false);
+        auto& card = o.addComponent<Image>();
+        card.sprite = "hintCard";
+        picture(name + " picture", o, {0, 0.5f}, {96, 96}, {62, 0}).getComponent<Image>()->sprite =
+            name;
+        text(name + " text", o, {0.6f, 0.5f}, {330, 100}, {0, 0}, line, 34);
+        return o;
+    }
     Button& button(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 size,
                    glm::vec2 offset, const std::string& label, std::function<void()> onClick) {
         GameObject& o = element(name, parent, anchor, size, offset);
-        o.addComponent<Image>().color = {0.15f, 0.15f, 0.18f, 0.85f};
+        auto& face = o.addComponent<Image>();
+        face.sprite = "rounded";
+        face.color = {0.15f, 0.15f, 0.18f, 0.85f};
         auto& b = o.addComponent<Button>();
         if (onClick) b.onClick(std::move(onClick));
         if (!label.empty()) text(name + " label", o, {0.5f, 0.5f}, size, {0, 0}, label, 36);
@@ -155,10 +190,11 @@ std::function<void()> call(GameplayManager& gm, void (GameplayManager::*fn)()) {
 void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     const glm::vec2 topLeft{0, 0}, topRight{1, 0}, bottomLeft{0, 1}, bottomRight{1, 1};
     const glm::vec2 top{0.5f, 0};
+    const glm::vec2 round{HudContent::roundButton, HudContent::roundButton};
     std::map<std::string_view, GameObject*> entry;
 
     // 0: pause; the pause panel opens with it.
-    auto& pause = ui.button("PauseButton", canvas, topRight, {120, 120}, {-90, 90}, "II", nullptr);
+    auto& pause = ui.iconButton("PauseButton", canvas, topRight, round, {-80, 80}, nullptr);
     pause.onClick([ref = gm.ref<GameplayManager>()] {
         if (auto* g = ref.get())
             if (auto* h = g->hud()) h->pauseGame();
@@ -166,8 +202,10 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     entry["PauseButton"] = &pause.object();
 
     // 1: hits left, with the hit indicator.
-    GameObject& hits = ui.element("HitsPanel", canvas, topLeft, {300, 110}, {180, 80});
-    hits.addComponent<Image>().color = {0, 0, 0, 0.5f};
+    GameObject& hits = ui.element("HitsPanel", canvas, topLeft, {300, 110}, {170, 80});
+    auto& plate = hits.addComponent<Image>();
+    plate.sprite = "rounded";
+    plate.color = {0, 0, 0, 0.55f};
     gm.HitsText = ui.text("HitsText", hits, {0.7f, 0.5f}, {120, 90}, {0, 0}, "0", 60);
     GameObject& crashAnim = ui.element("crashAnim", hits, {0.25f, 0.5f}, {90, 90}, {0, 0});
     crashAnim.addComponent<Image>().sprite = "crashIndicator";
@@ -176,50 +214,60 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
 
     // 2: level number.
     GameObject& levelPanel = ui.element("LevelPanel", canvas, top, {360, 90}, {0, 70});
-    gm.LevelNo = ui.text("LevelNo", levelPanel, {0.5f, 0.5f}, {360, 90}, {0, 0}, "1", 56);
+    auto& levelPlate = levelPanel.addComponent<Image>();
+    levelPlate.sprite = "rounded";
+    levelPlate.color = {0, 0, 0, 0.45f};
+    ui.text("LevelLabel", levelPanel, {0.36f, 0.5f}, {200, 80}, {0, 0}, "LEVEL", 40);
+    gm.LevelNo = ui.text("LevelNo", levelPanel, {0.75f, 0.5f}, {120, 90}, {0, 0}, "1", 56);
     entry["LevelPanel"] = &levelPanel;
 
-    // 3: driving controls (the controls layer drives these).
-    GameObject& controls = ui.element("Controls", canvas, {0.5f, 1}, {1920, 400}, {0, -200});
-    GameObject& pedals = ui.element("GasBrake", controls, {1, 0.5f}, {420, 300}, {-260, 0});
-    ui.button("acceleration", pedals, {0.75f, 0.5f}, {180, 280}, {0, 0}, "GAS", nullptr);
-    ui.button("brake", pedals, {0.25f, 0.5f}, {180, 200}, {0, 40}, "BRAKE", nullptr);
-    GameObject& wheel = ui.element("steeringWheel", controls, {0, 0.5f}, {320, 320}, {240, 0});
-    wheel.addComponent<Image>().sprite = "steeringWheel";
-    GameObject& chooser =
-        ui.element("ControlsSelection", controls, {0.5f, 1}, {300, 100}, {0, -70});
-    ui.element("ControlsBtn", chooser, {0.25f, 0.5f}, {130, 90}).addComponent<Image>();
-    ui.element("ControlsWheel", chooser, {0.75f, 0.5f}, {130, 90}).addComponent<Image>();
+    // 3: the driving layer over the whole screen (the controls layer drives
+    // these; the views' buttons, the audio toggles and the pointer join it).
+    GameObject& controls = ui.layer("Controls", canvas);
+    GameObject& pedals = ui.element("GasBrake", controls, bottomRight, {420, 300}, {-260, -200});
+    ui.picture("acceleration", pedals, {0.78f, 0.5f}, {140, 280});
+    ui.picture("brake", pedals, {0.27f, 0.62f}, {180, 150});
+    ui.picture("steeringWheel", controls, bottomLeft, {320, 320}, {240, -200});
+    GameObject& chooser = ui.element("ControlsSelection", controls, {0.5f, 1}, {240, 90}, {0, -65});
+    ui.element("ControlsBtn", chooser, {0.25f, 0.5f}, {105, 80}).addComponent<Image>();
+    ui.element("ControlsWheel", chooser, {0.75f, 0.5f}, {105, 80}).addComponent<Image>();
     entry["Controls"] = &controls;
 
-    // 4: gear display.
+    // 4: gear selector and its D / R display.
     GameObject& gear = ui.element("GearPanel", canvas, bottomRight, {160, 260}, {-620, -200});
-    auto& gearButton = ui.button("gearBtn", gear, {0.5f, 0.5f}, {150, 250}, {0, 0}, "", nullptr);
-    gm.gearBtn =
-        gearButton.object().addComponent<platform::GearButton>().ref<platform::GearButton>();
+    auto& gearButton = ui.picture("gearBtn", gear, {0.5f, 0.5f}, {150, 250});
+    gearButton.addComponent<platform::Button>();
+    gm.gearBtn = gearButton.addComponent<platform::GearButton>().ref<platform::GearButton>();
     gm.gearBtn1 = ui.element("gearBtn1", gear, {0.5f, 0.5f}, {1, 1}, {0, 0}, false)
                       .addComponent<platform::GearButton>()
                       .ref<platform::GearButton>();
-    gm.revButton = ui.element("revButton", gear, {0.5f, 1}, {140, 60}, {0, -40}, false).ref();
-    gm.DButton = ui.element("DButton", gear, {0.5f, 0}, {140, 60}, {0, 40}).ref();
-    gm.RevText = ui.text("RevText", gear, {0.5f, 1}, {60, 60}, {0, -100}, "R");
-    gm.DText = ui.text("DText", gear, {0.5f, 0}, {60, 60}, {0, 100}, "D");
+    for (auto [name, at, slot] : {std::tuple{"DButton", glm::vec2(0.5f, 0), &gm.DButton},
+                                  std::tuple{"revButton", glm::vec2(0.5f, 1), &gm.revButton}}) {
+        GameObject& mark =
+            ui.element(name, gear, at, {110, 64}, {0, at.y == 0 ? 42.0f : -42.0f}, false);
+        auto& glow = mark.addComponent<Image>();
+        glow.sprite = "rounded";
+        glow.color = {0.2f, 0.9f, 0.3f, 0.35f};
+        *slot = mark.ref();
+    }
+    gm.RevText = ui.text("RevText", gear, {0.5f, 1}, {60, 60}, {0, -42}, "R");
+    gm.DText = ui.text("DText", gear, {0.5f, 0}, {60, 60}, {0, 42}, "D");
     entry["GearPanel"] = &gear;
 
     // 5: hazard lights on.
-    auto& ind = ui.button("IndicatorButton", canvas, topRight, {120, 120}, {-240, 90}, "!!",
-                          call(gm, &GameplayManager::indicatorControllerON));
+    auto& ind = ui.iconButton("IndicatorButton", canvas, topRight, round, {-220, 80},
+                              call(gm, &GameplayManager::indicatorControllerON));
     entry["IndicatorButton"] = &ind.object();
 
     // 6: speed steps.
-    GameObject& speed = ui.element("speedButtons", canvas, topRight, {420, 110}, {-560, 90});
+    GameObject& speed = ui.element("speedButtons", canvas, topLeft, {360, 100}, {200, 200});
     for (int i = 0; i < 3; ++i) {
         auto& b = ui.button("speed" + std::to_string(i), speed, {0.17f + 0.33f * i, 0.5f},
-                            {130, 100}, {0, 0}, std::to_string(i + 1) + "x", nullptr);
+                            {110, 90}, {0, 0}, std::to_string(i + 1) + "x", nullptr);
         b.onClick([ref = gm.ref<GameplayManager>(), i] {
             if (auto* g = ref.get()) g->speedControl(i);
         });
-        ui.element("speedXImage" + std::to_string(i), b.object(), {0.5f, 1}, {120, 12}, {0, -6},
+        ui.element("speedXImage" + std::to_string(i), b.object(), {0.5f, 1}, {100, 12}, {0, -6},
                    false)
             .addComponent<Image>()
             .color = {1, 0.8f, 0.1f, 1};
@@ -227,22 +275,29 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     entry["speedButtons"] = &speed;
 
     // Last: respawn on the last path point.
-    auto& respawn = ui.button("RespawnButton", canvas, bottomLeft, {150, 150}, {560, -320}, "R",
-                              call(gm, &GameplayManager::RespawnButton));
+    auto& respawn = ui.iconButton("RespawnButton", canvas, bottomLeft, {130, 130}, {560, -320},
+                                  call(gm, &GameplayManager::RespawnButton));
     entry["RespawnButton"] = &respawn.object();
 
     for (std::string_view name : GameScene::hudEntries)
         gm.objects.push_back(entry.at(name)->ref());
 
-    // Tutorial hints, shown by the level rules.
+    // Tutorial hints, shown by the level rules: a picture of the control and
+    // a line pointing at it.
     gm.BrakeTutBtn =
-        ui.element("BrakeTutBtn", canvas, bottomRight, {200, 80}, {-380, -480}, false).ref();
-    gm.ParkTutBtn = ui.element("ParkTutBtn", canvas, top, {400, 80}, {0, 200}, false).ref();
-    ui.element("DriveBtnTut", canvas, bottomRight, {200, 80}, {-620, -420}, false);
+        ui.hint("BrakeTutBtn", canvas, bottomRight, {-380, -430}, "Brake to stop").ref();
+    // Tapping the parking hint puts it away with the current bay's arrow.
+    GameObject& parkHint = ui.hint("ParkTutBtn", canvas, top, {0, 440}, "Park inside the lines");
+    parkHint.addComponent<Button>().onClick([ref = gm.ref<GameplayManager>(), h = parkHint.ref()] {
+        if (auto* g = ref.get()) g->HideArrows();
+        if (GameObject* o = h.get()) o->setActive(false);
+    });
+    gm.ParkTutBtn = parkHint.ref();
+    ui.hint("DriveBtnTut", canvas, bottomRight, {-620, -420}, "Press D to drive forward");
     gm.Gearobject =
-        ui.element("Gearobject", canvas, bottomRight, {420, 200}, {-620, -500}, false).ref();
+        ui.hint("Gearobject", canvas, bottomRight, {-620, -420}, "Tap to change gear").ref();
     gm.Steeringtut =
-        ui.element("Steeringtut", canvas, bottomLeft, {420, 200}, {240, -500}, false).ref();
+        ui.hint("Steeringtut", canvas, bottomLeft, {240, -420}, "Hold the wheel to drive").ref();
 }
 
 void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {

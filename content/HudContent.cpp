@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "content/SteeringDialLink.h"
 #include "platform/anim/AnimController.h"
@@ -49,6 +50,8 @@ constexpr float kSensorHeight = 1.2f;
 // See-through volume between the camera and the car.
 constexpr glm::vec3 kFadeCenter{0, 0.5f, 3.0f};
 constexpr glm::vec3 kFadeSize{2.5f, 3.0f, 5.0f};
+// Border of the parking view's frame, canvas units.
+constexpr float kFrameWidth = 8.0f;
 
 // The scene's object of that name, or an error naming what is missing.
 GameObject* need(Engine& e, const char* name) {
@@ -115,7 +118,7 @@ void dressWheel(Engine& e, HudControls& hud) {
     // The touch-button layout: left and right where the wheel sits.
     GameObject* controls = wheel->parent();
     if (!controls) return;
-    GameObject& group = element(e, "steerButtons", *controls, {0, 0.5f}, {460, 220}, {260, 0});
+    GameObject& group = element(e, "steerButtons", *controls, {0, 1}, {460, 220}, {260, -200});
     const std::pair<const char*, Pedal> sides[] = {{"leftButton", Pedal::Left},
                                                    {"rightButton", Pedal::Right}};
     for (size_t i = 0; i < 2; ++i) {
@@ -152,6 +155,26 @@ void dressChooser(Engine& e, GameplayManager& gm, HudControls& hud) {
                 if (auto* x = g.get()) x->SetControls(c);
             });
         }
+}
+
+// The sound and music toggles, top right beside the hazard button.
+void dressAudioToggles(Engine& e, GameplayManager& gm, HudControls& hud) {
+    GameObject* controls = need(e, "Controls");
+    if (!controls) return;
+    using Toggle = void (GameplayManager::*)();
+    const std::tuple<const char*, Toggle, platform::Ref<Image>*> toggles[] = {
+        {"SoundButton", &GameplayManager::SetSound, &hud.SoundButton},
+        {"MusicButton", &GameplayManager::SetMusic, &hud.MusicButton}};
+    const float size = HudContent::roundButton;
+    for (size_t i = 0; i < 2; ++i) {
+        auto [name, toggle, slot] = toggles[i];
+        GameObject& b =
+            element(e, name, *controls, {1, 0}, {size, size}, {-360 - 140.0f * float(i), 80});
+        *slot = refOf(b.addComponent<Image>());
+        b.addComponent<platform::Button>().onClick([g = refOf(gm), toggle = toggle] {
+            if (auto* x = g.get()) (x->*toggle)();
+        });
+    }
 }
 
 void dressSpeedAndHints(Engine& e, HudControls& hud) {
@@ -210,15 +233,25 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     fading.gm = refOf(gm);
     views.FadingObject = refOf(fading);
 
-    // The parking camera: a small view in the top right corner.
+    // The parking camera: a framed view on the right of the screen.
     GameObject& parking = e.createObject("CarSensitivityCam");
     auto& view = parking.addComponent<platform::CameraView>();
-    view.viewport = {1.0f - HudContent::parkingViewShare, 0.0f, HudContent::parkingViewShare,
-                     HudContent::parkingViewShare};
+    view.viewport = HudContent::parkingView;
     view.depth = 1;
     view.nearPlane = 0.05f;
     parking.setActive(false);
     views.CarSensitivityCam = parking.ref();
+    if (GameObject* canvas = need(e, "Canvas")) {
+        const glm::vec4 v = HudContent::parkingView;
+        GameObject& frame = e.createObject("ParkingViewFrame", canvas);
+        frame.addComponent<platform::UiRect>(glm::vec2(v.x, v.y), glm::vec2(v.x + v.z, v.y + v.w),
+                                             glm::vec2(kFrameWidth * 2));
+        auto& look = frame.addComponent<Image>();
+        look.sprite = "frame";
+        look.color = {1.0f, 0.78f, 0.2f, 1};
+        frame.setActive(false);
+        views.ParkingViewFrame = frame.ref();
+    }
 
     // Orbit by dragging anywhere the HUD's controls are not.
     GameObject& under = e.createObject("RotateCanvas");
@@ -233,36 +266,26 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     orbit.manager = refOf(gm);
     views.camrotate = refOf(orbit);
 
-    // Camera, view and pointer go with the driving controls, which hide with
-    // the HUD; placed from the controls strip's top edge (680 canvas units
-    // down the screen).
+    // Camera, view and pointer go with the driving layer, which hides with
+    // the HUD: the view buttons in a row under the speed steps (top left).
     GameObject* controls = need(e, "Controls");
     if (!controls) return;
-    const float strip = -680.0f;
-    // Left of the parking view (top right), below the speed buttons.
-    const float column = -(1920.0f * HudContent::parkingViewShare + 90.0f);
-    GameObject& button =
-        element(e, "CameraButton", *controls, {1, 0}, {120, 120}, {column, strip + 250});
-    button.addComponent<Image>().sprite = "cameraButton";
-    button.addComponent<platform::Button>().onClick([g = refOf(gm)] {
-        if (auto* x = g.get()) x->Changecamaera();
-    });
-    // Forward and rear view buttons.
-    const std::pair<const char*, int> directions[] = {{"ForwardViewButton", 0},
-                                                      {"RearViewButton", 2}};
-    for (size_t i = 0; i < 2; ++i) {
-        GameObject& b = element(e, directions[i].first, *controls, {1, 0}, {120, 120},
-                                {column, strip + 390.0f + 140.0f * float(i)});
-        b.addComponent<Image>().sprite = directions[i].first;
-        b.addComponent<platform::Button>().onClick([g = refOf(gm), no = directions[i].second] {
-            if (auto* x = g.get()) x->ChangeCamDirection(no);
+    const float size = HudContent::roundButton - 10;
+    const std::pair<const char*, int> directions[] = {
+        {"CameraButton", -1}, {"ForwardViewButton", 0}, {"RearViewButton", 2}};
+    for (size_t i = 0; i < 3; ++i) {
+        auto [name, no] = directions[i];
+        GameObject& b =
+            element(e, name, *controls, {0, 0}, {size, size}, {75 + 125.0f * float(i), 320});
+        b.addComponent<Image>().sprite = name;
+        b.addComponent<platform::Button>().onClick([g = refOf(gm), no = no] {
+            if (auto* x = g.get()) no < 0 ? x->Changecamaera() : x->ChangeCamDirection(no);
         });
     }
 
     // The target pointer: turns toward a level's pointer goal, relative to
     // the camera's heading; hidden until a level places a goal.
-    GameObject& pointer =
-        element(e, "TargetPointer", *controls, {0.5f, 0}, {140, 140}, {0, strip + 330});
+    GameObject& pointer = element(e, "TargetPointer", *controls, {0.5f, 0}, {140, 140}, {0, 350});
     pointer.addComponent<Image>().sprite = "targetPointer";
     auto& fade = pointer.addComponent<platform::AnimController>();
     auto& look = pointer.addComponent<lookat2d>();
@@ -284,6 +307,7 @@ void HudContent::dressScene(Engine& e, GameplayManager& gm) {
     dressPedals(e, hud);
     dressWheel(e, hud);
     dressSpeedAndHints(e, hud);
+    dressAudioToggles(e, gm, hud);
     dressGear(gm);
     dressCameras(e, gm, views);
 }

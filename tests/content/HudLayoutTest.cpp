@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "platform/render/CameraView.h"
+#include "platform/ui/PointerTarget.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLayout.h"
+#include "play/GameplayCameras.h"
+#include "play/GameplayManager.h"
+#include "state/Keys.h"
+#include "tests/platform/TestEngine.h"
+
+namespace {
+
+using platform::GameObject;
+using testing_support::TestEngine;
+
+struct Box {
+    std::string name;
+    glm::vec2 min, max;
+    bool overlaps(const Box& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+    bool contains(const Box& o) const {
+        return min.x <= o.min.x && min.y <= o.min.y && max.x >= o.max.x && max.y >= o.max.y;
+    }
+};
+
+Box screenBox(const platform::UiNode& n) {
+    const glm::vec2 a = platform::UiLayout::toScreen(n, n.min);
+    const glm::vec2 b = platform::UiLayout::toScreen(n, n.max);
+    return {n.object->name(), glm::min(a, b), glm::max(a, b)};
+}
+
+bool interactive(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<const platform::PointerTarget*>(c.get());
+            t && t->acceptsPointer())
+            return true;
+    return false;
+}
+
+// The running level 2 of simple mode on a screen of that size, with the
+// parking camera and a notice up; both control layouts.
+struct Hud {
+    TestEngine t;
+    parkline::GameplayManager* gm = nullptr;
+    explicit Hud(glm::ivec2 screen, int controls) {
+        namespace keys = state::keys;
+        keys::Mode.write(t.prefs, 0);
+        keys::CurrentLevel.write(t.prefs, 2);
+        keys::Hits.write(t.prefs, 4);
+        keys::FrontCam.write(t.prefs, 0);
+        keys::Controls.write(t.prefs, controls);
+        t.device.setResolution(screen.x, screen.y, false);
+        t.engine.setBuildList({parkline::GameScene::entry()});
+        t.engine.loadSceneNow("GameScene");
+        gm = t.engine.findComponent<parkline::GameplayManager>();
+        for (int i = 0; i < 600 && gm->phase() != parkline::LevelPhase::Running; ++i)
+            t.frames(1);
+        gm->cameras()->Detected();
+        gm->CheckpointReached();
+        t.frames(1);
+    }
+    // Shown elements of the HUD's canvas (the drag area lies under it).
+    std::vector<platform::UiNode> nodes(glm::vec2 screen) {
+        std::vector<platform::UiNode> out;
+        GameObject* canvas = t.engine.find("Canvas");
+        for (const auto& n : platform::UiLayout::build(t.engine, screen))
+            if (n.object == canvas || n.object->isDescendantOf(*canvas)) out.push_back(n);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
+    for (glm::ivec2 screen :
+         {glm::ivec2(1920, 1080), glm::ivec2(1440, 1080), glm::ivec2(2520, 1080)})
+        for (int controls : {0, 1}) {
+            SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y) + " controls " +
+                         std::to_string(controls));
+            Hud h(screen, controls);
+            ASSERT_EQ(h.gm->phase(), parkline::LevelPhase::Running);
+            std::vector<Box> buttons;
+            const Box* banner = nullptr;
+            Box frame{"ParkingViewFrame", {}, {}};
+            bool framed = false;
+            std::vector<Box> all;
+            for (const auto& n : h.nodes(glm::vec2(screen))) {
+                all.push_back(screenBox(n));
+                if (interactive(*n.object)) buttons.push_back(all.back());
+                if (n.object->name() == "ParkingViewFrame") frame = all.back(), framed = true;
+            }
+            for (const Box& b : all)
+                if (b.name == "Checkpoint") banner = &b;
+            ASSERT_GT(buttons.size(), 10u);
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const Box& b = buttons[i];
+                EXPECT_TRUE(b.min.x >= 0 && b.min.y >= 0 && b.max.x <= float(screen.x) &&
+                            b.max.y <= float(screen.y))
+                    << b.name << " leaves the screen";
+                for (size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(b.overlaps(buttons[j])) << b.name << " and " << buttons[j].name;
+                ASSERT_TRUE(banner);
+                EXPECT_FALSE(banner->overlaps(b)) << "the notice covers " << b.name;
+            }
+            GameObject* camera = h.gm->cameras()->CarSensitivityCam.get();
+            ASSERT_TRUE(camera && camera->activeSelf());
+            const glm::vec4 px =
+                camera->getComponent<platform::CameraView>()->pixelRect(glm::vec2(screen));
+            const Box view{"parking view", {px.x, px.y}, {px.x + px.z, px.y + px.w}};
+            ASSERT_TRUE(framed) << "the parking view has no frame";
+            EXPECT_TRUE(frame.contains(view));
+            for (const Box& b : buttons) {
+                EXPECT_FALSE(frame.overlaps(b)) << "the parking view covers " << b.name;
+            }
+        }
+}
