@@ -17,6 +17,8 @@
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -421,7 +423,12 @@ void buildWorld(Engine& e, GameplayManager& gm) {
         PropKit::boxPart(floor, "floorRenderer", {0, -0.05f, 0}, {kFloorSize, 0.1f, kFloorSize},
                          "asphalt", {0.22f, 0.22f, 0.24f, 1});
     gm.floorRenderer.push_back(look.getComponent<platform::MeshView>()->ref());
-    GameObject& flat = e.createObject("SpriteFloor");
+    // The flat ground of the lowest quality: one unlit plane in the floor's colour.
+    GameObject& flat =
+        PropKit::part(floor, "SpriteFloor", {0, 0.001f, 0}, "sprite floor",
+                      [] { return platform::MeshBuilder::plane(kFloorSize, kFloorSize); },
+                      "sprite floor", {0.26f, 0.26f, 0.28f, 1});
+    flat.getComponent<platform::MeshView>()->material->unlit = true;
     flat.setActive(false);
     gm.SpriteFloor = flat.ref();
 

@@ -5,6 +5,7 @@
 
 #include "content/GameScene.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/MeshView.h"
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLayout.h"
@@ -119,4 +120,23 @@ TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
                 EXPECT_FALSE(frame.overlaps(b)) << "the parking view covers " << b.name;
             }
         }
+}
+
+// At the lowest quality the ground is the flat floor, not nothing.
+TEST(GameSceneFloor, TheFlatFloorShowsAtQualityZero) {
+    TestEngine t;
+    namespace keys = state::keys;
+    keys::Mode.write(t.prefs, 0);
+    keys::CurrentLevel.write(t.prefs, 2);
+    keys::Quality.write(t.prefs, 0);
+    t.engine.setBuildList({parkline::GameScene::entry()});
+    t.engine.loadSceneNow("GameScene");
+    t.frames(1);
+    auto* gm = t.engine.findComponent<parkline::GameplayManager>();
+    GameObject* flat = gm->SpriteFloor.get();
+    ASSERT_TRUE(flat && flat->activeInTree());
+    const auto* look = flat->getComponent<platform::MeshView>();
+    ASSERT_TRUE(look && look->activeAndEnabled() && look->mesh && look->material);
+    for (auto& r : gm->floorRenderer)
+        EXPECT_FALSE(r.get()->enabled());
 }
