@@ -30,6 +30,7 @@
 #include "play/GameplayManager.h"
 #include "play/HudControls.h"
 #include "play/LevelScript.h"
+#include "play/LoadingBar.h"
 #include "play/PlayerScript.h"
 #include "world/LevelAssetLoader.h"
 #include "world/ModeTable.h"
@@ -386,13 +387,29 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     gm.tesetingGearBtn =
         ui.element("tesetingGearBtn", canvas, {1, 1}, {100, 100}, {-60, -60}).ref();
 
-    // Loading screen: last, so it covers everything.
-    GameObject& loading = ui.panel("LoadingPanel", canvas, {0, 0, 0, 1});
+    // Loading screen: last, so it covers everything. A render of a level in a
+    // frame, the text on the dark panel below it, and the progress bar.
+    GameObject& loading = ui.panel("LoadingPanel", canvas, {0.06f, 0.07f, 0.09f, 1});
     gm.LoadingPanel = loading.ref();
-    GameObject& picture = ui.element("loadingimage", loading, centre, {1920, 1080});
+    GameObject& frame = ui.element("loadingFrame", loading, centre, {1064, 604}, {0, -90});
+    auto& border = frame.addComponent<Image>();
+    border.sprite = "rounded";
+    border.color = {1.0f, 0.78f, 0.2f, 1};
+    GameObject& picture = ui.element("loadingimage", frame, centre, {1040, 580});
     gm.loadingimage = picture.addComponent<Image>().ref<Image>();
     gm.loadingScenes = {"loading0", "loading1", "loading2", "loading3"};
-    ui.text("loadingText", loading, {0.5f, 1}, {600, 90}, {0, -80}, "Loading...", 48);
+    ui.text("loadingText", loading, centre, {600, 80}, {0, 270}, "Loading...", 52);
+    GameObject& track = ui.element("loadingTrack", loading, centre, {800, 22}, {0, 340});
+    auto& trackLook = track.addComponent<Image>();
+    trackLook.sprite = "bar";
+    trackLook.color = {1, 1, 1, 0.18f};
+    GameObject& bar = ui.e.createObject("LoadingBar", &track);
+    bar.addComponent<UiRect>(glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(800, 0),
+                             glm::vec2(0, 0.5f));
+    auto& fill = bar.addComponent<Image>();
+    fill.sprite = "bar";
+    fill.color = {1.0f, 0.78f, 0.2f, 1};
+    bar.addComponent<LoadingBar>().seconds = GameplayManager::kLoadingPanelDelay;
 
     for (const ObjectRef& o : {gm.Checkpoint, gm.MissionCompletePanel, gm.MissionFailPanel,
                                paused.ref(), gm.controlSelectionPanel, gm.tut})

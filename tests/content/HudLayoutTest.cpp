@@ -6,11 +6,15 @@
 #include "content/GameScene.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/MeshView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerTarget.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiLayout.h"
 #include "play/GameplayCameras.h"
 #include "play/GameplayManager.h"
+#include "play/LoadingBar.h"
 #include "state/Keys.h"
 #include "tests/platform/TestEngine.h"
 
@@ -139,4 +143,30 @@ TEST(GameSceneFloor, TheFlatFloorShowsAtQualityZero) {
     ASSERT_TRUE(look && look->activeAndEnabled() && look->mesh && look->material);
     for (auto& r : gm->floorRenderer)
         EXPECT_FALSE(r.get()->enabled());
+}
+
+// The loading screen shows a picture that exists, readable text on it and a
+// bar that fills over the loading time.
+TEST(LoadingScreen, ARealPictureReadableTextAndAFillingBar) {
+    TestEngine t;
+    state::keys::Mode.write(t.prefs, 0);
+    state::keys::CurrentLevel.write(t.prefs, 2);
+    t.engine.setBuildList({parkline::GameScene::entry()});
+    t.engine.loadSceneNow("GameScene");
+    t.frames(1);
+    auto* gm = t.engine.findComponent<parkline::GameplayManager>();
+    ASSERT_TRUE(gm->LoadingPanel.get()->activeInTree());
+    const auto atlas = platform::SpriteAtlas::standard();
+    const auto* picture = gm->loadingimage.get();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(atlas->find(picture->sprite)) << "no picture \"" << picture->sprite << "\"";
+    const glm::vec4 panel = gm->LoadingPanel.get()->getComponent<platform::Image>()->color;
+    const auto* text = t.engine.find("loadingText")->getComponent<platform::Text>();
+    const auto luminance = [](glm::vec4 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    EXPECT_GT(std::abs(luminance(text->color) - luminance(panel)), 0.5f);
+    const auto* bar = t.engine.find("LoadingBar")->getComponent<parkline::LoadingBar>();
+    t.engine.run(1.0);
+    EXPECT_NEAR(bar->progress(), 0.5, 0.05);
+    t.engine.run(0.9);
+    EXPECT_GT(bar->progress(), 0.9);
 }
