@@ -7,6 +7,7 @@
 
 #include "content/GameCatalogue.h"
 #include "content/HudContent.h"
+#include "content/PersistentObjects.h"
 #include "content/PropKit.h"
 #include "content/VehicleTemplates.h"
 #include "platform/audio/AudioSource.h"
@@ -520,6 +521,8 @@ void GameScene::build(Engine& e) {
     buildPanels(ui, canvasObject, gm);
     buildSounds(e, gm);
     HudContent::dressScene(e, gm);
+    // Its own copies for a level opened directly; they give way to the first.
+    PersistentObjects::makeAll(e);
 }
 
 platform::SceneEntry GameScene::entry() {

@@ -30,6 +30,7 @@
 #include "world/AnimController.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
+#include "world/TemplateRoles.h"
 #include "world/modelData.h"
 #include "world/playerfollower.h"
 
@@ -863,69 +864,69 @@ void GameplayManager::SetActiveBannerInt(int a) {
 void GameplayManager::applyRole(GameObject& o, int32_t number) {
     LevelScript* level = runningLevel.get();
     if (!level) return;
-    auto parentTo = [&](GameObject* parent, const char* what) {
+    auto parentTo = [&](GameObject* parent, Role under, const char* part = "") {
         if (parent)
             o.setParent(parent);
         else
             platform::Log::error("Level prop \"" + o.name() + "\" (" + std::to_string(number) +
-                                 ") comes before its " + what + "; left in place");
+                                 ") comes before the " + part +
+                                 TemplateRoles::describe(under, "/") + "; left in place");
     };
     MovingPlatform* deck = nullptr;
     if (GameObject* pp = platformParent.get()) deck = pp->getComponent<MovingPlatform>();
-    switch (number) {
-        case 3:
+    switch (TemplateRoles::roleOf(number)) {
+        case Role::Arrow:
             level->Arrows.push_back(o.ref());
             ++arrowsCounter;
             break;
-        case 16:
+        case Role::Coin:
             level->checkpointCoins.push_back(o.ref());
             break;
-        case 42:
-        case 43:
+        case Role::Bay:
             level->parkingArea.push_back(o.ref());
             ++parkingAreacounter;
             o.setActive(true);
             break;
-        case 55:
+        case Role::CameraAnchor:
             level->camTarget = o.ref();
             break;
-        case 84:
+        case Role::Path:
             level->carWaypoint = o.ref();
             break;
-        case 103:
+        case Role::ArrowGroup:
             arrowsParent = o.ref();
             break;
-        case 184:
-            parentTo(level->carWaypoint.get(), "path container (84)");
+        case Role::PathPoint:
+            parentTo(level->carWaypoint.get(), Role::Path);
             break;
-        case 333:
-            parentTo(arrowsParent.get(), "arrow group (103)");
+        case Role::ArrowPiece:
+            parentTo(arrowsParent.get(), Role::ArrowGroup);
             break;
-        case 380:
-        case 390:
+        case Role::Platform:
             platformParent = o.ref();
             barrierAnim.reset();
             if (auto* mp = o.getComponent<MovingPlatform>())
                 if (auto* anim = mp->barrierAnim.get()) barrierAnim = anim->object().ref();
             break;
-        case 381:
-        case 382:
+        case Role::PlatformStart:
+        case Role::PlatformEnd:
             if (!deck) {
-                parentTo(nullptr, "moving platform (380/390)");
+                parentTo(nullptr, Role::Platform);
                 break;
             }
-            (number == 381 ? deck->startPosition : deck->EndPosition) = o.ref();
+            (number == TemplateRoles::kPlatformStart ? deck->startPosition : deck->EndPosition) =
+                o.ref();
             break;
-        case 700:
-            parentTo(barrierAnim.get(), "platform barrier (380/390)");
+        case Role::BarrierPiece:
+            parentTo(barrierAnim.get(), Role::Platform, "barrier of its ");
             if (GameObject* b = barrierAnim.get())
                 if (auto* anim = b->getComponent<platform::AnimController>())
                     anim->setEnabled(true);
             break;
-        case 701:
-            parentTo(deck ? deck->platform.get() : nullptr, "platform deck (380/390)");
+        case Role::DeckPiece:
+            parentTo(deck ? deck->platform.get() : nullptr, Role::Platform, "deck of its ");
             break;
-        default:
+        case Role::Scenery:
             break;
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
+#include "state/ModeIndex.h"
 #include "state/VehicleKeys.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
@@ -251,7 +252,7 @@ platform::Pose PlayerScript::respawnPose() const {
 
 platform::Routine PlayerScript::Respawn(int a) {
     platform::Log::error(std::to_string(counter));
-    const bool truck = mode() == 2;
+    const bool truck = mode() == state::ModeIndex::kVip;
     if (!truck) {
         setCamberSettings(0);
         if (a == 1) co_await platform::waitSeconds(kOutOfHitsRespawnDelay);

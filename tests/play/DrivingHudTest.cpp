@@ -215,6 +215,22 @@ TEST(DrivingHud, SoundAndMusicTogglesTwiceReturnVolumesAndStoredValues) {
     }
 }
 
+TEST(DrivingHud, MusicObjectWithoutSourceLeavesOnlyTheMusicSilent) {
+    HudScene s({levels(1)});
+    auto& music = s.t.engine.createObject("MusicScript");
+    platform::PersistentInstance<parkline::MusicScript>::claim(
+        music.addComponent<parkline::MusicScript>());
+    s.startScene();
+    EXPECT_FALSE(s.gm->musics);
+    s.gm->SetMusic();
+    EXPECT_EQ(s.t.prefs.getInt("music"), 1);
+    s.gm->SetSound();
+    EXPECT_EQ(s.t.prefs.getInt("sound"), 1);
+    EXPECT_FLOAT_EQ(s.gm->sounds.front().get()->volume, 0.0f);
+    s.untilRunning();
+    EXPECT_EQ(s.gm->phase(), parkline::LevelPhase::Running);
+}
+
 TEST(DrivingHud, DriveHintShowsExactlyInReverse) {
     HudScene s({levels(1)});
     s.startScene();

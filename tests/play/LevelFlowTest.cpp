@@ -252,6 +252,22 @@ TEST(LevelFlow, PauseAndResume) {
     EXPECT_EQ(shownHud(s), 8);
 }
 
+TEST(LevelFlow, TheEnginesPauseNoticesStopAndRestartTheLevel) {
+    PlayScene s({parkingLevels(1)});
+    s.startScene();
+    s.untilRunning();
+    s.t.engine.notify(platform::Engine::Notice::Paused);
+    EXPECT_TRUE(s.gm->GamePaused);
+    EXPECT_EQ(s.gm->phase(), LevelPhase::Paused);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 0);
+    s.t.frames(10);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 0);
+    s.t.engine.notify(platform::Engine::Notice::Resumed);
+    EXPECT_FALSE(s.gm->GamePaused);
+    EXPECT_EQ(s.gm->phase(), LevelPhase::Running);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 1);
+}
+
 TEST(LevelFlow, FocusReturnKeepsThePlayersOwnPause) {
     PlayScene s({parkingLevels(1)});
     s.startScene();
