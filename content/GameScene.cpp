@@ -21,6 +21,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshView.h"
+#include "platform/render/SpriteView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/VehicleController.h"
+#include "play/ConfettiShower.h"
 #include "play/GameplayManager.h"
 #include "play/HudControls.h"
 #include "play/LevelScript.h"
@@ -35,6 +37,7 @@
 #include "play/PlayerScript.h"
 #include "world/LevelAssetLoader.h"
 #include "world/ModeTable.h"
+#include "world/lookatcamera.h"
 
 namespace parkline {
 
@@ -318,28 +321,40 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     GameObject& done = ui.panel("MissionCompletePanel", canvas, {0, 0, 0, 0.75f});
     gm.MissionCompletePanel = done.ref();
     gm.completepanel = done.ref();  // the same panel: Next hides what Complete showed
-    ui.text("completeTitle", done, centre, {900, 120}, {0, -300}, "Level Completed", 72);
-    gm.Coins = ui.text("Coins", done, centre, {600, 90}, {0, -150}, "0", 60);
-    gm.totalcoins = ui.text("totalcoins", done, centre, {600, 90}, {0, -60}, "0", 48);
-    gm.NextBTN = ui.button("NextBTN", done, centre, {300, 110}, {260, 200}, "NEXT",
+    ui.text("completeTitle", done, centre, {900, 120}, {0, -330}, "Level Completed", 72);
+    // The reward and the new balance, each with its label and a coin.
+    const std::tuple<const char*, const char*, float, platform::Ref<Text>*> amounts[] = {
+        {"Coins", "REWARD", -200, &gm.Coins}, {"totalcoins", "TOTAL", -110, &gm.totalcoins}};
+    for (auto [name, label, y, slot] : amounts) {
+        ui.text(std::string(name) + "Label", done, centre, {300, 80}, {-170, y}, label, 44);
+        ui.picture("coinIcon", done, centre, {64, 64}, {20, y}).getComponent<Image>()->sprite =
+            "icon_coin";
+        *slot = ui.text(name, done, centre, {300, 90}, {170, y}, "0", 60);
+    }
+    gm.NextBTN = ui.button("NextBTN", done, centre, {300, 110}, {260, 220}, "NEXT",
                            call(gm, &GameplayManager::Next))
                      .object()
                      .ref();
-    ui.button("RestartBTN", done, centre, {300, 110}, {-100, 200}, "RESTART",
+    ui.button("RestartBTN", done, centre, {300, 110}, {-100, 220}, "RESTART",
               call(gm, &GameplayManager::Restart));
-    ui.button("HomeBTN", done, centre, {200, 110}, {-400, 200}, "HOME",
+    ui.button("HomeBTN", done, centre, {200, 110}, {-400, 220}, "HOME",
               call(gm, &GameplayManager::Home));
-    gm.tut = ui.element("tut", done, centre, {700, 140}, {0, 360}, false).ref();
-    GameObject& unlocked = ui.element("Mode3Unlocked", done, centre, {800, 200}, {0, 60}, false);
+    gm.tut = ui.hint("tut", done, centre, {0, 360}, "Tap NEXT for the next level").ref();
+    GameObject& unlocked = ui.element("Mode3Unlocked", done, centre, {800, 170}, {0, 40}, false);
     gm.Mode3Unlocked = unlocked.ref();
-    unlocked.addComponent<Image>().color = {0.1f, 0.3f, 0.1f, 0.95f};
-    ui.text("Mode3UnlockedText", unlocked, centre, {780, 90}, {0, -40}, "VIP Mode Unlocked", 48);
-    ui.button("PlayVipBTN", unlocked, centre, {260, 80}, {0, 50}, "PLAY",
+    auto& notice = unlocked.addComponent<Image>();
+    notice.sprite = "rounded";
+    notice.color = {0.1f, 0.35f, 0.12f, 0.95f};
+    ui.text("Mode3UnlockedText", unlocked, centre, {520, 90}, {-120, 0}, "VIP Mode Unlocked", 48);
+    ui.button("PlayVipBTN", unlocked, centre, {200, 90}, {270, 0}, "PLAY",
               call(gm, &GameplayManager::LoadMode3));
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 4; ++i) {
         GameObject& p = ui.element("CompleteParticle" + std::to_string(i), canvas,
-                                   {0.25f + 0.5f * i, 0.3f}, {300, 300}, {0, 0}, false);
+                                   {0.15f + 0.23f * float(i), 0.08f}, {280, 280}, {0, 0}, false);
         p.addComponent<Image>().sprite = "confetti";
+        auto& shower = p.addComponent<ConfettiShower>();
+        shower.swayUnits = 30.0f + 12.0f * float(i);
+        shower.spinDegrees = i % 2 ? -70.0f : 70.0f;
         gm.CompleteParticle.push_back(p.ref());
     }
 
@@ -491,9 +506,16 @@ void fillVehicles(GameplayManager& gm) {
     gm.frictionPhysicsMaterials = {platform::PhysicsMaterial::make("tyres slow", 0.8f),
                                    platform::PhysicsMaterial::make("tyres", 0.6f),
                                    platform::PhysicsMaterial::make("tyres fast", 0.45f)};
+    // The crash mark over a hit prop: the hit picture, always facing the camera.
     gm.CrashIcon = {"CrashIcon", [](GameObject& root) {
-                        PropKit::boxPart(root, "icon", {0, 0, 0}, {0.5f, 0.5f, 0.05f}, "crash icon",
-                                         {1, 0.2f, 0.1f, 1});
+                        root.addComponent<lookatcamera>();
+                        GameObject& face = PropKit::anchor(root, "icon");
+                        face.setLocalRotation(platform::eulerDegrees(90, 0, 0));
+                        auto& mark = face.addComponent<platform::SpriteView>();
+                        mark.sprite = "crashIndicator";
+                        mark.size = {0.8f, 0.8f};
+                        mark.color = {1, 0.25f, 0.1f, 1};
+                        mark.lit = false;
                     }};
 }
 

@@ -50,6 +50,10 @@ constexpr float kSensorHeight = 1.2f;
 // See-through volume between the camera and the car.
 constexpr glm::vec3 kFadeCenter{0, 0.5f, 3.0f};
 constexpr glm::vec3 kFadeSize{2.5f, 3.0f, 5.0f};
+// Hold controls while pressed.
+constexpr float kPressedScale = 0.92f;
+const glm::vec4 kPressedTint{0.72f, 0.72f, 0.72f, 1};
+const glm::vec4 kIdleTint{1, 1, 1, 1};
 // Border of the parking view's frame, canvas units.
 constexpr float kFrameWidth = 8.0f;
 
@@ -85,11 +89,20 @@ void holdControl(GameObject& o, Pedal kind) {
         o.engine().destroy(*b);
     auto& pedal = o.addComponent<platform::PedalControl>(kind);
     auto& area = o.addComponent<platform::PressArea>();
-    area.onPress = [p = refOf(pedal)] {
-        if (auto* x = p.get()) x->press();
+    // Pressed look: pushed in and a little darker while held.
+    auto look = [o = o.ref()](bool down) {
+        if (GameObject* g = o.get()) {
+            g->setLocalScale(glm::vec3(down ? kPressedScale : 1.0f));
+            if (auto* img = g->getComponent<Image>()) img->color = down ? kPressedTint : kIdleTint;
+        }
     };
-    area.onRelease = [p = refOf(pedal)] {
+    area.onPress = [p = refOf(pedal), look] {
+        if (auto* x = p.get()) x->press();
+        look(true);
+    };
+    area.onRelease = [p = refOf(pedal), look] {
         if (auto* x = p.get()) x->release();
+        look(false);
     };
 }
 

@@ -17,6 +17,7 @@
 #include "play/LoadingBar.h"
 #include "state/Keys.h"
 #include "tests/platform/TestEngine.h"
+#include "tests/play/DesignedLevelStart.h"
 
 namespace {
 
@@ -54,18 +55,11 @@ struct Hud {
     TestEngine t;
     parkline::GameplayManager* gm = nullptr;
     explicit Hud(glm::ivec2 screen, int controls) {
-        namespace keys = state::keys;
-        keys::Mode.write(t.prefs, 0);
-        keys::CurrentLevel.write(t.prefs, 2);
-        keys::Hits.write(t.prefs, 4);
-        keys::FrontCam.write(t.prefs, 0);
-        keys::Controls.write(t.prefs, controls);
+        state::keys::FrontCam.write(t.prefs, 0);
+        state::keys::Controls.write(t.prefs, controls);
         t.device.setResolution(screen.x, screen.y, false);
-        t.engine.setBuildList({parkline::GameScene::entry()});
-        t.engine.loadSceneNow("GameScene");
-        gm = t.engine.findComponent<parkline::GameplayManager>();
-        for (int i = 0; i < 600 && gm->phase() != parkline::LevelPhase::Running; ++i)
-            t.frames(1);
+        gm = testing_support::startDesignedLevel(t, 0, 2);
+        if (!gm) return;
         gm->cameras()->Detected();
         gm->CheckpointReached();
         t.frames(1);
@@ -89,7 +83,7 @@ TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
             SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y) + " controls " +
                          std::to_string(controls));
             Hud h(screen, controls);
-            ASSERT_EQ(h.gm->phase(), parkline::LevelPhase::Running);
+            ASSERT_TRUE(h.gm);
             std::vector<Box> buttons;
             const Box* banner = nullptr;
             Box frame{"ParkingViewFrame", {}, {}};
