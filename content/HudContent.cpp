@@ -27,6 +27,7 @@
 #include "play/GameplayCameras.h"
 #include "play/GameplayManager.h"
 #include "play/HudControls.h"
+#include "play/ImageFadeClip.h"
 #include "play/PlayerScript.h"
 #include "play/SensorScript.h"
 #include "play/fadingobject.h"
@@ -50,6 +51,8 @@ constexpr float kSensorHeight = 1.2f;
 // See-through volume between the camera and the car.
 constexpr glm::vec3 kFadeCenter{0, 0.5f, 3.0f};
 constexpr glm::vec3 kFadeSize{2.5f, 3.0f, 5.0f};
+// The target pointer fades when the camera is this close to its goal.
+constexpr float kPointerFadeDistance = 14.0f;
 // Hold controls while pressed.
 constexpr float kPressedScale = 0.92f;
 const glm::vec4 kPressedTint{0.72f, 0.72f, 0.72f, 1};
@@ -299,11 +302,17 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     // The target pointer: turns toward a level's pointer goal, relative to
     // the camera's heading; hidden until a level places a goal.
     GameObject& pointer = element(e, "TargetPointer", *controls, {0.5f, 0}, {140, 140}, {0, 350});
-    pointer.addComponent<Image>().sprite = "targetPointer";
+    auto& arrow = pointer.addComponent<Image>();
+    arrow.sprite = "targetPointer";
+    arrow.color = {1.0f, 0.78f, 0.2f, 1};
     auto& fade = pointer.addComponent<platform::AnimController>();
     auto& look = pointer.addComponent<lookat2d>();
     look.anim = refOf(fade);
     look.start = true;
+    look.targetDistance = kPointerFadeDistance;
+    auto& clip = pointer.addComponent<ImageFadeClip>();
+    clip.anim = refOf(fade);
+    clip.image = refOf(arrow);
     look.setTempTarget(&camera);
     pointer.setActive(false);
 }

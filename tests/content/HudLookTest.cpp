@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "platform/anim/AnimController.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PressArea.h"
 #include "platform/ui/SteeringDial.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "play/GameplayManager.h"
+#include "play/PlayerScript.h"
 #include "state/Keys.h"
 #include "tests/platform/TestEngine.h"
 #include "tests/play/DesignedLevelStart.h"
+#include "world/lookat2d.h"
 #include "world/lookatcamera.h"
 
 namespace {
@@ -89,4 +93,30 @@ TEST(HudLook, CompletionLabelsMovingConfettiAndCrashMarksFacingTheCamera) {
     s.t.engine.run(0.3);
     EXPECT_GT(glm::distance(confetti.localPosition(), at), 5.0f);
     EXPECT_GT(std::abs(turn(confetti) - spin), 5.0f);
+}
+
+// A level that turns away from the start shows its guide arrows (placed as an
+// arrow group) and points the target pointer at its goal, which fades out
+// when the car gets there.
+TEST(HudLook, GuidanceArrowsAndAPointerThatFadesAtTheGoal) {
+    Running s;
+    ASSERT_TRUE(s.gm);
+    GameObject* piece = s.gm->loader.placedFrom(333, 0);
+    ASSERT_TRUE(piece);
+    EXPECT_TRUE(piece->activeInTree());
+    EXPECT_EQ(piece->parent(), s.gm->arrowsParent.get());
+    GameObject* goal = s.gm->loader.placedFrom(605, 0);
+    ASSERT_TRUE(goal);
+    GameObject& pointer = s.named("TargetPointer");
+    ASSERT_TRUE(pointer.activeInTree());
+    auto* look = pointer.getComponent<parkline::lookat2d>();
+    EXPECT_EQ(look->Target.get(), goal);
+    auto* image = pointer.getComponent<platform::Image>();
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+    platform::Pose there = goal->worldPose();
+    there.position += glm::vec3(0, 0.2f, -4);
+    s.gm->player.get()->placeAt(there);
+    s.t.engine.run(3.0);
+    EXPECT_TRUE(pointer.getComponent<platform::AnimController>()->getBool("fade"));
+    EXPECT_LT(image->color.a, 0.3f);
 }
