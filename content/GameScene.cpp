@@ -300,7 +300,7 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
         if (GameObject* o = h.get()) o->setActive(false);
     });
     gm.ParkTutBtn = parkHint.ref();
-    ui.hint("DriveBtnTut", canvas, bottomRight, {-620, -420}, "Press D to drive forward");
+    ui.hint("DriveBtnTut", canvas, bottomRight, {-620, -540}, "Shift to D to drive forward");
     gm.Gearobject =
         ui.hint("Gearobject", canvas, bottomRight, {-620, -420}, "Tap to change gear").ref();
     gm.Steeringtut =
@@ -376,18 +376,19 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
         if (auto* g = ref.get())
             if (auto* h = g->hud()) h->resumeGame();
     };
-    ui.button("ResumeBTN", paused, centre, {300, 110}, {0, -80}, "RESUME", resumeGame);
+    ui.text("pauseTitle", paused, centre, {700, 110}, {0, -240}, "Paused", 72);
+    ui.button("ResumeBTN", paused, centre, {300, 110}, {-200, -80}, "RESUME", resumeGame);
     // Shown by the pause where they apply (hard mode open; the truck's mode).
-    ui.button("LoadMode2Button", paused, centre, {360, 110}, {420, -80}, "HARD MODE",
+    ui.button("LoadMode2Button", paused, centre, {360, 110}, {200, -80}, "HARD MODE",
               call(gm, &GameplayManager::LoadMode2));
-    ui.button("ReleaseTruckButton", paused, centre, {360, 110}, {420, 60}, "RELEASE TRUCK",
+    ui.button("ReleaseTruckButton", paused, centre, {360, 110}, {200, 60}, "RELEASE TRUCK",
               [release = call(gm, &GameplayManager::ReleaseTruck), resumeGame] {
                   release();
                   resumeGame();
               });
-    ui.button("RestartPauseBTN", paused, centre, {300, 110}, {0, 60}, "RESTART",
+    ui.button("RestartPauseBTN", paused, centre, {300, 110}, {-200, 60}, "RESTART",
               call(gm, &GameplayManager::Restart));
-    ui.button("HomePauseBTN", paused, centre, {300, 110}, {0, 200}, "HOME",
+    ui.button("HomePauseBTN", paused, centre, {300, 110}, {-200, 200}, "HOME",
               call(gm, &GameplayManager::Home));
 
     // First-time control chooser.

@@ -164,3 +164,25 @@ TEST(LoadingScreen, ARealPictureReadableTextAndAFillingBar) {
     t.engine.run(0.9);
     EXPECT_GT(bar->progress(), 0.9);
 }
+
+// Each tutorial hint shows a picture of the control it teaches (its sprite
+// is named after it) and a line of text.
+TEST(TutorialHints, EachShowsItsPictureAndALine) {
+    TestEngine t;
+    t.engine.setBuildList({parkline::GameScene::entry()});
+    t.engine.loadSceneNow("GameScene");
+    const auto atlas = platform::SpriteAtlas::standard();
+    for (const char* name :
+         {"DriveBtnTut", "BrakeTutBtn", "ParkTutBtn", "Steeringtut", "Gearobject", "tut"}) {
+        SCOPED_TRACE(name);
+        GameObject* hint = t.engine.findAny(name);
+        ASSERT_TRUE(hint);
+        GameObject* picture = hint->findChild(std::string(name) + " picture");
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->getComponent<platform::Image>()->sprite, name);
+        EXPECT_TRUE(atlas->find(name));
+        GameObject* line = hint->findChild(std::string(name) + " text");
+        ASSERT_TRUE(line);
+        EXPECT_FALSE(line->getComponent<platform::Text>()->text.empty());
+    }
+}
