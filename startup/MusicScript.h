@@ -32,14 +32,13 @@ public:
     void awake() override;
     // Starts the music, looping, at the stored setting.
     void start() override;
-    // Re-applies the stored setting when another scene was loaded, so
-    // scenes whose controllers do not touch the music honour it too.
-    void update() override;
+    // Re-applies the stored setting before the next scene starts, so scenes
+    // whose controllers do not touch the music honour it too.
+    void sceneUnloading() override;
 
 private:
     bool claimed_ = false;
     float playingVolume_ = 1.0f;  // the source's volume as the content set it
-    std::string scene_;           // the scene last seen
     std::string bornIn_;          // the scene that created this object
 };
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <vector>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
@@ -57,20 +56,6 @@ struct FocusPause {
         Log::info("Resumed");
     }
 };
-
-// Tells the game the app went to the background or came back: every live
-// component's handler bound as "foregroundChanged" runs with 1 (lost) or 0.
-void tellForeground(Engine& engine, bool lost) {
-    std::vector<Ref<Component>> listeners;
-    engine.forEachObject([&](GameObject& o) {
-        for (const auto& c : o.components())
-            if (c->activeAndEnabled() && c->handler("foregroundChanged"))
-                listeners.push_back(c->ref());
-    });
-    for (auto& r : listeners)
-        if (Component* c = r.get())
-            if (const auto* h = c->handler("foregroundChanged")) h->call(lost ? 1 : 0);
-}
 
 // Draws at the game's render resolution: straight into the window when it
 // is the window's size, else into `frame`, scaled to fit with black bars.
@@ -143,6 +128,7 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
 
     RenderTarget frame;  // the game's frame when drawn at another size than the window
     FocusPause focus{engine, options.pauseWhenUnfocused};
+    bool focused = true;
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     auto last = start;
@@ -153,20 +139,27 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
         while (SDL_PollEvent(&e)) {
             switch (input.handle(e)) {
                 case SdlInput::Action::Quit:
+                    engine.requestQuit();
                     running = false;
                     break;
                 case SdlInput::Action::FocusLost:
-                    if (focus.paused) break;
+                    if (!focused) break;
+                    focused = false;
                     input.releaseAll();
+                    engine.notify(Engine::Notice::FocusLost);
                     focus.lose();
                     if (focus.paused) {
                         mixer->setPaused(true);
-                        tellForeground(engine, true);
+                        engine.notify(Engine::Notice::Paused);
                     }
                     break;
                 case SdlInput::Action::FocusGained:
+                    if (focused) break;
+                    focused = true;
+                    engine.notify(Engine::Notice::FocusRegained);
                     if (!focus.paused) break;
-                    tellForeground(engine, false);
+                    // Components may set their own time scale before ours returns.
+                    engine.notify(Engine::Notice::Resumed);
                     focus.gain();
                     mixer->setPaused(false);
                     break;
