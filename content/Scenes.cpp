@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/GameScene.h"
+#include "content/MenuScene.h"
 #include "content/SplashScene.h"
 #include "platform/device/Device.h"
 #include "platform/ui/BusyIndicator.h"
@@ -19,7 +20,7 @@ void placeholder(platform::Engine& engine) {
 std::vector<platform::SceneEntry> Scenes::buildList() {
     return {
         SplashScene::entry(),
-        {"MainMenu", placeholder},
+        MenuScene::entry(),
         GameScene::entry(),
         {"Zede Viv", placeholder},
     };
