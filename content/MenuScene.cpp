@@ -1,10 +1,12 @@
 #include "content/MenuScene.h"
+#include "content/PersistentObjects.h"
 
 #include <array>
 #include <functional>
 #include <string>
 
 #include "content/LevelStrip.h"
+#include "content/PersistentObjects.h"
 #include "content/PropKit.h"
 #include "content/VehicleTemplates.h"
 #include "menu/MenuManager.h"
@@ -719,6 +721,8 @@ void MenuScene::build(Engine& e) {
     buildLoading(b, canvas);
     for (const M::ObjectRef& o : {mm.MainMenu, mm.topbar, mm.ModeSelection})
         mm.shutDownAllAtStart.push_back(o);
+    // Its own music copy for a menu opened directly; gives way to the first.
+    PersistentObjects::music(e);
 }
 
 platform::SceneEntry MenuScene::entry() {
