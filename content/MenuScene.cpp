@@ -1,5 +1,4 @@
 #include "content/MenuScene.h"
-#include "content/PersistentObjects.h"
 
 #include <array>
 #include <functional>
@@ -721,8 +720,7 @@ void MenuScene::build(Engine& e) {
     buildLoading(b, canvas);
     for (const M::ObjectRef& o : {mm.MainMenu, mm.topbar, mm.ModeSelection})
         mm.shutDownAllAtStart.push_back(o);
-    // Its own music copy for a menu opened directly; gives way to the first.
-    PersistentObjects::music(e);
+    PersistentObjects::makeAll(e);  // for a menu opened directly
 }
 
 platform::SceneEntry MenuScene::entry() {
