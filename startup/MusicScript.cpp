@@ -6,6 +6,14 @@
 
 namespace parkline {
 
+MusicScript* MusicScript::Instance(platform::Engine& engine) {
+    if (MusicScript* m = Instance()) return m;
+    MusicScript* found = engine.findComponent<MusicScript>(/*includeInactive=*/true);
+    if (found && !found->destroyed() && platform::PersistentInstance<MusicScript>::claim(*found))
+        return found;
+    return nullptr;
+}
+
 void MusicScript::awake() {
     if (!platform::PersistentInstance<MusicScript>::claim(*this)) return;
     claimed_ = true;

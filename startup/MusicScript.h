@@ -19,6 +19,9 @@ public:
 
     // The music object, or nullptr when no scene created one.
     static MusicScript* Instance() { return platform::PersistentInstance<MusicScript>::instance(); }
+    // The same; when there is none yet, the first MusicScript among the
+    // loaded objects (shown or not) becomes it and is kept across scenes.
+    static MusicScript* Instance(platform::Engine& engine);
 
     // The source that plays the music (on the same object), if any.
     platform::AudioSource* source() const { return object().getComponent<platform::AudioSource>(); }
