@@ -211,7 +211,7 @@ void GameplayManager::startLevel() {
         keys::ShowAd.write(prefs, 0);
     }
     show(LoadingPanel, true);
-    if (auto* m = MusicScript::Instance()) {
+    if (auto* m = MusicScript::Instance(engine())) {
         if (auto* src = m->source()) musics = src->ref<platform::AudioSource>();
     }
     if (!prepareLevel()) return;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/log/Log.h"
+
 namespace platform {
 namespace {
 
@@ -26,10 +28,17 @@ std::filesystem::path AssetPath::installedRoot(const std::filesystem::path& exeD
 }
 
 std::filesystem::path AssetPath::root() {
-    if (const char* env = std::getenv("PARKLINE_ASSETS"); env && *env) return env;
-    static const std::filesystem::path installed = installedRoot(executableDir());
-    if (!installed.empty()) return installed;
-    return PARKLINE_ASSET_DIR;
+    // Resolved once per run, and said in the log where it was found.
+    static const std::filesystem::path resolved = [] {
+        std::filesystem::path r = PARKLINE_ASSET_DIR;
+        if (const char* env = std::getenv("PARKLINE_ASSETS"); env && *env)
+            r = env;
+        else if (auto installed = installedRoot(executableDir()); !installed.empty())
+            r = installed;
+        Log::info("Game data in " + r.string());
+        return r;
+    }();
+    return resolved;
 }
 
 std::filesystem::path AssetPath::of(std::string_view relative) {
