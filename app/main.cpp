@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--screensize", shotSize, "Image size, WxH");
     shotCmd->add_option("--quality", shot.quality, "Graphics quality 0, 1 or 2 (default 2)")
         ->check(CLI::Range(0, 2));
+    shotCmd->add_option("--pref", shot.prefs, "KEY=VALUE stored before the scene starts");
+    shotCmd->add_option("--press", shot.presses, "Button to press after --at (repeatable)");
+    shotCmd->add_option("--then", shot.then, "Game seconds after each press (default 0.5)")
+        ->check(CLI::Range(0.0, 60.0));
 
     double driveSeconds = 10;
     auto* driveCmd = app.add_subcommand("drive-test", "Drive the physics test level headless");

@@ -57,10 +57,10 @@ struct ModeCard {
 constexpr std::array<ModeCard, 7> kCards = {{
     {"Simple", "Mode1Image", "Mode1Sprite", ""},
     {"Hard", "Mode2Image", "modeLocked", "Hard mode opens after 20 levels"},
-    {"VIP Truck", "Mode3Image", "modeLocked", "VIP mode opens after 10 levels"},
-    {"Free Roam", "Mode4Image", "modeLocked", "Free roam is coming soon"},
-    {"Steering Only", "Mode5Image", "modeLocked", "Steering mode opens after 20 levels"},
-    {"Race", "Mode6Image", "modeLocked", "Race mode opens after 20 levels"},
+    {"VIP", "Mode3Image", "modeLocked", "VIP mode opens after 10 levels"},
+    {"Bonus", "Mode4Image", "modeLocked", "Bonus levels are coming soon"},
+    {"Steering", "Mode5Image", "modeLocked", "Steering mode opens after 20 levels"},
+    {"Multiplayer", "Mode6Image", "modeLocked", "Multiplayer opens after 20 levels"},
     {"Parking Jam", "Mode7Image", "Mode7Sprite", ""},
 }};
 // The mode-opening handlers of mode indices 1 to 6.
@@ -345,8 +345,8 @@ void buildModeCards(Builder& b, GameObject& selection, GameObject& canvas) {
         const ModeLevelSelection::Row& row = ModeLevelSelection::rows()[size_t(i)];
         const int col = i < 4 ? i : i - 4;
         const float x = i < 4 ? -615.0f + 410.0f * float(col) : -410.0f + 410.0f * float(col);
-        const float y = i < 4 ? -170.0f : 190.0f;
-        GameObject& o = UiKit::element(b.e, selection, card.object, kCentre, {x, y}, {370, 320});
+        const float y = i < 4 ? -90.0f : 250.0f;
+        GameObject& o = UiKit::element(b.e, selection, card.object, kCentre, {x, y}, {370, 300});
         UiKit::image(o, card.sprite, glm::vec4(1)).sliceScale = 0.6f;
         o.addComponent<Button>();
         b.on(o, [i](M& m) {
@@ -358,14 +358,17 @@ void buildModeCards(Builder& b, GameObject& selection, GameObject& canvas) {
         if (row.image) b.mm.*row.image = b.imageRef(o);
         b.text(o, card.object + std::string("Title"), kTop, {0, 40}, {340, 70}, card.title, 50);
         if (kLongTexts[size_t(i)][0]) {
-            auto t = b.text(o, kLongTexts[size_t(i)], kCentre, {0, 40}, {330, 60}, "Locked", 36);
+            auto t = b.text(o, kLongTexts[size_t(i)], kCentre, {0, 10}, {330, 60}, "Locked", 36);
             b.mm.*row.longText = t;
-            auto s = b.text(o, kShortTexts[size_t(i)], {0.5f, 1}, {0, -50}, {200, 56}, "", 40);
+            GameObject& badge = UiKit::element(b.e, o, card.object + std::string("Badge"), {0, 1},
+                                               {20, -20}, {150, 60});
+            UiKit::image(badge, "pill", UiKit::kDark, false);
+            auto s = b.text(badge, kShortTexts[size_t(i)], kCentre, {0, 0}, {130, 50}, "0% ", 36);
             b.mm.*row.shortText = s;
         }
         if (kLocks[size_t(i)][0]) {
             GameObject& lock =
-                b.picture(o, kLocks[size_t(i)], {1, 0}, {-50, 50}, {80, 80}, "icon_lock");
+                b.picture(o, kLocks[size_t(i)], {1, 1}, {-20, -20}, {76, 76}, "icon_lock");
             if (M::ObjectRef M::*f = objectField(kLocks[size_t(i)])) b.mm.*f = lock.ref();
         }
         if (kNotices[size_t(i)][0]) {
@@ -384,7 +387,7 @@ GameObject& buildModeSelection(Builder& b, GameObject& canvas) {
     GameObject& selection = b.layer(canvas, "ModeSelection");
     UiKit::image(selection, "white", {0.02f, 0.03f, 0.06f, 0.55f});
     b.mm.ModeSelection = selection.ref();
-    b.text(selection, "ModeSelectionTitle", kTop, {0, 190}, {900, 100}, "SELECT MODE", 76);
+    b.text(selection, "ModeSelectionTitle", kTop, {0, 150}, {900, 100}, "SELECT MODE", 76);
     b.backButton(selection, "ModeSelectionBack");
     return selection;
 }
@@ -488,7 +491,7 @@ void buildLevelPanels(Builder& b, GameObject& canvas, const ModeTable* table) {
 // A labelled row of a settings page at height y.
 GameObject& settingRow(Builder& b, GameObject& page, const std::string& label, float y) {
     GameObject& row = UiKit::element(b.e, page, label + "Row", kTop, {0, y}, {1000, 110});
-    GameObject& l = UiKit::element(b.e, row, "name", {0, 0.5f}, {0, 0}, {420, 90});
+    GameObject& l = UiKit::element(b.e, row, "name", {0, 0.5f}, {0, 0}, {560, 90});
     Text& t = UiKit::label(b.e, l, label, 44);
     t.align = platform::TextAlign::Left;
     return row;

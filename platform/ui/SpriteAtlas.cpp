@@ -4,6 +4,9 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include <stb_image.h>
+
+#include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -471,6 +474,41 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->add("SelectedBtnContrls", 128, 128, 0, choiceTile(orange, arrows));
     atlas->add("SteeringControls", 128, 128, 0, choiceTile(grey, wheel));
     atlas->add("SelectedSteeringControls", 128, 128, 0, choiceTile(orange, wheel));
+    // The menu scene's pictures: lit tiles (sliced like "button") in the
+    // looks its settings, mode cards and level buttons switch between.
+    const auto tile = [](vec4 colour) -> Painter {
+        return [colour](float x, float y) {
+            return buttonFace(box({x, y}, {64, 64}, {64, 64}, 28), y, 128) * colour;
+        };
+    };
+    const vec4 red(0.92f, 0.26f, 0.22f, 1), purple(0.58f, 0.32f, 0.88f, 1);
+    const vec4 teal(0.1f, 0.66f, 0.7f, 1), locked(0.34f, 0.36f, 0.4f, 1);
+    const vec4 tab(0.22f, 0.28f, 0.38f, 1), light(0.97f, 0.97f, 0.97f, 1);
+    atlas->add("onBtn", 128, 128, 0, iconButton(green, painter("icon_check")));
+    atlas->add("offBtn", 128, 128, 0, iconButton(grey, painter("icon_close")));
+    const std::pair<const char*, vec4> tiles[] = {
+        {"SelectedControls", orange},
+        {"NotSelectedControls", grey},
+        {"selectedLeftSwap", orange},
+        {"SelectedRightSwap", orange},
+        {"leftswap", grey},
+        {"rightSwap", grey},
+        {"selectedTabSprite", light},
+        {"NotSelectedTabSprite", tab},
+        {"Mode1Sprite", green},
+        {"Mode2unlockSprite", blue},
+        {"Mode3unlockSprite", purple},
+        {"Mode5unlockSprite", teal},
+        {"Mode6unlockSprite", red},
+        {"Mode7Sprite", orange},
+        {"modeLocked", locked},
+        {"played", green},
+        {"play", orange},
+        {"levelLocked", locked},
+    };
+    for (const auto& [name, colour] : tiles)
+        atlas->add(name, 128, 128, 44, tile(colour));
+    atlas->addPictures(AssetPath::of("sprites"));
     // The names the gameplay scene gives its pictures.
     atlas->alias("steeringWheel", "wheel");
     atlas->alias("crashIndicator", "icon_hit");
@@ -478,6 +516,29 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->alias("arrowChevron", "chevron");
     atlas->alias("targetPointer", "target_pointer");
     return atlas;
+}
+
+void SpriteAtlas::addPictures(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".png") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* px = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+        if (!px) {
+            Log::error("Sprite picture " + file.string() +
+                       " cannot be read: " + stbi_failure_reason());
+            continue;
+        }
+        add(file.stem().string(), w, h, 0, [px, w, h](float x, float y) {
+            const int i = (std::clamp(int(y), 0, h - 1) * w + std::clamp(int(x), 0, w - 1)) * 4;
+            return vec4(px[i], px[i + 1], px[i + 2], px[i + 3]) / 255.0f;
+        });
+        stbi_image_free(px);
+    }
 }
 
 void SpriteAtlas::alias(const std::string& name, const std::string& target) {

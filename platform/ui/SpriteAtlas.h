@@ -4,6 +4,7 @@
 // size while the middle stretches.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
@@ -35,6 +36,10 @@ public:
 
     // Draws and packs a sprite; a name given twice keeps the first.
     void add(const std::string& name, int width, int height, float border, const Painter& paint);
+    // Every PNG picture in `folder` as a sprite named by its file stem (the
+    // game's pre-rendered pictures). A file that cannot be read is logged
+    // with its name and left out.
+    void addPictures(const std::filesystem::path& folder);
     // Another name for an existing sprite (the names scenes use).
     void alias(const std::string& name, const std::string& target);
     // Null for an unknown name (drawn as a plain rectangle, warned once).
