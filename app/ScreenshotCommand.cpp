@@ -37,6 +37,13 @@ int runScreenshot(const ScreenshotOptions& o) {
         engine.prefs().setInt(kv.substr(0, eq), static_cast<int32_t>(value));
     }
     session.device().setResolution(o.width, o.height, false);
+    // The renderer first, so the scene starts seeing the graphics device.
+    std::string error;
+    auto shot = platform::OffscreenRenderer::open(engine, {o.width, o.height}, &error, true);
+    if (!shot) {
+        std::cerr << "screenshot: no offscreen rendering here: " << error << "\n";
+        return 1;
+    }
     engine.loadSceneNow(o.scene);
     engine.run(o.at);
     for (const std::string& name : o.presses) {
@@ -49,7 +56,7 @@ int runScreenshot(const ScreenshotOptions& o) {
         button->click();
         engine.run(o.then);
     }
-    if (!platform::renderToPng(engine, o.out, o.width, o.height)) {
+    if (!platform::OffscreenRenderer::writePng(o.out, shot->capture(), shot->size())) {
         std::cerr << "screenshot: could not render " << o.out << " (see the log)\n";
         return 1;
     }

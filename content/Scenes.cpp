@@ -2,7 +2,9 @@
 
 #include "content/GameScene.h"
 #include "content/MenuScene.h"
+#include "content/SplashScene.h"
 #include "platform/device/Device.h"
+#include "platform/ui/BusyIndicator.h"
 
 namespace parkline {
 namespace {
@@ -17,7 +19,7 @@ void placeholder(platform::Engine& engine) {
 
 std::vector<platform::SceneEntry> Scenes::buildList() {
     return {
-        {"splash", placeholder},
+        SplashScene::entry(),
         MenuScene::entry(),
         GameScene::entry(),
         {"Zede Viv", placeholder},
@@ -27,6 +29,8 @@ std::vector<platform::SceneEntry> Scenes::buildList() {
 void Scenes::install(platform::Engine& engine) {
     engine.setBuildList(buildList());
     engine.device().allowUrls({PARKLINE_STORE_URL, PARKLINE_PRIVACY_URL});
+    if (!engine.system<platform::BusyIndicator>())
+        engine.addSystem<platform::BusyIndicator>(engine);
 }
 
 }  // namespace parkline

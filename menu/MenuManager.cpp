@@ -80,7 +80,7 @@ void MenuManager::openingSequence() {
         ShowInterstitail();
         keys::ShowAd.write(prefs, 0);
     }
-    engine().device().setBusy(false);
+    engine().device().stopBusyIndicator();
     if (auto* m = MusicScript::Instance())
         if (auto* src = m->source()) musics = src->ref<platform::AudioSource>();
     show(LoadingPanel, true);

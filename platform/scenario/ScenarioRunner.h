@@ -39,6 +39,11 @@ public:
     void addStep(std::string name, StepFn fn);
     void addResolver(ResolverFn fn);
     void addExpectation(std::string name, ExpectFn fn);
+    // Runs once before the script's prefs are written, with the start scene's
+    // name and the script's device applied: what a fresh store holds when the
+    // game is entered there goes underneath the script's own values.
+    using FreshStartFn = std::function<void(const std::string& startScene)>;
+    void onFreshStart(FreshStartFn fn) { freshStart_ = std::move(fn); }
 
     // Parses and runs the script text. `source` names it in messages.
     Outcome run(const std::string& text, const std::string& source);
@@ -82,6 +87,7 @@ private:
     Json failures_ = Json::array();
     Json dumps_ = Json::array();
     std::string error_;
+    FreshStartFn freshStart_;
 };
 
 }  // namespace platform
