@@ -16,6 +16,7 @@
 #include "platform/render/GraphicsQuality.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiInput.h"
 #include "tests/platform/TestEngine.h"
 
 namespace {
@@ -201,6 +202,46 @@ TEST(MenuNavigation, EscapeGoesBackOnePanel) {
     EXPECT_TRUE(m.active("settingsPanel"));
     escape();
     EXPECT_TRUE(m.active("menupanel"));
+}
+
+TEST(MenuNavigation, KeyboardReachesModesAndLevels) {
+    Menu m({{"FirstTime", 1}, {"mode1UnlockLevels", 2}});
+    auto& ui = m.t.engine.addSystem<platform::UiInput>(m.t.engine);
+    ui.setScreenSize(glm::vec2(1280, 720));
+    ui.menuNavigation = false;  // as a level leaves it
+    m.open();
+    m.t.frames(180);
+    EXPECT_TRUE(ui.menuNavigation);
+    ui.moveFocus({0, 1});
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->name(), "PlayBtn");
+    ui.submitFocus();
+    m.t.frames(1);
+    ASSERT_TRUE(m.active("ModeSelection"));
+    // From the back button down to the first mode card, then in.
+    ui.moveFocus({0, 1});
+    ui.moveFocus({0, 1});
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->name(), "Mode1Image");
+    ui.submitFocus();
+    m.t.frames(1);
+    ASSERT_TRUE(m.active("simpleModePanel"));
+    // Back button, level 1 below it, level 2 below that; locked levels are
+    // passed over, so right goes on to the scroll bar.
+    ui.moveFocus({0, 1});
+    ui.moveFocus({0, 1});
+    ui.moveFocus({0, 1});
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->name(), "simpleModePanelLevel2");
+    ui.moveFocus({1, 0});
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->name(), "mode1slider");
+    ui.moveFocus({-1, 0});
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->name(), "simpleModePanelLevel2");
+    ui.submitFocus();
+    EXPECT_EQ(m.pref("CurrentLevel"), 2);
+    EXPECT_TRUE(m.active("GaragePanel"));
 }
 
 TEST(MenuPages, RateUsPrivacyAndQuitGoThroughTheDevice) {
