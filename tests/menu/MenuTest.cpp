@@ -212,34 +212,31 @@ TEST(MenuNavigation, KeyboardReachesModesAndLevels) {
     m.open();
     m.t.frames(180);
     EXPECT_TRUE(ui.menuNavigation);
-    ui.moveFocus({0, 1});
-    ASSERT_NE(ui.focused(), nullptr);
-    EXPECT_EQ(ui.focused()->name(), "PlayBtn");
-    ui.submitFocus();
-    m.t.frames(1);
+    // The focused control's name after the moves.
+    auto moveTo = [&](std::initializer_list<glm::ivec2> moves) {
+        for (glm::ivec2 d : moves)
+            ui.moveFocus(d);
+        GameObject* f = ui.focused();
+        return f ? f->name() : std::string("(none)");
+    };
+    auto enter = [&] {
+        ui.submitFocus();
+        m.t.frames(1);
+    };
+    const glm::ivec2 down{0, 1}, right{1, 0}, left{-1, 0};
+    EXPECT_EQ(moveTo({down}), "PlayBtn");
+    enter();
     ASSERT_TRUE(m.active("ModeSelection"));
     // From the back button down to the first mode card, then in.
-    ui.moveFocus({0, 1});
-    ui.moveFocus({0, 1});
-    ASSERT_NE(ui.focused(), nullptr);
-    EXPECT_EQ(ui.focused()->name(), "Mode1Image");
-    ui.submitFocus();
-    m.t.frames(1);
+    EXPECT_EQ(moveTo({down, down}), "Mode1Image");
+    enter();
     ASSERT_TRUE(m.active("simpleModePanel"));
     // Back button, level 1 below it, level 2 below that; locked levels are
     // passed over, so right goes on to the scroll bar.
-    ui.moveFocus({0, 1});
-    ui.moveFocus({0, 1});
-    ui.moveFocus({0, 1});
-    ASSERT_NE(ui.focused(), nullptr);
-    EXPECT_EQ(ui.focused()->name(), "simpleModePanelLevel2");
-    ui.moveFocus({1, 0});
-    ASSERT_NE(ui.focused(), nullptr);
-    EXPECT_EQ(ui.focused()->name(), "mode1slider");
-    ui.moveFocus({-1, 0});
-    ASSERT_NE(ui.focused(), nullptr);
-    EXPECT_EQ(ui.focused()->name(), "simpleModePanelLevel2");
-    ui.submitFocus();
+    EXPECT_EQ(moveTo({down, down, down}), "simpleModePanelLevel2");
+    EXPECT_EQ(moveTo({right}), "mode1slider");
+    EXPECT_EQ(moveTo({left}), "simpleModePanelLevel2");
+    enter();
     EXPECT_EQ(m.pref("CurrentLevel"), 2);
     EXPECT_TRUE(m.active("GaragePanel"));
 }
