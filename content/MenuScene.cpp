@@ -349,8 +349,9 @@ void buildModeCards(Builder& b, GameObject& selection, GameObject& canvas) {
         GameObject& o = UiKit::element(b.e, selection, card.object, kCentre, {x, y}, {370, 300});
         UiKit::image(o, card.sprite, glm::vec4(1)).sliceScale = 0.6f;
         o.addComponent<Button>();
-        b.on(o, [i](M& m) {
-            m.SelectMode(i);
+        // Modes with a level list are chosen here; the others store no mode.
+        b.on(o, [i, choose = row.levelList != nullptr](M& m) {
+            if (choose) m.SelectMode(i);
             if (kOpeners[size_t(i)]) return (m.*kOpeners[size_t(i)])();
             M::show(m.simpleModePanel, true);
             M::show(m.ModeSelection, false);
