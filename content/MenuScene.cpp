@@ -425,7 +425,7 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
                                        {0, 0}, {170, 160});
         o.getComponent<platform::UiRect>()->pivot = kCentre;  // placed by its centre
         GameObject& look = UiKit::element(b.e, o, o.name() + "Look", kCentre, {0, 0}, {170, 160});
-        UiKit::image(look, "levelLocked", glm::vec4(1)).sliceScale = 0.5f;
+        UiKit::image(look, "levelLocked", glm::vec4(1)).sliceScale = 0.9f;
         UiKit::label(b.e, o, std::to_string(k), 60);
         auto& button = o.addComponent<Button>();
         button.interactable = k == 1 && k <= shipped;

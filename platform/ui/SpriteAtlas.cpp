@@ -504,10 +504,15 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
         {"modeLocked", locked},
         {"played", green},
         {"play", orange},
-        {"levelLocked", locked},
     };
     for (const auto& [name, colour] : tiles)
         atlas->add(name, 128, 128, 44, tile(colour));
+    // A locked level: the grey tile with a small lock in its lower corner.
+    atlas->add("levelLocked", 128, 128, 44,
+               [face = tile(locked), lock = painter("icon_lock")](float x, float y) {
+                   const vec4 mark = lock((x - 104) * 2 + 64, (y - 104) * 2 + 64);
+                   return over(face(x, y), vec4(vec3(mark), mark.a * 0.8f));
+               });
     atlas->addPictures(AssetPath::of("sprites"));
     // The names the gameplay scene gives its pictures.
     atlas->alias("steeringWheel", "wheel");
