@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "content/AdSetup.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/WindowLoop.h"
@@ -20,6 +21,7 @@ int runPlay(const PlayOptions& o) {
     // A level entered straight from the command line starts like any other
     // way into the game: a fresh store gets the first-run defaults first.
     state::FirstRunDefaults::writeIfFirstRun(prefs, session.device());
+    AdSetup::forPlay(engine, o.ads);
     if (o.mode) state::keys::Mode.write(prefs, *o.mode);
     if (o.level) state::keys::CurrentLevel.write(prefs, *o.level);
     if (o.vehicle) state::keys::CurrentVehicle.write(prefs, *o.vehicle);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "content/AdSetup.h"
 #include "content/GameScene.h"
 #include "content/ScenarioSteps.h"
 #include "platform/log/Log.h"
@@ -14,7 +15,7 @@
 namespace parkline {
 
 int runScenario(const std::string& file, const std::optional<std::string>& reportPath,
-                const std::optional<std::string>& dataDir) {
+                const std::optional<std::string>& dataDir, const std::string& ads) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cerr << "scenario " << file << ": cannot be read\n";
@@ -25,6 +26,7 @@ int runScenario(const std::string& file, const std::optional<std::string>& repor
 
     platform::Log::setConsole(false);  // log lines go into the report
     GameSession session(dataDir, /*inMemory=*/true);
+    AdSetup::forScenario(session.engine(), ads);
     platform::ScenarioRunner runner(session.engine());
     ScenarioSteps::install(runner);
     // A script that starts straight in a level enters the game as `play` does:

@@ -1,15 +1,45 @@
 #include "app/ScreenshotCommand.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/GameSession.h"
+#include "content/AdSetup.h"
+#include "content/ScenarioSteps.h"
 #include "platform/log/Log.h"
 #include "platform/render/OffscreenRenderer.h"
-#include "platform/ui/Button.h"
+#include "platform/scenario/ScenarioRunner.h"
 #include "state/Keys.h"
 
 namespace parkline {
+
+namespace {
+
+// Runs the scenario script that sets the picture up; false when it cannot run.
+bool runSetUp(platform::Engine& engine, const ScreenshotOptions& o) {
+    std::ifstream in(o.scenario, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::cerr << "screenshot: scenario " << o.scenario << " cannot be read\n";
+        return false;
+    }
+    AdSetup::forScenario(engine, o.ads);
+    platform::ScenarioRunner runner(engine);
+    ScenarioSteps::install(runner);
+    const auto outcome = runner.run(text.str(), o.scenario);
+    if (outcome == platform::ScenarioRunner::CannotRun) {
+        std::cerr << "screenshot: scenario " << runner.error() << "\n";
+        return false;
+    }
+    if (outcome == platform::ScenarioRunner::Failed)
+        std::cerr << "screenshot: scenario " << o.scenario << " had failed expectations\n";
+    return true;
+}
+
+}  // namespace
 
 int runScreenshot(const ScreenshotOptions& o) {
     // Without a display, render with the offscreen video driver.
@@ -17,7 +47,7 @@ int runScreenshot(const ScreenshotOptions& o) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     GameSession session(std::nullopt, /*inMemory=*/true);
     platform::Engine& engine = session.engine();
-    if (engine.sceneIndex(o.scene) < 0) {
+    if (o.scenario.empty() && engine.sceneIndex(o.scene) < 0) {
         std::cerr << "screenshot: unknown scene \"" << o.scene << "\"\n";
         return 2;
     }
@@ -25,17 +55,6 @@ int runScreenshot(const ScreenshotOptions& o) {
     if (o.mode) state::keys::Mode.write(engine.prefs(), *o.mode);
     if (o.level) state::keys::CurrentLevel.write(engine.prefs(), *o.level);
     if (o.vehicle) state::keys::CurrentVehicle.write(engine.prefs(), *o.vehicle);
-    for (const std::string& kv : o.prefs) {
-        const auto eq = kv.find('=');
-        char* end = nullptr;
-        const long value = eq == std::string::npos ? 0 : std::strtol(kv.c_str() + eq + 1, &end, 10);
-        if (eq == std::string::npos || eq == 0 || !end || *end != '\0') {
-            std::cerr << "screenshot: --pref wants KEY=VALUE (a whole number), got \"" << kv
-                      << "\"\n";
-            return 2;
-        }
-        engine.prefs().setInt(kv.substr(0, eq), static_cast<int32_t>(value));
-    }
     session.device().setResolution(o.width, o.height, false);
     // The renderer first, so the scene starts seeing the graphics device.
     std::string error;
@@ -44,24 +63,19 @@ int runScreenshot(const ScreenshotOptions& o) {
         std::cerr << "screenshot: no offscreen rendering here: " << error << "\n";
         return 1;
     }
-    engine.loadSceneNow(o.scene);
-    engine.run(o.at);
-    for (const std::string& name : o.presses) {
-        platform::GameObject* target = engine.find(name);
-        auto* button = target ? target->getComponent<platform::Button>() : nullptr;
-        if (!button) {
-            std::cerr << "screenshot: no shown button \"" << name << "\" to press\n";
-            return 2;
-        }
-        button->click();
-        engine.run(o.then);
+    if (o.scenario.empty()) {
+        AdSetup::forPlay(engine, o.ads);
+        engine.loadSceneNow(o.scene);
+    } else if (!runSetUp(engine, o)) {
+        return 2;
     }
+    engine.run(o.at);
     if (!platform::OffscreenRenderer::writePng(o.out, shot->capture(), shot->size())) {
         std::cerr << "screenshot: could not render " << o.out << " (see the log)\n";
         return 1;
     }
     std::cout << "screenshot: " << o.out << " (" << o.width << "x" << o.height << ", scene \""
-              << o.scene << "\" at " << o.at << " s)\n";
+              << engine.activeScene() << "\" at " << o.at << " s)\n";
     return 0;
 }
 

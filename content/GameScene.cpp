@@ -442,8 +442,8 @@ void GameScene::build(Engine& e) {
     buildPanels(ui, canvasObject, gm);
     buildSounds(e, gm);
     HudContent::dressScene(e, gm);
-    // Its own music copy for a level opened directly; gives way to the first.
-    PersistentObjects::music(e);
+    // Its own copies for a level opened directly; they give way to the first.
+    PersistentObjects::makeAll(e);
 }
 
 platform::SceneEntry GameScene::entry() {

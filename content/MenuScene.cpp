@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/LevelStrip.h"
+#include "content/PersistentObjects.h"
 #include "content/PropKit.h"
 #include "content/VehicleTemplates.h"
 #include "menu/MenuManager.h"
@@ -696,6 +697,7 @@ void MenuScene::build(Engine& e) {
     buildLoading(b, canvas);
     for (const M::ObjectRef& o : {mm.MainMenu, mm.topbar, mm.ModeSelection})
         mm.shutDownAllAtStart.push_back(o);
+    PersistentObjects::makeAll(e);  // for a menu opened directly
 }
 
 platform::SceneEntry MenuScene::entry() {

@@ -1,5 +1,6 @@
 #include "content/PersistentObjects.h"
 
+#include "ads/AdObjects.h"
 #include "platform/audio/AudioSource.h"
 #include "startup/MusicScript.h"
 
@@ -8,7 +9,7 @@ namespace parkline {
 const std::vector<PersistentObjects::Maker>& PersistentObjects::makers() {
     static const std::vector<Maker> list = {
         music,
-        // The ad objects' maker joins here.
+        [](platform::Engine& e) { AdObjects::ensure(e); },
     };
     return list;
 }

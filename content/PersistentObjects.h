@@ -16,7 +16,8 @@ public:
     // Volume the music plays at when it is on.
     static constexpr float kMusicVolume = 0.5f;
 
-    // The persistent object makers the splash scene runs, in order.
+    // The persistent object makers the splash scene runs, in order. Every
+    // other scene runs them too, for a run that did not start in the splash.
     static const std::vector<Maker>& makers();
     static void makeAll(platform::Engine& engine);
 

@@ -64,6 +64,25 @@ struct FocusMove {
 constexpr FocusMove kFocusMoves[] = {
     {Key::Up, {0, -1}}, {Key::Down, {0, 1}}, {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}};
 
+// Pad buttons that also read as keys, for screens played with keys (the
+// puzzle: d-pad drives, A confirms, X undoes, Y hints, shoulders choose).
+struct PadKey {
+    int button;
+    Key key;
+};
+constexpr PadKey kPadKeys[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+    {SDL_CONTROLLER_BUTTON_A, Key::Enter},
+    {SDL_CONTROLLER_BUTTON_X, Key::C},
+    {SDL_CONTROLLER_BUTTON_Y, Key::G},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::Tab},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Shift},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Tab},
+};
+
 }  // namespace
 
 SdlInput::SdlInput(Engine& engine) : engine_(&engine) {
@@ -118,6 +137,8 @@ void SdlInput::key(int scancode, bool down, bool repeat) {
 }
 
 void SdlInput::padButton(int button, bool down) {
+    for (const PadKey& p : kPadKeys)
+        if (p.button == button) Input::of(*engine_).setKey(p.key, down);
     UiInput* ui = engine_->system<UiInput>();
     DrivingControls& drive = DrivingControls::of(*engine_);
     switch (button) {

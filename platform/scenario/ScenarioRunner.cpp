@@ -83,6 +83,9 @@ void ScenarioRunner::addResolver(ResolverFn fn) {
 void ScenarioRunner::addExpectation(std::string name, ExpectFn fn) {
     expectations_[std::move(name)] = std::move(fn);
 }
+void ScenarioRunner::addTopLevel(std::string name, StepFn fn) {
+    topLevel_[std::move(name)] = std::move(fn);
+}
 
 ScenarioRunner::Outcome ScenarioRunner::run(const std::string& source, const std::string& name) {
     Json script;
@@ -117,7 +120,8 @@ ScenarioRunner::Outcome ScenarioRunner::run(const std::string& source, const std
 
 void ScenarioRunner::applyTopLevel(const Json& script) {
     for (auto& [key, value] : script.items()) {
-        if (std::find(std::begin(kTopLevel), std::end(kTopLevel), key) == std::end(kTopLevel))
+        if (std::find(std::begin(kTopLevel), std::end(kTopLevel), key) == std::end(kTopLevel) &&
+            !topLevel_.contains(key))
             throw ScenarioError("unknown top-level key \"" + key + "\"");
     }
     if (script.contains("frame_dt")) {
@@ -125,6 +129,14 @@ void ScenarioRunner::applyTopLevel(const Json& script) {
         if (frameDt_ <= 0 || frameDt_ > 1) throw ScenarioError("\"frame_dt\" must be in (0, 1]");
     }
     if (script.contains("device")) applyDevice(script["device"]);
+    for (auto& [key, fn] : topLevel_)
+        if (script.contains(key)) {
+            try {
+                fn(script[key], *this);
+            } catch (const ScenarioError& e) {
+                throw ScenarioError("\"" + key + "\": " + e.what());
+            }
+        }
     std::string scene;
     if (script.contains("scene")) {
         scene = text(script["scene"], "\"scene\"");

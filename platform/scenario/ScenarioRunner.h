@@ -44,6 +44,9 @@ public:
     // game is entered there goes underneath the script's own values.
     using FreshStartFn = std::function<void(const std::string& startScene)>;
     void onFreshStart(FreshStartFn fn) { freshStart_ = std::move(fn); }
+    // An extra top-level key, applied after "prefs" and "device" and before
+    // the start scene loads.
+    void addTopLevel(std::string name, StepFn fn);
 
     // Parses and runs the script text. `source` names it in messages.
     Outcome run(const std::string& text, const std::string& source);
@@ -84,6 +87,7 @@ private:
     std::map<std::string, StepFn, std::less<>> steps_;
     std::vector<ResolverFn> resolvers_;
     std::map<std::string, ExpectFn, std::less<>> expectations_;
+    std::map<std::string, StepFn, std::less<>> topLevel_;
     Json failures_ = Json::array();
     Json dumps_ = Json::array();
     std::string error_;
