@@ -284,6 +284,41 @@ TEST(MenuAds, OpeningAsksForTheInterstitialAndTheBanners) {
     m.t.engine.destroyNow(ads.object());
 }
 
+TEST(MenuOpening, PolicyNoticeHoldsTheMenuUntilItsButton) {
+    Menu m({{"FirstTime", 1}});
+    m.t.engine.loadSceneNow("MainMenu");
+    m.object("PrivacyPolicy").setActive(true);  // shown before the first frame
+    m.t.frames(240);
+    EXPECT_FALSE(m.active("LoadingPanel"));  // the level checks hid it
+    EXPECT_FALSE(m.active("MainMenu"));
+    EXPECT_FALSE(m.mm().firstTime);
+    m.object("PrivacyPolicyOk").getComponent<platform::Button>()->click();
+    EXPECT_TRUE(m.mm().firstTime);
+    EXPECT_FALSE(m.active("MainMenu"));
+    m.t.frames(61);
+    EXPECT_TRUE(m.active("MainMenu"));
+    EXPECT_TRUE(m.active("topbar"));
+}
+
+TEST(MenuRewards, RecordedRewardIsHandedOutByItsKind) {
+    struct Case {
+        int status;
+        int coins;
+    };
+    for (const Case c : {Case{2, 600}, Case{10, 100}, Case{0, 100}}) {
+        Menu m({{"FirstTime", 1}, {"TotalCoins", 100}});
+        m.open();
+        m.mm().RewardStatus = c.status;
+        m.t.prefs.setInt("RewardWatch", 1);
+        m.t.frames(5);  // the poll runs on every fifth frame
+        EXPECT_EQ(m.pref("RewardWatch"), 0) << c.status;
+        EXPECT_EQ(m.pref("TotalCoins"), c.coins) << c.status;
+        EXPECT_EQ(m.mm().RewardStatus, c.status);  // kept after the grant
+        m.t.frames(10);
+        EXPECT_EQ(m.pref("TotalCoins"), c.coins) << "granted once";
+    }
+}
+
 TEST(MenuFaults, WithoutTheMenuCameraOnlyTheViewsStop) {
     Menu m({{"FirstTime", 1}});
     m.t.engine.loadSceneNow("MainMenu");
