@@ -101,12 +101,14 @@ void idleFrame(benchmark::State& state, const char* scene, double settle) {
     w.engine.loadSceneNow(scene);
     w.engine.run(settle, kFrame);
     double logic = 0, layout = 0;
+    size_t shown = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         w.engine.step(kFrame);
         const auto t1 = Clock::now();
         auto nodes = platform::UiLayout::build(w.engine, glm::vec2(kSize));
         benchmark::DoNotOptimize(nodes.data());
+        shown = nodes.size();
         const auto t2 = Clock::now();
         logic += ms(t1 - t0);
         layout += ms(t2 - t1);
@@ -115,6 +117,7 @@ void idleFrame(benchmark::State& state, const char* scene, double settle) {
     const double n = double(state.iterations());
     state.counters["logic_ms"] = logic / n;
     state.counters["ui_layout_ms"] = layout / n;
+    state.counters["ui_elements"] = double(shown);
 }
 
 void BM_MenuIdleFrame(benchmark::State& state) {
