@@ -56,6 +56,13 @@ int runScreenshot(const ScreenshotOptions& o) {
     if (o.level) state::keys::CurrentLevel.write(engine.prefs(), *o.level);
     if (o.vehicle) state::keys::CurrentVehicle.write(engine.prefs(), *o.vehicle);
     session.device().setResolution(o.width, o.height, false);
+    // The renderer first, so the scene starts seeing the graphics device.
+    std::string error;
+    auto shot = platform::OffscreenRenderer::open(engine, {o.width, o.height}, &error, true);
+    if (!shot) {
+        std::cerr << "screenshot: no offscreen rendering here: " << error << "\n";
+        return 1;
+    }
     if (o.scenario.empty()) {
         AdSetup::forPlay(engine, o.ads);
         engine.loadSceneNow(o.scene);
@@ -63,7 +70,7 @@ int runScreenshot(const ScreenshotOptions& o) {
         return 2;
     }
     engine.run(o.at);
-    if (!platform::renderToPng(engine, o.out, o.width, o.height)) {
+    if (!platform::OffscreenRenderer::writePng(o.out, shot->capture(), shot->size())) {
         std::cerr << "screenshot: could not render " << o.out << " (see the log)\n";
         return 1;
     }

@@ -6,6 +6,7 @@
 
 #include "app/AuthorCommand.h"
 #include "app/DriveTestCommand.h"
+#include "app/JamLevelsCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
 #include "app/ScreenshotCommand.h"
@@ -97,6 +98,14 @@ int main(int argc, char** argv) {
     driveCmd->add_option("--seconds", driveSeconds, "How long to drive")
         ->check(CLI::Range(0.0, 3600.0));
 
+    int jamCount = 300;
+    uint64_t jamSeed = 1;
+    std::string jamOut;
+    auto* jamCmd = app.add_subcommand("jam-levels", "Generate the parking-jam level list");
+    jamCmd->add_option("--count", jamCount, "Number of levels")->check(CLI::Range(1, 5000));
+    jamCmd->add_option("--seed", jamSeed, "Seed of the list");
+    jamCmd->add_option("--out", jamOut, "Level file to write")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -129,6 +138,7 @@ int main(int argc, char** argv) {
     }
     if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir, ads);
     if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
+    if (*jamCmd) return parkline::runJamLevels(jamCount, jamSeed, jamOut);
     if (*driveCmd) return parkline::runDriveTest(driveSeconds);
     if (*shotCmd) {
         if (shot.scene.empty() == shot.scenario.empty()) {
