@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 600.0));
     shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
     shotCmd->add_option("--screensize", shotSize, "Image size, WxH");
+    shotCmd->add_option("--pref", shot.prefs, "Preference to store first (KEY=NUMBER), repeatable");
+    shotCmd->add_option("--call", shot.calls, "Handler to run first (Class.Handler), repeatable");
     shotCmd->add_option("--quality", shot.quality, "Graphics quality 0, 1 or 2 (default 2)")
         ->check(CLI::Range(0, 2));
 

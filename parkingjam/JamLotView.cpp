@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr float kBumpOvershoot = 0.12f;  // metres into the blocker's space
 constexpr float kExitRoadCells = 2.0f;   // beyond the lot edge before turning away
 constexpr float kDriveAwayMetres = 40.0f;
-constexpr float kMarkerHeight = 2.6f;
+constexpr float kMarkerHeight = 2.2f;
 
 glm::quat facingRotation(const glm::vec3& dir) {
     return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
@@ -24,7 +25,9 @@ glm::quat facingRotation(const glm::vec3& dir) {
 
 glm::vec3 JamLotView::cellCentre(float x, float y) const {
     const float w = board_ ? float(board_->width) : 1.0f, h = board_ ? float(board_->height) : 1.0f;
-    return {(x - (w - 1) / 2) * cellSize, 0.0f, (y - (h - 1) / 2) * cellSize};
+    // Rows run south, which is -Z: seen from the camera in the south, east
+    // is to the right and north up the screen.
+    return {(x - (w - 1) / 2) * cellSize, 0.0f, -(y - (h - 1) / 2) * cellSize};
 }
 
 glm::vec3 JamLotView::carCentre(const jam::Car& c) const {
@@ -35,7 +38,7 @@ glm::vec3 JamLotView::carCentre(const jam::Car& c) const {
 
 glm::vec3 JamLotView::direction(jam::Facing f) const {
     const jam::Step s = jam::stepOf(f);
-    return {float(s.dx), 0.0f, float(s.dy)};
+    return {float(s.dx), 0.0f, -float(s.dy)};
 }
 
 void JamLotView::show(const jam::Board& board, int skin) {
@@ -64,23 +67,54 @@ void JamLotView::frameCamera(const jam::Board& board) const {
     if (!cam) return;
     const float extent = float(std::max(board.width, board.height)) * cellSize + 2 * exitRoadMetres;
     const float pitch = glm::radians(cameraPitchDegrees);
-    const glm::vec3 look{0.0f, -std::sin(pitch), -std::cos(pitch)};
+    const glm::vec3 look{0.0f, -std::sin(pitch), std::cos(pitch)};
     // Aimed a little south of the middle: the lot sits between the top and
     // bottom button rows.
-    const glm::vec3 aim{0.0f, 0.0f, extent * 0.07f};
+    const glm::vec3 aim{0.0f, 0.0f, -extent * 0.07f};
     cam->object().setPosition(aim - look * extent * cameraDistancePerMetre);
     cam->object().setRotation(facingRotation(look));
 }
 
+// A paint per car, unlike the paints of the cars it touches where the
+// palette allows, so neighbours never read as one long car.
+std::vector<int> JamLotView::paints(const jam::Board& board) const {
+    const size_t n = board.cars.size();
+    std::vector<int> out(n, 0);
+    auto touching = [&](size_t a, size_t b) {
+        const jam::Car &p = board.cars[a], &q = board.cars[b];
+        for (int i = 0; i < p.length; ++i)
+            for (int j = 0; j < q.length; ++j) {
+                const int px = p.x + (p.horizontal() ? i : 0), py = p.y + (p.horizontal() ? 0 : i);
+                const int qx = q.x + (q.horizontal() ? j : 0), qy = q.y + (q.horizontal() ? 0 : j);
+                if (std::abs(px - qx) <= 1 && std::abs(py - qy) <= 1) return true;
+            }
+        return false;
+    };
+    const int count = std::max(1, paintCount);
+    for (size_t k = 0; k < n; ++k) {
+        std::vector<bool> taken(size_t(count), false);
+        for (size_t j = 0; j < k; ++j)
+            if (touching(k, j)) taken[size_t(out[j])] = true;
+        out[k] = int(k) % count;
+        for (int t = 0; t < count; ++t)
+            if (const int p = (int(k) + t) % count; !taken[size_t(p)]) {
+                out[k] = p;
+                break;
+            }
+    }
+    return out;
+}
+
 void JamLotView::dress(int skin) {
     if (!board_) return;
+    const std::vector<int> paint = paints(*board_);
     for (size_t k = 0; k < cars.size(); ++k) {
         platform::GameObject* car = cars[k].get();
         if (!car) continue;
         const auto old = car->children();
         for (const auto& child : old)
             engine().destroy(*child);
-        if (buildCar) buildCar(*car, board_->cars[k], int(k), skin);
+        if (buildCar) buildCar(*car, board_->cars[k], paint[k], skin);
     }
 }
 
@@ -151,7 +185,9 @@ void JamLotView::showHint(std::optional<jam::Move> move) {
     if (!move || !board_) return;
     const jam::Car& c = board_->cars[size_t(move->car)];
     const glm::vec3 dir = direction(jam::driveFacing(c, move->way));
-    marker->setPosition(carCentre(c) + glm::vec3(0, kMarkerHeight, 0) + dir * (cellSize * 0.4f));
+    // Over the car's front end, pointing the way out.
+    const float ahead = c.length * cellSize / 2;
+    marker->setPosition(carCentre(c) + glm::vec3(0, kMarkerHeight, 0) + dir * ahead);
     marker->setRotation(facingRotation(dir));
 }
 

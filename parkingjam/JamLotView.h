@@ -40,6 +40,9 @@ public:
     std::function<void(platform::GameObject& root, const jam::Board&)> buildLot;
     std::function<void(platform::GameObject& car, const jam::Car&, int index, int skin)> buildCar;
 
+    // Paints a skin offers; cars that touch get different ones.
+    int paintCount = 6;
+
     // One object per car of the level, "cars" + index.
     std::vector<ObjectRef> cars;
     ObjectRef hintMarker;
@@ -81,6 +84,7 @@ private:
     };
     void place(int car, const glm::vec3& at) const;
     void frameCamera(const jam::Board& board) const;
+    std::vector<int> paints(const jam::Board& board) const;
     bool step(Anim& a, float dt) const;
 
     const jam::Board* board_ = nullptr;
