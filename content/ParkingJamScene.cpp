@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "content/PersistentObjects.h"
 #include "content/PropKit.h"
 #include "parkingjam/JamGameController.h"
 #include "parkingjam/JamLotView.h"
@@ -420,6 +421,7 @@ const std::vector<jam::LevelEntry>& ParkingJamScene::shippedLevels() {
 
 void ParkingJamScene::build(Engine& e) {
     buildWith(e, shippedLevels());
+    PersistentObjects::makeAll(e);  // for a puzzle opened directly
 }
 
 void ParkingJamScene::buildWith(Engine& e, std::vector<jam::LevelEntry> levels) {

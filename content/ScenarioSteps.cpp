@@ -1,5 +1,6 @@
 #include "content/ScenarioSteps.h"
 
+#include "content/AdScenarioSteps.h"
 #include "content/GameSceneScenarioSteps.h"
 #include "content/ParkingJamScenarioSteps.h"
 
@@ -7,6 +8,7 @@ namespace parkline {
 
 void ScenarioSteps::install(platform::ScenarioRunner& runner) {
     GameSceneScenarioSteps::install(runner);
+    AdScenarioSteps::install(runner);
     ParkingJamScenarioSteps::install(runner);
 }
 

@@ -214,10 +214,10 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return Action::None;  // fingers come below
-            const glm::vec2 p = e.type == SDL_MOUSEMOTION
-                                    ? glm::vec2(e.motion.x, e.motion.y) * pixelScale_
-                                    : glm::vec2(e.button.x, e.button.y) * pixelScale_;
-            input.pointerMoved(p, p - lastPointer_, drawable_.y);
+            const glm::vec2 p = toFrame(e.type == SDL_MOUSEMOTION
+                                            ? glm::vec2(e.motion.x, e.motion.y) * pixelScale_
+                                            : glm::vec2(e.button.x, e.button.y) * pixelScale_);
+            input.pointerMoved(p, p - lastPointer_, frameHeight_);
             lastPointer_ = p;
             if (!ui) return Action::None;
             if (e.type == SDL_MOUSEMOTION) ui->pointerMove(kMousePointer, p);
@@ -230,12 +230,13 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            const glm::vec2 p = glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_;
+            const glm::vec2 p = toFrame(glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_);
             const int id = fingerPointer(e.tfinger.fingerId);
             const bool first = id == kFirstFinger;
             if (first)
-                input.pointerMoved(p, glm::vec2(e.tfinger.dx, e.tfinger.dy) * drawable_,
-                                   drawable_.y);
+                input.pointerMoved(p,
+                                   glm::vec2(e.tfinger.dx, e.tfinger.dy) * drawable_ * frameScale_,
+                                   frameHeight_);
             if (ui) {
                 if (e.type == SDL_FINGERDOWN) ui->pointerDown(id, p);
                 if (e.type == SDL_FINGERMOTION) ui->pointerMove(id, p);
