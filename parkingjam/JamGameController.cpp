@@ -70,6 +70,10 @@ void JamGameController::update() {
         reportFinish();
 }
 
+void JamGameController::onDisable() {
+    if (auto* ui = engine().system<platform::UiInput>()) ui->menuNavigation = true;
+}
+
 // ------------------------------------------------------------ levels
 
 void JamGameController::showLevel(int i) {
@@ -359,6 +363,10 @@ void JamGameController::bindAll() {
         bindHandler(name, [this, fn = fn] { (this->*fn)(); });
     bindHandler("SkinButton", [this](int s) { SkinButton(s); });
     bindHandler("SelectNext", [this](int step) { SelectNext(step); });
+    // 0 north, 1 east, 2 south, 3 west.
+    bindHandler("DriveToward", [this](int f) {
+        if (f >= 0 && f < 4) DriveToward(static_cast<jam::Facing>(f));
+    });
     auto i64 = [](int v) { return FieldValue(int64_t(v)); };
     auto sessionInt = [this](int (jam::PuzzleSession::*get)() const) {
         return FieldValue(int64_t(session_ ? ((*session_).*get)() : 0));

@@ -102,6 +102,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // Gives the arrows back to the buttons of whatever scene comes next.
+    void onDisable() override;
 
 private:
     // Shows the first playable level from index i on (wrapping round the

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/CameraView.h"
+#include "platform/ui/UiInput.h"
 #include "tests/platform/TestEngine.h"
 
 namespace {
@@ -115,6 +116,24 @@ TEST(ParkingJamScene, KeysChooseACarAndDriveIt) {
     s.key(platform::Key::G);
     ASSERT_TRUE(s.game().hint());
     EXPECT_EQ(s.game().hint()->car, 1);
+}
+
+TEST(ParkingJamScene, ArrowsReachTheButtonsOnlyWhileAPanelIsUp) {
+    JamScene s;
+    auto& ui = s.t.engine.addSystem<platform::UiInput>(s.t.engine);
+    s.t.frames(1);
+    EXPECT_FALSE(ui.menuNavigation) << "the arrows drive cars";
+    s.game().OpenSkins();
+    s.t.frames(1);
+    EXPECT_TRUE(ui.menuNavigation);
+    s.game().CloseSkins();
+    s.t.frames(1);
+    EXPECT_FALSE(ui.menuNavigation);
+    s.t.engine.setBuildList(
+        {{"Zede Viv", [](platform::Engine&) {}}, {"MainMenu", [](platform::Engine&) {}}});
+    s.t.engine.loadScene("MainMenu");
+    s.t.frames(2);
+    EXPECT_TRUE(ui.menuNavigation) << "the next scene's buttons get the arrows back";
 }
 
 TEST(ParkingJamScene, TapAndSwipeOnTheLot) {
