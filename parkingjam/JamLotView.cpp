@@ -133,6 +133,11 @@ void JamLotView::reset(const jam::Lot& lot) {
     }
 }
 
+bool JamLotView::busy() const {
+    return std::any_of(anims_.begin(), anims_.end(),
+                       [](const Anim& a) { return !a.leaves || a.travelled < a.clear; });
+}
+
 bool JamLotView::animating(int car) const {
     return std::any_of(anims_.begin(), anims_.end(), [car](const Anim& a) { return a.car == car; });
 }
@@ -140,11 +145,11 @@ bool JamLotView::animating(int car) const {
 void JamLotView::animate(jam::Move move, const jam::MoveOutcome& outcome) {
     if (!board_ || move.car < 0 || move.car >= int(cars.size())) return;
     const jam::Car& c = board_->cars[size_t(move.car)];
-    Anim a{move.car, outcome.leaves, carCentre(c), direction(jam::driveFacing(c, move.way)), 0};
+    Anim a{move.car, outcome.leaves, carCentre(c), direction(jam::driveFacing(c, move.way)), 0, 0};
     // A leaving car clears the lot, crosses the exit road and drives away.
-    a.reach = outcome.leaves
-                  ? (outcome.distance + c.length + kExitRoadCells) * cellSize + kDriveAwayMetres
-                  : outcome.distance * cellSize + kBumpOvershoot;
+    a.clear = (outcome.distance + c.length + kExitRoadCells) * cellSize;
+    a.reach =
+        outcome.leaves ? a.clear + kDriveAwayMetres : outcome.distance * cellSize + kBumpOvershoot;
     anims_.erase(std::remove_if(anims_.begin(), anims_.end(),
                                 [&](const Anim& o) { return o.car == move.car; }),
                  anims_.end());
@@ -160,6 +165,7 @@ bool JamLotView::step(Anim& a, float dt) const {
     if (a.leaves) {
         // Pulls away faster and faster.
         const float d = std::min(a.reach, speed * a.t + 0.5f * speed * a.t * a.t);
+        a.travelled = d;
         o->setLocalPosition(a.home + a.dir * d);
         if (d < a.reach) return true;
         o->setActive(false);

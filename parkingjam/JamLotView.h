@@ -56,7 +56,8 @@ public:
     // Puts every car back on its cell, shown as `lot` says, animations ended.
     void reset(const jam::Lot& lot);
     void animate(jam::Move move, const jam::MoveOutcome& outcome);
-    bool busy() const { return !anims_.empty(); }
+    // A bump is running, or a car has not yet crossed the exit road.
+    bool busy() const;
     bool animating(int car) const;
 
     void showHint(std::optional<jam::Move> move);
@@ -80,7 +81,9 @@ private:
         bool leaves;
         glm::vec3 home, dir;
         float reach;  // metres out (leave) or up to the blocker (bump)
+        float clear;  // metres out once a leaving car is past the exit road
         float t = 0;
+        float travelled = 0;
     };
     void place(int car, const glm::vec3& at) const;
     void frameCamera(const jam::Board& board) const;
