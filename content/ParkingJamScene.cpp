@@ -143,7 +143,7 @@ void buildCar(GameObject& car, const jam::Car& c, int paintNo, int skin, float c
 void buildLot(GameObject& root, const jam::Board& b, const JamLotView& view) {
     const float cell = view.cellSize;
     const float w = b.width * cell, h = b.height * cell;
-    constexpr float road = 4.2f, kerb = 0.35f;
+    const float road = view.roadMetres, kerb = view.kerbMetres;
     PropKit::boxPart(root, "grass", {0, -0.12f, 0}, {w + 300, 0.1f, h + 300}, "jam grass",
                      {0.33f, 0.55f, 0.27f, 1});
     PropKit::boxPart(root, "exitRoad", {0, -0.06f, 0},

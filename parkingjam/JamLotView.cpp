@@ -13,8 +13,8 @@ namespace parkline {
 namespace {
 
 constexpr float kBumpOvershoot = 0.12f;  // metres into the blocker's space
-constexpr float kExitRoadCells = 2.0f;   // beyond the lot edge before turning away
-constexpr float kDriveAwayMetres = 40.0f;
+constexpr float kTurnRate = 10.0f;       // how fast a car swings onto the road, per second
+constexpr float kTopSpeedShare = 2.0f;   // of the drive speed, on the exit road
 constexpr float kMarkerHeight = 2.2f;
 
 glm::quat facingRotation(const glm::vec3& dir) {
@@ -65,7 +65,8 @@ void JamLotView::show(const jam::Board& board, int skin) {
 void JamLotView::frameCamera(const jam::Board& board) const {
     platform::CameraView* cam = camera.get();
     if (!cam) return;
-    const float extent = float(std::max(board.width, board.height)) * cellSize + 2 * exitRoadMetres;
+    const float extent =
+        float(std::max(board.width, board.height)) * cellSize + 2 * (kerbMetres + roadMetres);
     const float pitch = glm::radians(cameraPitchDegrees);
     const glm::vec3 look{0.0f, -std::sin(pitch), std::cos(pitch)};
     // Aimed a little south of the middle: the lot sits between the top and
@@ -146,10 +147,13 @@ void JamLotView::animate(jam::Move move, const jam::MoveOutcome& outcome) {
     if (!board_ || move.car < 0 || move.car >= int(cars.size())) return;
     const jam::Car& c = board_->cars[size_t(move.car)];
     Anim a{move.car, outcome.leaves, carCentre(c), direction(jam::driveFacing(c, move.way)), 0, 0};
-    // A leaving car clears the lot, crosses the exit road and drives away.
-    a.clear = (outcome.distance + c.length + kExitRoadCells) * cellSize;
+    // A leaving car crosses the kerb into the near lane of the exit road,
+    // turns right and drives along it.
+    a.clear = (outcome.distance + c.length / 2.0f) * cellSize + kerbMetres + roadMetres / 4;
     a.reach =
-        outcome.leaves ? a.clear + kDriveAwayMetres : outcome.distance * cellSize + kBumpOvershoot;
+        outcome.leaves ? a.clear + roadDriveMetres : outcome.distance * cellSize + kBumpOvershoot;
+    if (platform::GameObject* o = cars[size_t(move.car)].get()) a.turn = o->localRotation();
+    a.speed = driveSpeed * cellSize;
     anims_.erase(std::remove_if(anims_.begin(), anims_.end(),
                                 [&](const Anim& o) { return o.car == move.car; }),
                  anims_.end());
@@ -157,20 +161,52 @@ void JamLotView::animate(jam::Move move, const jam::MoveOutcome& outcome) {
 }
 
 // Advances one animation; false once it is over.
+void JamLotView::alongRoad(glm::vec3& at, glm::vec3& heading, float s) const {
+    const float hx = board_->width * cellSize / 2 + kerbMetres + roadMetres / 4;
+    const float hz = board_->height * cellSize / 2 + kerbMetres + roadMetres / 4;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float left = heading.x > 0.5f    ? hx - at.x
+                           : heading.x < -0.5f ? at.x + hx
+                           : heading.z > 0.5f  ? hz - at.z
+                                               : at.z + hz;
+        if (s <= left) {
+            at += heading * s;
+            return;
+        }
+        at += heading * left;
+        s -= left;
+        heading = {heading.z, 0.0f, -heading.x};  // a right turn, seen from above
+    }
+}
+
+bool JamLotView::driveOut(Anim& a, float dt, platform::GameObject& car) const {
+    const float top = kTopSpeedShare * driveSpeed * cellSize;
+    a.speed = std::min(top, a.speed + driveSpeed * cellSize * dt);
+    a.travelled = std::min(a.reach, a.travelled + a.speed * dt);
+    if (a.travelled >= a.reach) {
+        car.setActive(false);
+        return false;
+    }
+    if (a.travelled <= a.clear) {
+        car.setLocalPosition(a.home + a.dir * a.travelled);
+        return true;
+    }
+    glm::vec3 at = a.home + a.dir * a.clear, heading{a.dir.z, 0.0f, -a.dir.x};
+    alongRoad(at, heading, a.travelled - a.clear);
+    car.setLocalPosition(at);
+    // Swings round to face along the road, whichever way it came out.
+    a.turn = glm::slerp(a.turn, facingRotation(heading), std::min(1.0f, kTurnRate * dt));
+    car.setLocalRotation(a.turn);
+    return true;
+}
+
+// Advances one animation; false once it is over.
 bool JamLotView::step(Anim& a, float dt) const {
-    const float speed = driveSpeed * cellSize;
     a.t += dt;
     platform::GameObject* o = cars[size_t(a.car)].get();
     if (!o) return false;
-    if (a.leaves) {
-        // Pulls away faster and faster.
-        const float d = std::min(a.reach, speed * a.t + 0.5f * speed * a.t * a.t);
-        a.travelled = d;
-        o->setLocalPosition(a.home + a.dir * d);
-        if (d < a.reach) return true;
-        o->setActive(false);
-        return false;
-    }
+    if (a.leaves) return driveOut(a, dt, *o);
+    const float speed = driveSpeed * cellSize;
     const float out = a.reach / speed;
     const float d = a.t < out ? speed * a.t : std::max(0.0f, a.reach - speed * (a.t - out));
     o->setLocalPosition(a.home + a.dir * d);

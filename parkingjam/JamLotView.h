@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <vector>
 
@@ -33,7 +34,11 @@ public:
     // far enough to see the lot and its exit road.
     float cameraPitchDegrees = 62.0f;
     float cameraDistancePerMetre = 1.3f;
-    float exitRoadMetres = 4.5f;
+    // The exit road round the lot: kerb and road widths; a leaving car turns
+    // right onto it and drives this far along before it is gone.
+    float kerbMetres = 0.35f;
+    float roadMetres = 4.2f;
+    float roadDriveMetres = 30.0f;
 
     // Scene content: the lot's ground, lines, obstacles and exit road under
     // `root`; one car's model under `car` (centred, facing +Z), in a skin.
@@ -80,15 +85,21 @@ private:
         int car;
         bool leaves;
         glm::vec3 home, dir;
-        float reach;  // metres out (leave) or up to the blocker (bump)
-        float clear;  // metres out once a leaving car is past the exit road
+        float reach;  // metres in all (leave) or up to the blocker (bump)
+        float clear;  // metres out to the exit road's lane, where it turns
         float t = 0;
         float travelled = 0;
+        float speed = 0;
+        glm::quat turn{1, 0, 0, 0};
     };
     void place(int car, const glm::vec3& at) const;
     void frameCamera(const jam::Board& board) const;
     std::vector<int> paints(const jam::Board& board) const;
     bool step(Anim& a, float dt) const;
+    bool driveOut(Anim& a, float dt, platform::GameObject& car) const;
+    // Where a car is `s` metres along the exit road from `at`, heading
+    // `heading` (turning right at the corners), and its heading there.
+    void alongRoad(glm::vec3& at, glm::vec3& heading, float s) const;
 
     const jam::Board* board_ = nullptr;
     ObjectRef lotRoot_;
