@@ -71,11 +71,11 @@ const SkinLook kSkins[] = {
     {"TAXI",
      200,
      {{{0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1}}}},
+       {0.10f, 0.10f, 0.11f, 1},
+       {0.96f, 0.58f, 0.06f, 1},
+       {0.93f, 0.93f, 0.90f, 1},
+       {0.99f, 0.92f, 0.35f, 1},
+       {0.30f, 0.30f, 0.32f, 1}}}},
     {"MIDNIGHT",
      300,
      {{{0.08f, 0.09f, 0.12f, 1},
@@ -230,12 +230,12 @@ void buildWorld(Engine& e, JamGameController& game) {
     light.settings.shadowRange = 30.0f;
     light.settings.fogStart = 80.0f;
 
-    GameObject& camera = e.createObject("MainCamera");
+    GameObject& camera = e.createObject("camera");
     camera.setTag("MainCamera");
     auto& view3d = camera.addComponent<platform::CameraView>();
     view3d.fieldOfView = 50.0f;
 
-    GameObject& lotObject = e.createObject("Lot");
+    GameObject& lotObject = e.createObject("view");
     auto& view = lotObject.addComponent<JamLotView>();
     view.camera = view3d.ref<platform::CameraView>();
     const float cell = view.cellSize;
@@ -359,7 +359,7 @@ void buildPanels(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameCon
     GameObject& done = panel(e, canvas, "CompletePanel", "LEVEL COMPLETE");
     GameObject& dc = card(done);
     for (int i = 0; i < 3; ++i) {
-        GameObject& star = UiKit::element(e, dc, "stars" + std::to_string(i), c,
+        GameObject& star = UiKit::element(e, dc, "starIcons" + std::to_string(i), c,
                                           {(i - 1) * 170.0f, -130 - (i == 1 ? 20 : 0)}, {150, 150});
         game.starIcons.push_back(
             UiKit::image(star, "icon_star", {1, 1, 1, 1}, false).ref<platform::Image>());
@@ -385,11 +385,12 @@ void buildPanels(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameCon
         b.getComponent<platform::Button>()->onClick([ref = game.ref<JamGameController>(), i] {
             if (auto* g = ref.get()) g->SkinButton(i);
         });
-        game.skinLabels.push_back(
-            b.findChild("label")->getComponent<platform::Text>()->ref<platform::Text>());
+        GameObject* label = b.findChild("label");
+        label->setName("skinLabels" + std::to_string(i));
+        game.skinLabels.push_back(label->getComponent<platform::Text>()->ref<platform::Text>());
         game.skins.push_back({kSkins[i].name, kSkins[i].price});
     }
-    button(e, sc, "CloseSkinsBtn", c, {0, 300}, {300, 90}, UiKit::kGrey, "CLOSE",
+    button(e, sc, "CloseSkinsBtn", c, {0, 320}, {300, 90}, UiKit::kGrey, "CLOSE",
            {call(game, &JamGameController::CloseSkins)});
     game.skinsPanel = skins.ref();
 

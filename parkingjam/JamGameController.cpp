@@ -255,9 +255,9 @@ void JamGameController::refreshTexts() {
     setText(coinsText, std::to_string(progress.coins()));
     for (size_t i = 0; i < skinLabels.size() && i < skins.size(); ++i) {
         const int s = static_cast<int>(i);
-        const std::string state = s == skin()        ? "WORN"
+        const std::string state = s == skin()        ? "IN USE"
                                   : progress.owns(s) ? "OWNED"
-                                                     : std::to_string(skins[i].price);
+                                                     : std::to_string(skins[i].price) + " COINS";
         setText(skinLabels[i], skins[i].name + "  " + state);
     }
 }
