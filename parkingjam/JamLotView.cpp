@@ -13,8 +13,9 @@ namespace parkline {
 namespace {
 
 constexpr float kBumpOvershoot = 0.12f;  // metres into the blocker's space
-constexpr float kTurnRate = 10.0f;       // how fast a car swings onto the road, per second
-constexpr float kTopSpeedShare = 2.0f;   // of the drive speed, on the exit road
+constexpr float kShakeSeconds = 0.35f, kShakeMetres = 0.18f, kShakeRate = 38.0f;
+constexpr float kTurnRate = 10.0f;      // how fast a car swings onto the road, per second
+constexpr float kTopSpeedShare = 2.0f;  // of the drive speed, on the exit road
 constexpr float kMarkerHeight = 2.2f;
 
 glm::quat facingRotation(const glm::vec3& dir) {
@@ -135,18 +136,22 @@ void JamLotView::reset(const jam::Lot& lot) {
 }
 
 bool JamLotView::busy() const {
-    return std::any_of(anims_.begin(), anims_.end(),
-                       [](const Anim& a) { return !a.leaves || a.travelled < a.clear; });
+    return std::any_of(anims_.begin(), anims_.end(), [](const Anim& a) {
+        return a.kind != Anim::Leave || a.travelled < a.clear;
+    });
 }
 
 bool JamLotView::animating(int car) const {
-    return std::any_of(anims_.begin(), anims_.end(), [car](const Anim& a) { return a.car == car; });
+    // A car still giving after a hit takes a move at once.
+    return std::any_of(anims_.begin(), anims_.end(),
+                       [car](const Anim& a) { return a.car == car && a.kind != Anim::Shake; });
 }
 
 void JamLotView::animate(jam::Move move, const jam::MoveOutcome& outcome) {
     if (!board_ || move.car < 0 || move.car >= int(cars.size())) return;
     const jam::Car& c = board_->cars[size_t(move.car)];
-    Anim a{move.car, outcome.leaves, carCentre(c), direction(jam::driveFacing(c, move.way)), 0, 0};
+    const Anim::Kind kind = outcome.leaves ? Anim::Leave : Anim::Bump;
+    Anim a{move.car, kind, carCentre(c), direction(jam::driveFacing(c, move.way)), 0, 0};
     // A leaving car crosses the kerb into the near lane of the exit road,
     // turns right and drives along it.
     a.clear = (outcome.distance + c.length / 2.0f) * cellSize + kerbMetres + roadMetres / 4;
@@ -158,9 +163,18 @@ void JamLotView::animate(jam::Move move, const jam::MoveOutcome& outcome) {
                                 [&](const Anim& o) { return o.car == move.car; }),
                  anims_.end());
     anims_.push_back(a);
+    // The bumped car gives a little when the other one hits it.
+    if (outcome.blocker >= 0 && outcome.blocker < int(cars.size()) && !animating(outcome.blocker)) {
+        const jam::Car& hit = board_->cars[size_t(outcome.blocker)];
+        anims_.erase(std::remove_if(anims_.begin(), anims_.end(),
+                                    [&](const Anim& o) { return o.car == outcome.blocker; }),
+                     anims_.end());
+        Anim s{outcome.blocker, Anim::Shake, carCentre(hit), a.dir, a.reach, 0};
+        s.t = -a.reach / (driveSpeed * cellSize);  // starts at the moment of the hit
+        anims_.push_back(s);
+    }
 }
 
-// Advances one animation; false once it is over.
 void JamLotView::alongRoad(glm::vec3& at, glm::vec3& heading, float s) const {
     const float hx = board_->width * cellSize / 2 + kerbMetres + roadMetres / 4;
     const float hz = board_->height * cellSize / 2 + kerbMetres + roadMetres / 4;
@@ -200,12 +214,24 @@ bool JamLotView::driveOut(Anim& a, float dt, platform::GameObject& car) const {
     return true;
 }
 
+bool JamLotView::shake(Anim& a, platform::GameObject& car) const {
+    if (a.t < 0) return true;
+    const float fade = 1.0f - a.t / kShakeSeconds;
+    if (fade <= 0) {
+        car.setLocalPosition(a.home);
+        return false;
+    }
+    car.setLocalPosition(a.home + a.dir * (kShakeMetres * fade * std::sin(a.t * kShakeRate)));
+    return true;
+}
+
 // Advances one animation; false once it is over.
 bool JamLotView::step(Anim& a, float dt) const {
     a.t += dt;
     platform::GameObject* o = cars[size_t(a.car)].get();
     if (!o) return false;
-    if (a.leaves) return driveOut(a, dt, *o);
+    if (a.kind == Anim::Leave) return driveOut(a, dt, *o);
+    if (a.kind == Anim::Shake) return shake(a, *o);
     const float speed = driveSpeed * cellSize;
     const float out = a.reach / speed;
     const float d = a.t < out ? speed * a.t : std::max(0.0f, a.reach - speed * (a.t - out));

@@ -83,7 +83,7 @@ public:
 private:
     struct Anim {
         int car;
-        bool leaves;
+        enum Kind { Leave, Bump, Shake } kind;
         glm::vec3 home, dir;
         float reach;  // metres in all (leave) or up to the blocker (bump)
         float clear;  // metres out to the exit road's lane, where it turns
@@ -96,6 +96,7 @@ private:
     void frameCamera(const jam::Board& board) const;
     std::vector<int> paints(const jam::Board& board) const;
     bool step(Anim& a, float dt) const;
+    bool shake(Anim& a, platform::GameObject& car) const;
     bool driveOut(Anim& a, float dt, platform::GameObject& car) const;
     // Where a car is `s` metres along the exit road from `at`, heading
     // `heading` (turning right at the corners), and its heading there.
