@@ -10,6 +10,7 @@
 #include "parkingjam/JamLotView.h"
 #include "parkingjam/JamTouchPad.h"
 #include "parkingjam/ParkingjamMnager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/AssetPath.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
@@ -440,6 +441,14 @@ void ParkingJamScene::buildWith(Engine& e, std::vector<jam::LevelEntry> levels) 
     };
 
     buildWorld(e, game);
+    GameObject& sounds = e.createObject("Sounds");
+    for (auto [name, field] :
+         {std::pair{"bumpSound", &game.bumpSound}, std::pair{"leaveSound", &game.leaveSound},
+          std::pair{"completeSound", &game.completeSound}}) {
+        auto& source = e.createObject(name, &sounds).addComponent<platform::AudioSource>();
+        source.clip = name;
+        *field = source.ref<platform::AudioSource>();
+    }
     GameObject& canvas = e.createObject("Canvas");
     canvas.addComponent<platform::UiCanvas>();
     buildHud(e, canvas, pm, game);

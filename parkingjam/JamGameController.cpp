@@ -6,6 +6,7 @@
 #include "parkingjam/JamLotView.h"
 #include "parkingjam/ParkingjamMnager.h"
 #include "parkingjam/puzzle/JamProgress.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -70,6 +71,11 @@ void JamGameController::update() {
         reportFinish();
 }
 
+void JamGameController::play(const platform::Ref<platform::AudioSource>& sound) {
+    if (state::keys::Sound.read(engine().prefs()) == 1) return;  // sound effects off
+    if (auto* s = sound.get()) s->play();
+}
+
 void JamGameController::onDisable() {
     if (auto* ui = engine().system<platform::UiInput>()) ui->menuNavigation = true;
 }
@@ -113,6 +119,7 @@ void JamGameController::reportFinish() {
         if (auto* img = starIcons[i].get()) img->color = int(i) < stars ? kStarOn : kStarOff;
     setText(earnedText, paid > 0 ? "+" + std::to_string(paid) : "");
     refreshTexts();
+    if (!session_->skipped()) play(completeSound);
     // The finish hook.
     if (auto* m = manager.get()) m->CompleteLevel();
 }
@@ -177,6 +184,7 @@ void JamGameController::move(jam::Move m) {
     auto out = session_->move(m);
     if (!out) return;
     if (auto* v = view.get()) v->animate(m, *out);
+    play(out->leaves ? leaveSound : bumpSound);
     if (out->leaves && selected_ == m.car) SelectNext(1);
     afterChange();
 }
@@ -388,6 +396,11 @@ void JamGameController::bindAll() {
                                                                         : "back"));
     });
     exposeField("finished", [this] { return FieldValue(finishReported_); });
+    auto plays = [](const platform::Ref<platform::AudioSource>& s) {
+        return FieldValue(int64_t(s.get() ? s.get()->playCount() : 0));
+    };
+    exposeField("bumpSoundPlays", [this, plays] { return plays(bumpSound); });
+    exposeField("leaveSoundPlays", [this, plays] { return plays(leaveSound); });
     exposeField("animating", [this] { return FieldValue(view && view->busy()); });
 }
 
