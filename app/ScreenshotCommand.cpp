@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/GameSession.h"
+#include "app/LevelChoice.h"
 #include "platform/log/Log.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "state/Keys.h"
@@ -18,6 +19,11 @@ int runScreenshot(const ScreenshotOptions& o) {
     platform::Engine& engine = session.engine();
     if (engine.sceneIndex(o.scene) < 0) {
         std::cerr << "screenshot: unknown scene \"" << o.scene << "\"\n";
+        return 2;
+    }
+    if (auto why = LevelChoice::problem(o.mode, o.level, state::keys::Mode.read(engine.prefs()));
+        !why.empty()) {
+        std::cerr << "screenshot: " << why << "\n";
         return 2;
     }
     state::keys::Quality.write(engine.prefs(), o.quality);
