@@ -7,10 +7,13 @@
 #include <system_error>
 
 #include "app/GameSession.h"
+#include "content/AdSetup.h"
+#include "content/GameScene.h"
 #include "content/ScenarioSteps.h"
 #include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "state/FirstRunDefaults.h"
 
 namespace parkline {
 
@@ -36,7 +39,7 @@ bool readScript(const std::string& file, std::string& text, std::string& why) {
 }  // namespace
 
 int runScenario(const std::string& file, const std::optional<std::string>& reportPath,
-                const std::optional<std::string>& dataDir) {
+                const std::optional<std::string>& dataDir, const std::string& ads) {
     std::string text, why;
     if (!readScript(file, text, why)) {
         std::cerr << "scenario " << platform::Log::printable(why) << "\n";
@@ -54,8 +57,15 @@ int runScenario(const std::string& file, const std::optional<std::string>& repor
 
     platform::Log::setConsole(false);  // log lines go into the report
     GameSession session(dataDir, /*inMemory=*/true);
+    AdSetup::forScenario(session.engine(), ads);
     platform::ScenarioRunner runner(session.engine());
     ScenarioSteps::install(runner);
+    // A script that starts straight in a level enters the game as `play` does:
+    // a fresh store gets the first-run defaults under the script's values.
+    runner.onFreshStart([&session](const std::string& scene) {
+        if (scene == GameScene::name)
+            state::FirstRunDefaults::writeIfFirstRun(session.engine().prefs(), session.device());
+    });
     const auto outcome = runner.run(text, file);
 
     // Bad bytes in any text become U+FFFD rather than failing the dump.

@@ -6,6 +6,7 @@
 #include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
 #include "world/LevelAsset.h"
+#include "world/TemplateRoles.h"
 
 namespace parkline {
 
@@ -18,24 +19,9 @@ bool finite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
-// Numbers placed under the most recent object of another number; that one
-// must come first in the records.
-struct ParentRule {
-    int32_t child;
-    int32_t parents[2];
-    const char* what;
-};
-constexpr ParentRule parentRules[] = {
-    {184, {84, 84}, "a path point (184) before any path container (84)"},
-    {333, {103, 103}, "an arrow piece (333) before any arrow group (103)"},
-    {381, {380, 390}, "a platform start marker (381) before any moving platform (380, 390)"},
-    {382, {380, 390}, "a platform end marker (382) before any moving platform (380, 390)"},
-    {700, {380, 390}, "a barrier piece (700) before any moving platform (380, 390)"},
-    {701, {380, 390}, "a platform deck piece (701) before any moving platform (380, 390)"},
-};
-
+// `seen`: the roles of the records before this one.
 std::string recordProblem(ScriptableLevel::Data& d, const TemplateCatalogue& catalogue,
-                          const std::unordered_set<int32_t>& seen) {
+                          const std::unordered_set<Role>& seen) {
     if (!finite(d.position)) return "position is not finite";
     if (!finite(d.rotation)) return "rotation is not finite";
     if (!finite(d.scale)) return "scale is not finite";
@@ -51,10 +37,10 @@ std::string recordProblem(ScriptableLevel::Data& d, const TemplateCatalogue& cat
     if (d.modelNumber == 0) return {};
     if (!catalogue.contains(d.modelNumber))
         return "no template numbered " + std::to_string(d.modelNumber);
-    for (const auto& rule : parentRules) {
-        if (rule.child != d.modelNumber) continue;
-        if (!seen.contains(rule.parents[0]) && !seen.contains(rule.parents[1])) return rule.what;
-    }
+    if (const auto* role = TemplateRoles::entry(d.modelNumber);
+        role && role->under != Role::Scenery && !seen.contains(role->under))
+        return std::string("a ") + role->name + " (" + std::to_string(d.modelNumber) +
+               ") before any " + TemplateRoles::describe(role->under);
     return {};
 }
 
@@ -70,18 +56,19 @@ LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string
     if (level.models.size() > maxRecords)
         return refuse(source + ": " + std::to_string(level.models.size()) + " records, at most " +
                       std::to_string(maxRecords));
-    std::unordered_set<int32_t> seen;
+    std::unordered_set<Role> seen;
     int bays = 0;
     for (size_t i = 0; i < level.models.size(); ++i) {
         auto& d = level.models[i];
         if (std::string why = recordProblem(d, catalogue, seen); !why.empty())
             return refuse(source + ": record " + std::to_string(i) + ": " + why);
-        if (d.modelNumber != 0) seen.insert(d.modelNumber);
+        seen.insert(TemplateRoles::roleOf(d.modelNumber));
         bays += isBay(d.modelNumber) ? 1 : 0;
     }
     if (!race && bays == 0)
-        return refuse(source +
-                      ": no parking bay (template 42 or 43) in a level that is not a race");
+        return refuse(source + ": no parking bay (template " +
+                      TemplateRoles::numbers(Role::Bay, " or ") +
+                      ") in a level that is not a race");
     return {std::move(level), {}};
 }
 
