@@ -13,6 +13,8 @@ namespace platform {
 namespace {
 
 constexpr auto kResetWait = std::chrono::milliseconds(50);
+constexpr int kStallFactor = 3;
+constexpr auto kMaxStall = std::chrono::milliseconds(20);
 
 // A writer writing back to back leaves gaps of microseconds between its
 // commits: a log reset asks again at once rather than after SQLite's sleeps,
@@ -89,11 +91,15 @@ void WalCheckpointer::committed(int walPages) {
     lastPages_ = walPages;
     if (walPages < nextRequestAt_ && walPages < limitPages_) return;
     nextRequestAt_ = walPages + pagesPerCheckpoint_;
-    {
-        std::lock_guard lock(mutex_);
-        requested_ = true;
-    }
+    std::unique_lock lock(mutex_);
+    requested_ = true;
     wake_.notify_one();
+    // Only a flood of writes on a busy machine outruns the thread this far;
+    // the writer then gives it a moment (the commit is done and unlocked).
+    if (walPages >= kStallFactor * limitPages_) {
+        const uint64_t resets = resets_;
+        logReset_.wait_for(lock, kMaxStall, [&] { return stop_ || resets_ != resets; });
+    }
 }
 
 void WalCheckpointer::run() {
@@ -109,7 +115,11 @@ void WalCheckpointer::run() {
         if (wrote) {
             // Under sustained writing a passive checkpoint never quite catches
             // up, and only a log copied to its end starts again from the top.
-            if (checkpointNow().inLog >= limitPages_) resetLog(SQLITE_CHECKPOINT_RESTART);
+            if (checkpointNow().inLog >= limitPages_ && resetLog(SQLITE_CHECKPOINT_RESTART)) {
+                std::lock_guard relock(mutex_);
+                ++resets_;
+                logReset_.notify_all();
+            }
             logLeft = true;
         } else {
             logLeft = !resetLog(SQLITE_CHECKPOINT_TRUNCATE);  // writes have paused

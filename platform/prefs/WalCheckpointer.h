@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -19,7 +20,8 @@ public:
     // every `period` while anything was written; once a period passes with no
     // write, copies the rest and truncates the log. A log past `limitPages`
     // is started again from the top at the writer's next pause between
-    // commits. Opens its own connection; check running() afterwards.
+    // commits; a writer that outruns the thread to three times that waits for
+    // it, at most 20 ms. Opens its own connection; check running() afterwards.
     WalCheckpointer(const std::filesystem::path& file, int pagesPerCheckpoint,
                     std::chrono::milliseconds period, int limitPages = 1024);
     // Stops the thread and waits for it. Call detach() on the writer first.
@@ -60,6 +62,8 @@ private:
     std::condition_variable wake_;
     bool stop_ = false;       // guarded by mutex_
     bool requested_ = false;  // guarded by mutex_
+    std::condition_variable logReset_;
+    uint64_t resets_ = 0;  // guarded by mutex_
     std::atomic<bool> dirty_{false};
     bool warned_ = false;  // guarded by dbMutex_
 
