@@ -6,6 +6,7 @@
 #include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
 #include "world/LevelAsset.h"
+#include "world/MechanismRecords.h"
 
 namespace parkline {
 
@@ -30,6 +31,8 @@ constexpr ParentRule parentRules[] = {
     {333, {103, 103}, "an arrow piece (333) before any arrow group (103)"},
     {381, {380, 390}, "a platform start marker (381) before any moving platform (380, 390)"},
     {382, {380, 390}, "a platform end marker (382) before any moving platform (380, 390)"},
+    {386, {385, 385}, "an elevator station (386) before any elevator (385)"},
+    {387, {385, 385}, "an elevator station (387) before any elevator (385)"},
     {700, {380, 390}, "a barrier piece (700) before any moving platform (380, 390)"},
     {701, {380, 390}, "a platform deck piece (701) before any moving platform (380, 390)"},
 };
@@ -72,6 +75,8 @@ LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string
         if (d.modelNumber != 0) seen.insert(d.modelNumber);
         bays += isBay(d.modelNumber) ? 1 : 0;
     }
+    if (std::string why = MechanismRecords::problem(level); !why.empty())
+        return refuse(source + ": " + why);
     if (!race && bays == 0)
         return refuse(source +
                       ": no parking bay (template 42 or 43) in a level that is not a race");

@@ -156,6 +156,8 @@ std::unique_ptr<SoundBank> SoundBank::standard() {
     b->alias("parked", "chime");
     b->alias("coinAudio", "coin");
     b->alias("Crash", "crash");
+    b->alias("signalSound", "startbeep");
+    b->alias("signalSound2", "startgo");
     return b;
 }
 

@@ -347,6 +347,25 @@ std::vector<Def> builtIns() {
                  {box(p, c - vec2(0, 3), {8, 24}, 3), vec4(0.86f, 0.6f, 0.08f, 1)},
              });
          }},
+        // Start-light lamps: a lit disc in a dark rim.
+        {"lamp_red", 128, 128, 0,
+         [c](float x, float y) {
+             const vec2 p(x, y);
+             return layers({{circle(p, c, 62), vec4(0.08f, 0.08f, 0.08f, 1)},
+                            {circle(p, c, 48), vec4(0.95f, 0.1f, 0.08f, 1)}});
+         }},
+        {"lamp_green", 128, 128, 0,
+         [c](float x, float y) {
+             const vec2 p(x, y);
+             return layers({{circle(p, c, 62), vec4(0.08f, 0.08f, 0.08f, 1)},
+                            {circle(p, c, 48), vec4(0.1f, 0.9f, 0.2f, 1)}});
+         }},
+        {"lamp_off", 128, 128, 0,
+         [c](float x, float y) {
+             const vec2 p(x, y);
+             return layers({{circle(p, c, 62), vec4(0.08f, 0.08f, 0.08f, 1)},
+                            {circle(p, c, 48), vec4(0.25f, 0.25f, 0.27f, 1)}});
+         }},
         {"icon_heart", 128, 128, 0,
          [](float x, float y) {
              const vec2 p(x, y);
@@ -477,6 +496,8 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->alias("guideChevron", "chevron");
     atlas->alias("arrowChevron", "chevron");
     atlas->alias("targetPointer", "target_pointer");
+    atlas->alias("red", "lamp_red");
+    atlas->alias("green", "lamp_green");
     return atlas;
 }
 
