@@ -348,8 +348,8 @@ void buildRaceLights(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     control.green = "green";
     control.gm = gm.ref<GameplayManager>();
     for (int i = 0; i < 4; ++i) {
-        GameObject& lamp = ui.element("lights" + std::to_string(i), lights,
-                                      {0.125f + 0.25f * i, 0.5f}, {96, 96});
+        GameObject& lamp =
+            ui.element("lights" + std::to_string(i), lights, {0.125f + 0.25f * i, 0.5f}, {96, 96});
         auto& picture = lamp.addComponent<Image>();
         picture.sprite = "lamp_off";
         control.lights.push_back(picture.ref<Image>());

@@ -16,9 +16,9 @@
 #include "world/IconData.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
+#include "world/Rotate.h"
 #include "world/gameProps.h"
 #include "world/parkingcolScript.h"
-#include "world/Rotate.h"
 #include "world/playerfollower.h"
 
 namespace parkline {
@@ -316,6 +316,11 @@ void buildDeck(GameObject& root) {
     PropKit::solid(root, {0, 0.5f, 0}, {1, 1, 1});
 }
 
+// Water under a ferry platform's way: a flat look with nothing to touch.
+void buildWater(GameObject& root) {
+    PropKit::boxPart(root, "mesh", {0, 0.5f, 0}, {1, 1, 1}, "water", {0.12f, 0.35f, 0.6f, 1});
+}
+
 // The race finish line: a trigger across the road, named after its tag so
 // scenarios can find it.
 void buildFinishLine(GameObject& root) {
@@ -347,9 +352,9 @@ void buildSpinningSign(GameObject& root) {
 }
 
 void buildBlimp(GameObject& root) {
-    PropKit::part(
-        root, "envelope", {0, 0, 0}, "blimp", [] { return MeshBuilder::cylinder(2.0f, 10.0f); },
-        "blimp", {0.85f, 0.85f, 0.9f, 1})
+    PropKit::part(root, "envelope", {0, 0, 0}, "blimp",
+                  [] { return MeshBuilder::cylinder(2.0f, 10.0f); }, "blimp",
+                  {0.85f, 0.85f, 0.9f, 1})
         .setLocalRotation(platform::eulerDegrees(90, 0, 0));
     auto& drift = root.addComponent<Rotate>();
     drift.Translate = true;
@@ -403,6 +408,7 @@ void PropTemplates::addScenery(TemplateCatalogue& c) {
     for (const auto& s : scenery)
         c.add(s.number, s.name, [&s](GameObject& r) { buildScenery(r, s); });
     c.add(34, "Raised Deck", buildDeck);
+    c.add(35, "Water", buildWater);
     c.add(36, "Spinning Sign", buildSpinningSign);
     c.add(37, "Blimp", buildBlimp);
 }

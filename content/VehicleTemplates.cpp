@@ -145,9 +145,9 @@ void buildPathCar(GameObject& root, const PathCarModel& m, parkline::PathCar& ca
     }
     const float wheelX[] = {-1, 1, -1, 1}, wheelZ[] = {1, 1, -1, -1};
     for (size_t i = 0; i < 4; ++i) {
-        auto& wheel = PropKit::anchor(body, "Wheel" + std::to_string(i),
-                                      {wheelX[i] * (s.x * 0.5f - 0.1f), r,
-                                       wheelZ[i] * (s.z * 0.5f - r * 1.6f)});
+        auto& wheel = PropKit::anchor(
+            body, "Wheel" + std::to_string(i),
+            {wheelX[i] * (s.x * 0.5f - 0.1f), r, wheelZ[i] * (s.z * 0.5f - r * 1.6f)});
         auto& tyre = PropKit::part(wheel, "tyre", {0, 0, 0}, "wheel " + std::to_string(r),
                                    [r] { return platform::MeshBuilder::cylinder(r, 0.25f); },
                                    "tyre", {0.08f, 0.08f, 0.08f, 1});

@@ -45,9 +45,7 @@ class LevelScript;
 class PlayerScript;
 class SensorScript;
 
-class GameplayManager : public platform::Component,
-                        public LevelController,
-                        public RaceController {
+class GameplayManager : public platform::Component, public LevelController, public RaceController {
 public:
     using ObjectRef = platform::Ref<platform::GameObject>;
     using TextRef = platform::Ref<platform::Text>;

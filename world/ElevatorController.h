@@ -21,9 +21,9 @@ public:
     ObjectRef point1;  // lower station (position and rotation)
     ObjectRef point2;  // upper station
     bool start = false;
-    bool up = true;            // from the template: travel to point2 (else point1)
-    float movingSpeed = 2.0f;  // distance per second
-    float rotationSpeed = 30.0f;  // degrees per second
+    bool up = true;                    // from the template: travel to point2 (else point1)
+    float movingSpeed = 2.0f;          // distance per second
+    float rotationSpeed = 30.0f;       // degrees per second
     std::vector<ObjectRef> colliders;  // barriers, hidden while travelling
     ObjectRef Player;
 

@@ -13,8 +13,8 @@
 namespace parkline {
 
 struct RaceSettings {
-    bool AiDir = true;            // direction along the opponent's path
-    std::vector<glm::vec3> path;  // the opponent's path points, in order
+    bool AiDir = true;              // direction along the opponent's path
+    std::vector<glm::vec3> path;    // the opponent's path points, in order
     std::optional<float> carSpeed;  // the opponent's cruising speed (else its template's)
 };
 

@@ -45,11 +45,11 @@ public:
     std::vector<ObjectRef> Wheel;  // entries 0 to 3 are turned
     std::vector<ObjectRef> brakeLights;
     bool useBrakeLights = false;
-    bool Colliding = false;               // only traffic reads it
-    float DistanceFromWaypoint = 5.0f;    // declared and not used
-    bool drawRay = false;                 // declared and not used
-    ObjectRef LeftRaycastPosition;        // declared and not used
-    ObjectRef RightRaycastPosition;       // declared and not used
+    bool Colliding = false;             // only traffic reads it
+    float DistanceFromWaypoint = 5.0f;  // declared and not used
+    bool drawRay = false;               // declared and not used
+    ObjectRef LeftRaycastPosition;      // declared and not used
+    ObjectRef RightRaycastPosition;     // declared and not used
     ObjectRef Body;
     std::vector<platform::Ref<platform::MeshView>> mrenderer;
     std::shared_ptr<platform::Material> fadingmat;

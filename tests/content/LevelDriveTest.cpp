@@ -12,7 +12,9 @@
 #include "tests/content/LevelAutopilot.h"
 #include "tests/platform/TestEngine.h"
 #include "tests/play/DesignedLevelStart.h"
+#include "world/ElevatorController.h"
 #include "world/ModeTable.h"
+#include "world/MovingPlatform.h"
 
 namespace {
 
@@ -78,6 +80,22 @@ TEST_P(LevelDrive, ReachesEveryBayWithoutAHit) {
     pilot.release();
     const double driven = t.engine.clock().time() - start;
     RecordProperty("gameSeconds", std::to_string(driven));
+    // Mechanisms on the way carried the car: every platform at its end
+    // station, every elevator at the station it travels to.
+    t.engine.forEachObject([](platform::GameObject& o) {
+        if (auto* mp = o.getComponent<parkline::MovingPlatform>()) {
+            ASSERT_TRUE(mp->platform && mp->EndPosition);
+            EXPECT_LE(
+                glm::distance(mp->platform.get()->position(), mp->EndPosition.get()->position()),
+                parkline::MovingPlatform::kArrivedDistance)
+                << o.name() << " did not carry the car";
+        }
+        if (auto* lift = o.getComponent<parkline::ElevatorController>()) {
+            const auto* station = (lift->up ? lift->point2 : lift->point1).get();
+            ASSERT_NE(station, nullptr);
+            EXPECT_EQ(o.position(), station->position()) << o.name() << " did not carry the car";
+        }
+    });
     if (race) {
         EXPECT_EQ(gm->phase(), parkline::LevelPhase::Completed) << "the race was not won";
         // The opponent drives on to the line: how much slower than the drive was it?
