@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
+#include "platform/data/JsonFile.h"
 #include "world/LevelAsset.h"
 #include "world/LevelAssetLoader.h"
 
