@@ -10,7 +10,6 @@ void ElevatorController::awake() {
     using platform::FieldValue;
     exposeField("start", [this] { return FieldValue(start); });
     exposeField("up", [this] { return FieldValue(up); });
-    exposeField("carried", [this] { return FieldValue(!Player.empty()); });
 }
 
 void ElevatorController::setplatform(platform::GameObject& player) {
