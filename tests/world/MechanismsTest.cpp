@@ -6,6 +6,7 @@
 #include "platform/physics/RigidBody.h"
 #include "tests/platform/TestEngine.h"
 #include "world/ElevatorController.h"
+#include "world/LevelAssetLoader.h"
 #include "world/MechanismRecords.h"
 #include "world/MovingPlatform.h"
 #include "world/Rotate.h"
@@ -265,6 +266,34 @@ TEST(MechanismRecords, RefusesMechanismsWithoutTheirStations) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(parkline::MechanismRecords::problem({c.records}), c.problem);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MechanismRecords, ALevelWithABadMechanismIsRefusedNamingTheFile) {
+    parkline::TemplateCatalogue catalogue;
+    for (int n : {42, 380, 381, 382, 385, 386, 387})
+        catalogue.add(n, "t" + std::to_string(n), [](platform::GameObject&) {});
+    auto unit = [](int32_t n, glm::vec3 at = {}) {
+        auto d = rec(n, at);
+        d.rotation = glm::quat(1, 0, 0, 0);
+        d.scale = glm::vec3(1);
+        return d;
+    };
+    auto r = parkline::LevelAssetLoader::check({{unit(42), unit(380), unit(381)}}, "levels/x.json",
+                                               catalogue, false);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error,
+              "levels/x.json: record 1: moving platform (380) without its end station (382)");
+    r = parkline::LevelAssetLoader::check({{unit(42), unit(386), unit(385)}}, "levels/y.json",
+                                          catalogue, false);
+    EXPECT_EQ(r.error,
+              "levels/y.json: record 1: an elevator station (386) before any elevator (385)");
+    EXPECT_TRUE(
+        parkline::LevelAssetLoader::check({{unit(42), unit(385), unit(386), unit(387, {0, 3, 0})}},
+                                          "levels/z.json", catalogue, false));
 }
 
 }  // namespace
