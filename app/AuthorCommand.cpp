@@ -1,12 +1,10 @@
 #include "app/AuthorCommand.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "content/GameCatalogue.h"
 #include "content/PropTemplates.h"
+#include "platform/data/TextFile.h"
 #include "platform/log/Log.h"
 #include "world/LevelAsset.h"
 #include "world/LevelAssetLoader.h"
@@ -20,24 +18,6 @@ int refuse(const std::string& message) {
     platform::Log::error(message);
     std::fprintf(stderr, "%s\n", message.c_str());
     return 1;
-}
-
-// Writes next to the target and renames, so a failed write leaves the old
-// asset whole.
-bool writeAtomically(const std::filesystem::path& out, const std::string& text, std::string& why) {
-    std::filesystem::path tmp = out;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!(f << text) || !f.flush()) return why = "cannot write " + tmp.string(), false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, out, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return why = "cannot replace " + out.string(), false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -55,7 +35,8 @@ int runAuthor(const std::string& layout, const std::string& out) {
         return 1;
     }
     std::string why;
-    if (!writeAtomically(out, LevelAsset::toText(*recorded.level), why)) return refuse(why);
+    if (!platform::TextFile::replace(out, LevelAsset::toText(*recorded.level), why))
+        return refuse(why);
     platform::Log::info("Recorded " + std::to_string(recorded.level->models.size()) +
                         " records from " + layout + " into " + out);
     return 0;

@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "content/AdSetup.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/WindowLoop.h"
+#include "state/FirstRunDefaults.h"
 #include "state/Keys.h"
 
 namespace parkline {
@@ -16,6 +18,10 @@ int runPlay(const PlayOptions& o) {
     GameSession session(o.dataDir, /*inMemory=*/false);
     platform::Engine& engine = session.engine();
     platform::PrefStore& prefs = engine.prefs();
+    // A level entered straight from the command line starts like any other
+    // way into the game: a fresh store gets the first-run defaults first.
+    state::FirstRunDefaults::writeIfFirstRun(prefs, session.device());
+    AdSetup::forPlay(engine, o.ads);
     if (o.mode) state::keys::Mode.write(prefs, *o.mode);
     if (o.level) state::keys::CurrentLevel.write(prefs, *o.level);
     if (o.vehicle) state::keys::CurrentVehicle.write(prefs, *o.vehicle);

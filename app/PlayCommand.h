@@ -18,6 +18,7 @@ struct PlayOptions {
     DeviceOverrides device;
     std::optional<std::string> dataDir;
     std::optional<std::string> scene;
+    std::string ads;  // --ads: "" the default settings, "off", or a settings file
     std::optional<int> mode, level, vehicle;
     // Headless run: stop after this much game time (0 = until quit).
     double seconds = 0;

@@ -5,14 +5,17 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "content/AdSetup.h"
+#include "content/GameScene.h"
 #include "content/ScenarioSteps.h"
 #include "platform/log/Log.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "state/FirstRunDefaults.h"
 
 namespace parkline {
 
 int runScenario(const std::string& file, const std::optional<std::string>& reportPath,
-                const std::optional<std::string>& dataDir) {
+                const std::optional<std::string>& dataDir, const std::string& ads) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cerr << "scenario " << file << ": cannot be read\n";
@@ -23,8 +26,15 @@ int runScenario(const std::string& file, const std::optional<std::string>& repor
 
     platform::Log::setConsole(false);  // log lines go into the report
     GameSession session(dataDir, /*inMemory=*/true);
+    AdSetup::forScenario(session.engine(), ads);
     platform::ScenarioRunner runner(session.engine());
     ScenarioSteps::install(runner);
+    // A script that starts straight in a level enters the game as `play` does:
+    // a fresh store gets the first-run defaults under the script's values.
+    runner.onFreshStart([&session](const std::string& scene) {
+        if (scene == GameScene::name)
+            state::FirstRunDefaults::writeIfFirstRun(session.engine().prefs(), session.device());
+    });
     const auto outcome = runner.run(text.str(), file);
 
     const std::string report = runner.report().dump(2);

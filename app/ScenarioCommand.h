@@ -9,6 +9,6 @@
 namespace parkline {
 
 int runScenario(const std::string& file, const std::optional<std::string>& reportPath,
-                const std::optional<std::string>& dataDir);
+                const std::optional<std::string>& dataDir, const std::string& ads = {});
 
 }  // namespace parkline

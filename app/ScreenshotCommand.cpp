@@ -1,14 +1,45 @@
 #include "app/ScreenshotCommand.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/GameSession.h"
+#include "content/AdSetup.h"
+#include "content/ScenarioSteps.h"
 #include "platform/log/Log.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/scenario/ScenarioRunner.h"
 #include "state/Keys.h"
 
 namespace parkline {
+
+namespace {
+
+// Runs the scenario script that sets the picture up; false when it cannot run.
+bool runSetUp(platform::Engine& engine, const ScreenshotOptions& o) {
+    std::ifstream in(o.scenario, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::cerr << "screenshot: scenario " << o.scenario << " cannot be read\n";
+        return false;
+    }
+    AdSetup::forScenario(engine, o.ads);
+    platform::ScenarioRunner runner(engine);
+    ScenarioSteps::install(runner);
+    const auto outcome = runner.run(text.str(), o.scenario);
+    if (outcome == platform::ScenarioRunner::CannotRun) {
+        std::cerr << "screenshot: scenario " << runner.error() << "\n";
+        return false;
+    }
+    if (outcome == platform::ScenarioRunner::Failed)
+        std::cerr << "screenshot: scenario " << o.scenario << " had failed expectations\n";
+    return true;
+}
+
+}  // namespace
 
 int runScreenshot(const ScreenshotOptions& o) {
     // Without a display, render with the offscreen video driver.
@@ -16,7 +47,7 @@ int runScreenshot(const ScreenshotOptions& o) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     GameSession session(std::nullopt, /*inMemory=*/true);
     platform::Engine& engine = session.engine();
-    if (engine.sceneIndex(o.scene) < 0) {
+    if (o.scenario.empty() && engine.sceneIndex(o.scene) < 0) {
         std::cerr << "screenshot: unknown scene \"" << o.scene << "\"\n";
         return 2;
     }
@@ -25,14 +56,26 @@ int runScreenshot(const ScreenshotOptions& o) {
     if (o.level) state::keys::CurrentLevel.write(engine.prefs(), *o.level);
     if (o.vehicle) state::keys::CurrentVehicle.write(engine.prefs(), *o.vehicle);
     session.device().setResolution(o.width, o.height, false);
-    engine.loadSceneNow(o.scene);
+    // The renderer first, so the scene starts seeing the graphics device.
+    std::string error;
+    auto shot = platform::OffscreenRenderer::open(engine, {o.width, o.height}, &error, true);
+    if (!shot) {
+        std::cerr << "screenshot: no offscreen rendering here: " << error << "\n";
+        return 1;
+    }
+    if (o.scenario.empty()) {
+        AdSetup::forPlay(engine, o.ads);
+        engine.loadSceneNow(o.scene);
+    } else if (!runSetUp(engine, o)) {
+        return 2;
+    }
     engine.run(o.at);
-    if (!platform::renderToPng(engine, o.out, o.width, o.height)) {
+    if (!platform::OffscreenRenderer::writePng(o.out, shot->capture(), shot->size())) {
         std::cerr << "screenshot: could not render " << o.out << " (see the log)\n";
         return 1;
     }
     std::cout << "screenshot: " << o.out << " (" << o.width << "x" << o.height << ", scene \""
-              << o.scene << "\" at " << o.at << " s)\n";
+              << engine.activeScene() << "\" at " << o.at << " s)\n";
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/AuthorCommand.h"
 #include "app/DriveTestCommand.h"
+#include "app/JamLevelsCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
 #include "app/ScreenshotCommand.h"
@@ -42,6 +43,11 @@ int main(int argc, char** argv) {
     app.add_option("--memory-mb", device.memoryMb, "Pretend system memory")
         ->check(CLI::Range(1, 1 << 24));
     app.add_flag("--offline,!--online", device.offline, "Pretend the network is unreachable");
+    std::string ads;
+    app.add_option(
+        "--ads", ads,
+        "Advertising settings file, or \"off\" for no advertising (default: data/ads.json;"
+        " scenarios start from their own defaults)");
 
     parkline::PlayOptions play;
     auto* playCmd = app.add_subcommand("play", "Start the game");
@@ -74,12 +80,13 @@ int main(int argc, char** argv) {
     parkline::ScreenshotOptions shot;
     std::string shotSize;
     auto* shotCmd = app.add_subcommand("screenshot", "Render a scene headless to a PNG");
-    shotCmd->add_option("--scene", shot.scene, "Scene to render")->required();
+    shotCmd->add_option("--scene", shot.scene, "Scene to render");
+    shotCmd->add_option("--scenario", shot.scenario,
+                        "Scenario script that sets the picture up (instead of --scene)");
     shotCmd->add_option("--mode", shot.mode, "Mode index")->check(CLI::Range(0, 6));
     shotCmd->add_option("--level", shot.level, "Level number")->check(CLI::Range(1, 999));
     shotCmd->add_option("--vehicle", shot.vehicle, "Vehicle index")->check(CLI::Range(0, 10));
-    shotCmd->add_option("--at", shot.at, "Game seconds to run first")
-        ->required()
+    shotCmd->add_option("--at", shot.at, "Game seconds to run first (after the scenario)")
         ->check(CLI::Range(0.0, 600.0));
     shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
     shotCmd->add_option("--screensize", shotSize, "Image size, WxH");
@@ -90,6 +97,14 @@ int main(int argc, char** argv) {
     auto* driveCmd = app.add_subcommand("drive-test", "Drive the physics test level headless");
     driveCmd->add_option("--seconds", driveSeconds, "How long to drive")
         ->check(CLI::Range(0.0, 3600.0));
+
+    int jamCount = 300;
+    uint64_t jamSeed = 1;
+    std::string jamOut;
+    auto* jamCmd = app.add_subcommand("jam-levels", "Generate the parking-jam level list");
+    jamCmd->add_option("--count", jamCount, "Number of levels")->check(CLI::Range(1, 5000));
+    jamCmd->add_option("--seed", jamSeed, "Seed of the list");
+    jamCmd->add_option("--out", jamOut, "Level file to write")->required();
 
     try {
         app.parse(argc, argv);
@@ -105,6 +120,7 @@ int main(int argc, char** argv) {
     if (*playCmd || app.get_subcommands().empty()) {
         play.dataDir = dataDir;
         play.device = device;
+        play.ads = ads;
         // The last of -f / -w wins.
         if (fullscreen || windowed) {
             const auto& args = std::vector<std::string>(argv, argv + argc);
@@ -120,10 +136,16 @@ int main(int argc, char** argv) {
         }
         return parkline::runPlay(play);
     }
-    if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir);
+    if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir, ads);
     if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
+    if (*jamCmd) return parkline::runJamLevels(jamCount, jamSeed, jamOut);
     if (*driveCmd) return parkline::runDriveTest(driveSeconds);
     if (*shotCmd) {
+        if (shot.scene.empty() == shot.scenario.empty()) {
+            std::cerr << "screenshot: give either --scene or --scenario\n";
+            return kBadUsage;
+        }
+        shot.ads = ads;
         if (!shotSize.empty() && !parseScreenSize(shotSize, shot.width, shot.height)) {
             std::cerr << "screenshot: --screensize must be WxH between 320x240 and 7680x4320, "
                          "got \""

@@ -1,11 +1,19 @@
 # One static library per layer folder, sources globbed so that adding a
 # class pair needs no CMake edit. Includes are rooted at the project top:
 #   #include "platform/core/GameObject.h"
+# DIR names the folder when it differs from the layer's name; EXCLUDE lists
+# subfolders that are layers of their own.
 function(parkline_layer name)
-  cmake_parse_arguments(L "" "" "DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "DIR" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
+  if(NOT L_DIR)
+    set(L_DIR ${name})
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       "${CMAKE_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_SOURCE_DIR}/${name}/*.h")
+       "${CMAKE_SOURCE_DIR}/${L_DIR}/*.cpp" "${CMAKE_SOURCE_DIR}/${L_DIR}/*.h")
   list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
+  foreach(ex ${L_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/${ex}/")
+  endforeach()
   set(has_cpp FALSE)
   foreach(s ${srcs})
     if(s MATCHES "\\.cpp$")

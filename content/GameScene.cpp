@@ -6,6 +6,7 @@
 
 #include "content/GameCatalogue.h"
 #include "content/HudContent.h"
+#include "content/PersistentObjects.h"
 #include "content/PropKit.h"
 #include "content/RaceLightsAnimation.h"
 #include "content/VehicleTemplates.h"
@@ -27,6 +28,7 @@
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/VehicleController.h"
 #include "play/GameplayManager.h"
+#include "play/HudControls.h"
 #include "play/LevelScript.h"
 #include "play/PlayerScript.h"
 #include "world/LevelAssetLoader.h"
@@ -162,11 +164,9 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
 
     // 0: pause; the pause panel opens with it.
     auto& pause = ui.button("PauseButton", canvas, topRight, {120, 120}, {-90, 90}, "II", nullptr);
-    pause.onClick([ref = gm.ref<GameplayManager>(), &e = ui.e] {
-        if (auto* g = ref.get()) {
-            g->Pause();
-            if (GameObject* p = e.findAny("PausePanel")) p->setActive(true);
-        }
+    pause.onClick([ref = gm.ref<GameplayManager>()] {
+        if (auto* g = ref.get())
+            if (auto* h = g->hud()) h->pauseGame();
     });
     entry["PauseButton"] = &pause.object();
 
@@ -277,6 +277,7 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
               call(gm, &GameplayManager::Home));
     gm.tut = ui.element("tut", done, centre, {700, 140}, {0, 360}, false).ref();
     GameObject& unlocked = ui.element("Mode3Unlocked", done, centre, {800, 200}, {0, 60}, false);
+    gm.Mode3Unlocked = unlocked.ref();
     unlocked.addComponent<Image>().color = {0.1f, 0.3f, 0.1f, 0.95f};
     ui.text("Mode3UnlockedText", unlocked, centre, {780, 90}, {0, -40}, "VIP Mode Unlocked", 48);
     ui.button("PlayVipBTN", unlocked, centre, {260, 80}, {0, 50}, "PLAY",
@@ -302,11 +303,19 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
 
     // Paused.
     GameObject& paused = ui.panel("PausePanel", canvas, {0, 0, 0, 0.7f});
-    auto& resume = ui.button("ResumeBTN", paused, centre, {300, 110}, {0, -80}, "RESUME", nullptr);
-    resume.onClick([ref = gm.ref<GameplayManager>(), p = paused.ref()] {
-        if (GameObject* panel = p.get()) panel->setActive(false);
-        if (auto* g = ref.get()) g->Resume();
-    });
+    auto resumeGame = [ref = gm.ref<GameplayManager>()] {
+        if (auto* g = ref.get())
+            if (auto* h = g->hud()) h->resumeGame();
+    };
+    ui.button("ResumeBTN", paused, centre, {300, 110}, {0, -80}, "RESUME", resumeGame);
+    // Shown by the pause where they apply (hard mode open; the truck's mode).
+    ui.button("LoadMode2Button", paused, centre, {360, 110}, {420, -80}, "HARD MODE",
+              call(gm, &GameplayManager::LoadMode2));
+    ui.button("ReleaseTruckButton", paused, centre, {360, 110}, {420, 60}, "RELEASE TRUCK",
+              [release = call(gm, &GameplayManager::ReleaseTruck), resumeGame] {
+                  release();
+                  resumeGame();
+              });
     ui.button("RestartPauseBTN", paused, centre, {300, 110}, {0, 60}, "RESTART",
               call(gm, &GameplayManager::Restart));
     ui.button("HomePauseBTN", paused, centre, {300, 110}, {0, 200}, "HOME",
@@ -470,6 +479,8 @@ void GameScene::build(Engine& e) {
     buildRaceLights(ui, canvasObject, gm);
     buildSounds(e, gm);
     HudContent::dressScene(e, gm);
+    // Its own copies for a level opened directly; they give way to the first.
+    PersistentObjects::makeAll(e);
 }
 
 platform::SceneEntry GameScene::entry() {

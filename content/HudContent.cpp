@@ -50,9 +50,6 @@ constexpr float kSensorHeight = 1.2f;
 constexpr glm::vec3 kFadeCenter{0, 0.5f, 3.0f};
 constexpr glm::vec3 kFadeSize{2.5f, 3.0f, 5.0f};
 
-const glm::vec4 kDriveGreen{0, 1, 0, 1};
-const glm::vec4 kIdleWhite{1, 1, 1, 1};
-
 // The scene's object of that name, or an error naming what is missing.
 GameObject* need(Engine& e, const char* name) {
     GameObject* o = e.findAny(name);
@@ -169,19 +166,9 @@ void dressSpeedAndHints(Engine& e, HudControls& hud) {
         hud.speedXImages[i] = refOf(*img);
     }
     hud.DriveBtnTut = refTo(e, "DriveBtnTut");
-}
-
-void showGear(GameplayManager& gm, bool reverse) {
-    if (GameObject* r = gm.revButton.get()) r->setActive(reverse);
-    if (GameObject* d = gm.DButton.get()) d->setActive(!reverse);
-    auto mark = [](const platform::Ref<platform::Text>& t, bool selected) {
-        if (auto* x = t.get()) {
-            x->color = selected ? kDriveGreen : kIdleWhite;
-            x->object().setLocalScale(glm::vec3(selected ? 1.5f : 1.0f));
-        }
-    };
-    mark(gm.RevText, reverse);
-    mark(gm.DText, !reverse);
+    hud.PausePanel = refTo(e, "PausePanel");
+    hud.LoadMode2Button = refTo(e, "LoadMode2Button");
+    hud.ReleaseTruckButton = refTo(e, "ReleaseTruckButton");
 }
 
 // The gear button flips drive and reverse, shows the gear and the hint.
@@ -195,7 +182,7 @@ void dressGear(GameplayManager& gm) {
         if (!b) return;
         const int next = 1 - b->gearDirection();
         b->ChangeGear(next);
-        showGear(*x, next == 1);
+        if (auto* h = x->hud()) h->showGear(next == 1);
         x->CheckParkingGear();
     });
 }

@@ -14,9 +14,11 @@
 #include "platform/render/SpriteView.h"
 #include "world/ElevatorController.h"
 #include "world/IconData.h"
+#include "world/MechanismRecords.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
 #include "world/Rotate.h"
+#include "world/TemplateRoles.h"
 #include "world/gameProps.h"
 #include "world/parkingcolScript.h"
 #include "world/playerfollower.h"
@@ -373,35 +375,37 @@ void buildPiece(GameObject& root, const char* material) {
 }  // namespace
 
 void PropTemplates::addRoles(TemplateCatalogue& c) {
-    c.add(3, "Guidance Arrow", buildArrow);
-    c.add(16, "Checkpoint Coin", buildCoin);
-    c.add(42, "Parking Bay", [](GameObject& r) { buildBay(r, carBayInner); });
-    c.add(43, "Truck Parking Bay", [](GameObject& r) { buildBay(r, truckBayInner); });
-    c.add(55, "Camera Anchor", buildCameraAnchor);
-    c.add(84, "Path", buildMarker, true);
-    c.add(184, "Path Point", buildMarker);
-    c.add(103, "Arrow Group", buildMarker);
-    c.add(333, "Arrow Piece", buildArrow);
+    using R = TemplateRoles;
+    c.add(R::kGuidanceArrow, "Guidance Arrow", buildArrow);
+    c.add(R::kCheckpointCoin, "Checkpoint Coin", buildCoin);
+    c.add(R::kParkingBay, "Parking Bay", [](GameObject& r) { buildBay(r, carBayInner); });
+    c.add(R::kTruckParkingBay, "Truck Parking Bay",
+          [](GameObject& r) { buildBay(r, truckBayInner); });
+    c.add(R::kCameraAnchor, "Camera Anchor", buildCameraAnchor);
+    c.add(R::kPathContainer, "Path", buildMarker, true);
+    c.add(R::kPathPoint, "Path Point", buildMarker);
+    c.add(R::kArrowGroup, "Arrow Group", buildMarker);
+    c.add(R::kArrowPiece, "Arrow Piece", buildArrow);
     c.add(
-        380, "Moving Platform",
+        R::kMovingPlatform, "Moving Platform",
         [](GameObject& r) {
             buildPlatform(r, {5, 0.1f, 8}, false);
         },
         true);
     c.add(
-        390, "Round Moving Platform",
+        R::kRoundMovingPlatform, "Round Moving Platform",
         [](GameObject& r) {
             buildPlatform(r, {7, 0.1f, 7}, true);
         },
         true);
-    c.add(381, "Platform Start", buildMarker);
-    c.add(382, "Platform End", buildMarker);
-    c.add(395, "Finish Line", buildFinishLine);
-    c.add(385, "Elevator", buildElevator, true);
-    c.add(386, "Elevator Lower Station", buildMarker);
-    c.add(387, "Elevator Upper Station", buildMarker);
-    c.add(700, "Barrier Piece", [](GameObject& r) { buildPiece(r, "barrier piece"); });
-    c.add(701, "Deck Piece", [](GameObject& r) { buildPiece(r, "platform deck"); });
+    c.add(R::kPlatformStart, "Platform Start", buildMarker);
+    c.add(R::kPlatformEnd, "Platform End", buildMarker);
+    c.add(R::kBarrierPiece, "Barrier Piece", [](GameObject& r) { buildPiece(r, "barrier piece"); });
+    c.add(R::kDeckPiece, "Deck Piece", [](GameObject& r) { buildPiece(r, "platform deck"); });
+    c.add(MechanismRecords::finishLine, "Finish Line", buildFinishLine);
+    c.add(MechanismRecords::elevator, "Elevator", buildElevator, true);
+    c.add(MechanismRecords::elevatorLower, "Elevator Lower Station", buildMarker);
+    c.add(MechanismRecords::elevatorUpper, "Elevator Upper Station", buildMarker);
 }
 
 void PropTemplates::addScenery(TemplateCatalogue& c) {

@@ -30,6 +30,7 @@
 #include "world/AnimController.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
+#include "world/TemplateRoles.h"
 #include "world/modelData.h"
 #include "world/playerfollower.h"
 
@@ -430,7 +431,7 @@ void GameplayManager::activateArrows() {
 
 void GameplayManager::Check() {
     LevelScript* level = runningLevel.get();
-    if (!level || MissionCompleted) return;
+    if (!level || MissionCompleted || phase_ == LevelPhase::Failed) return;
     if (parkingcounter < 0 || parkingcounter >= static_cast<int>(level->parkingArea.size())) return;
     if (GameObject* bay = level->parkingArea[static_cast<size_t>(parkingcounter)].get())
         if (auto* area = bay->getComponent<ParkingArea>()) area->parkedSucessfully();
@@ -449,9 +450,10 @@ void GameplayManager::Check() {
 }
 
 void GameplayManager::MissionComplete() {
-    if (MissionCompleted) {
+    // A level has one result: a failed or completed level stays so.
+    if (MissionCompleted || phase_ == LevelPhase::Failed) {
         platform::Log::warning("GameScene: level " + std::to_string(currentLevel) +
-                               " was already completed");
+                               " was already " + (MissionCompleted ? "completed" : "failed"));
         return;
     }
     auto& prefs = engine().prefs();
@@ -544,8 +546,10 @@ void GameplayManager::restartCrashAnim() {
 }
 
 void GameplayManager::Crashed(GameObject& object) {
-    // A finished level counts nothing more.
-    if (phase_ == LevelPhase::Completed || phase_ == LevelPhase::Failed || MissionCompleted) return;
+    // Nothing counts before the fly-in ends, and a finished level counts nothing more.
+    if (!gamestarts || phase_ == LevelPhase::Completed || phase_ == LevelPhase::Failed ||
+        MissionCompleted)
+        return;
     const ModeRules& r = rules();
     if (r.countsEveryCollision && crash >= 0) {
         const int before = crash--;
@@ -618,6 +622,7 @@ void GameplayManager::Pause() {
 void GameplayManager::Resume() {
     SetActiveBannerInt(0);
     GamePaused = false;
+    focusPaused_ = false;
     if (phase_ == LevelPhase::Paused) setPhase(beforePause_);
     engine().clock().setTimeScale(1);
     showObjects();
@@ -626,11 +631,14 @@ void GameplayManager::Resume() {
 }
 
 void GameplayManager::foregroundChanged(bool lost) {
+    // Only a pause the focus made is undone by its return; the player's own stays.
+    if (lost == focusPaused_ || (lost && GamePaused)) return;
+    focusPaused_ = lost;
     GamePaused = lost;
-    if (lost && phase_ != LevelPhase::Paused) {
+    if (lost) {
         beforePause_ = phase_;
         setPhase(LevelPhase::Paused);
-    } else if (!lost && phase_ == LevelPhase::Paused) {
+    } else if (phase_ == LevelPhase::Paused) {
         setPhase(beforePause_);
     }
     engine().clock().setTimeScale(lost ? 0 : 1);
@@ -651,6 +659,9 @@ const GameplayManager::NavEntry& GameplayManager::navEntry(Nav nav) {
 
 void GameplayManager::navigate(Nav nav) {
     const NavEntry& e = navEntry(nav);
+    // Whatever comes next runs on the game clock: a pause ends here.
+    GamePaused = focusPaused_ = false;
+    engine().clock().setTimeScale(1);
     (this->*e.before)();
     internetAvailable = engine().device().online;
     if (!internetAvailable) {
@@ -658,7 +669,6 @@ void GameplayManager::navigate(Nav nav) {
         return;
     }
     setPhase(LevelPhase::Leaving);
-    engine().clock().setTimeScale(1);
     functionNo = static_cast<int>(nav);
     cancelInvoke("AdBreakPanelOFF");
     invoke("AdBreakPanelOFF", e.delay, [this] { AdBreakPanelOFF(); });
@@ -854,69 +864,69 @@ void GameplayManager::SetActiveBannerInt(int a) {
 void GameplayManager::applyRole(GameObject& o, int32_t number) {
     LevelScript* level = runningLevel.get();
     if (!level) return;
-    auto parentTo = [&](GameObject* parent, const char* what) {
+    auto parentTo = [&](GameObject* parent, Role under, const char* part = "") {
         if (parent)
             o.setParent(parent);
         else
             platform::Log::error("Level prop \"" + o.name() + "\" (" + std::to_string(number) +
-                                 ") comes before its " + what + "; left in place");
+                                 ") comes before the " + part +
+                                 TemplateRoles::describe(under, "/") + "; left in place");
     };
     MovingPlatform* deck = nullptr;
     if (GameObject* pp = platformParent.get()) deck = pp->getComponent<MovingPlatform>();
-    switch (number) {
-        case 3:
+    switch (TemplateRoles::roleOf(number)) {
+        case Role::Arrow:
             level->Arrows.push_back(o.ref());
             ++arrowsCounter;
             break;
-        case 16:
+        case Role::Coin:
             level->checkpointCoins.push_back(o.ref());
             break;
-        case 42:
-        case 43:
+        case Role::Bay:
             level->parkingArea.push_back(o.ref());
             ++parkingAreacounter;
             o.setActive(true);
             break;
-        case 55:
+        case Role::CameraAnchor:
             level->camTarget = o.ref();
             break;
-        case 84:
+        case Role::Path:
             level->carWaypoint = o.ref();
             break;
-        case 103:
+        case Role::ArrowGroup:
             arrowsParent = o.ref();
             break;
-        case 184:
-            parentTo(level->carWaypoint.get(), "path container (84)");
+        case Role::PathPoint:
+            parentTo(level->carWaypoint.get(), Role::Path);
             break;
-        case 333:
-            parentTo(arrowsParent.get(), "arrow group (103)");
+        case Role::ArrowPiece:
+            parentTo(arrowsParent.get(), Role::ArrowGroup);
             break;
-        case 380:
-        case 390:
+        case Role::Platform:
             platformParent = o.ref();
             barrierAnim.reset();
             if (auto* mp = o.getComponent<MovingPlatform>())
                 if (auto* anim = mp->barrierAnim.get()) barrierAnim = anim->object().ref();
             break;
-        case 381:
-        case 382:
+        case Role::PlatformStart:
+        case Role::PlatformEnd:
             if (!deck) {
-                parentTo(nullptr, "moving platform (380/390)");
+                parentTo(nullptr, Role::Platform);
                 break;
             }
-            (number == 381 ? deck->startPosition : deck->EndPosition) = o.ref();
+            (number == TemplateRoles::kPlatformStart ? deck->startPosition : deck->EndPosition) =
+                o.ref();
             break;
-        case 700:
-            parentTo(barrierAnim.get(), "platform barrier (380/390)");
+        case Role::BarrierPiece:
+            parentTo(barrierAnim.get(), Role::Platform, "barrier of its ");
             if (GameObject* b = barrierAnim.get())
                 if (auto* anim = b->getComponent<platform::AnimController>())
                     anim->setEnabled(true);
             break;
-        case 701:
-            parentTo(deck ? deck->platform.get() : nullptr, "platform deck (380/390)");
+        case Role::DeckPiece:
+            parentTo(deck ? deck->platform.get() : nullptr, Role::Platform, "deck of its ");
             break;
-        default:
+        case Role::Scenery:
             break;
     }
 }
@@ -961,6 +971,11 @@ void GameplayManager::loadNextLevel() {
     parkingcounter = 0;
     loadingNextLevel = true;
     show(completepanel, false);
+    // The next level opens clean: no result panel, hint or spent skip left over.
+    for (const ObjectRef* o : {&MissionCompletePanel, &MissionFailPanel, &tut})
+        show(*o, false);
+    if (GameObject* b = SkipButton.get())
+        if (auto* button = b->getComponent<platform::Button>()) button->interactable = true;
     setVehicleKinematic(false);
     MissionCompleted = false;
     if (auto* p = player.get()) p->counter = 0;
@@ -981,18 +996,9 @@ void GameplayManager::loadNextLevel() {
     crashedObjects.clear();
 
     if (auto* g = gearBtn.get()) g->ChangeGear(0);
-    show(revButton, false);
-    show(DButton, true);
+    if (auto* h = hud()) h->showGear(false);
     ChangeCamDirection(0);
     indicatorControllerOFF();
-    if (auto* t = RevText.get()) {
-        t->color = {1, 1, 1, 1};
-        t->object().setLocalScale(glm::vec3(1.0f));
-    }
-    if (auto* t = DText.get()) {
-        t->color = {0, 1, 0, 1};
-        t->object().setLocalScale(glm::vec3(1.5f));
-    }
 
     started = true;
     if (auto* p = player.get())
@@ -1018,7 +1024,9 @@ void GameplayManager::DelayedWork() {
 
 // ------------------------------------- driving controls, cameras, sensor, race
 
-HudControls* GameplayManager::hud() const { return object().getComponent<HudControls>(); }
+HudControls* GameplayManager::hud() const {
+    return object().getComponent<HudControls>();
+}
 
 GameplayCameras* GameplayManager::cameras() const {
     return object().getComponent<GameplayCameras>();
@@ -1098,7 +1106,9 @@ void GameplayManager::ChangeCammm(int no) {
     if (auto* c = cameras()) c->ChangeCammm(no);
 }
 
-void GameplayManager::changeCam() { ChangeCammm(0); }
+void GameplayManager::changeCam() {
+    ChangeCammm(0);
+}
 
 void GameplayManager::shiftFollowCamera(float delta) {
     if (auto* cam = camscript.get()) {
@@ -1114,7 +1124,9 @@ void GameplayManager::setFollowCamera(GameObject* target) {
 void GameplayManager::steeringOnlyBrake() {
     if (!onlysteeringwheelcontrol) return;
     auto& controls = platform::DrivingControls::of(engine());
-    controls.brakeInput = controls.wheel.held ? 0.0f : 1.0f;
+    // Before the fly-in ends the gearbox may not be semi-automatic yet, and a
+    // brake at a standstill would reverse the car.
+    controls.brakeInput = !gamestarts || controls.wheelHeld() ? 0.0f : 1.0f;
 }
 
 void GameplayManager::sensorRefreshColliders() {

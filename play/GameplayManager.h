@@ -214,8 +214,11 @@ public:
     void setloadingScene();
     void SetActiveBannerInt(int a);
     void setGamestarts(bool on) override { gamestarts = on; }
-    // The app lost (true) or regained (false) the foreground.
+    // The app lost (true) or regained (false) the foreground. The window's
+    // pause notices call it; scenarios call it as "foregroundChanged".
     void foregroundChanged(bool lost);
+    void paused() override { foregroundChanged(true); }
+    void resumed() override { foregroundChanged(false); }
 
     // ---- Level loading ----
     void instantiateProps(int mode, int level);
@@ -304,6 +307,7 @@ private:
     RaceFlow race_{*this};
     LevelPhase phase_ = LevelPhase::Loading;
     LevelPhase beforePause_ = LevelPhase::Running;
+    bool focusPaused_ = false;  // the pause is the lost focus's, not the player's
     const LevelData* level_ = nullptr;
 };
 

@@ -1,7 +1,10 @@
 #include "play/HudControls.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/PedalControl.h"
@@ -10,10 +13,17 @@
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
 #include "state/Keys.h"
+#include "state/ModeKeys.h"
 
 namespace parkline {
 
 namespace keys = state::keys;
+
+namespace {
+const glm::vec4 kSelectedGear{0, 1, 0, 1};
+const glm::vec4 kIdleGear{1, 1, 1, 1};
+constexpr float kSelectedGearScale = 1.5f;
+}  // namespace
 
 void HudControls::awake() {
     if (gm.empty())
@@ -30,6 +40,78 @@ void HudControls::awake() {
     exposeField("brakeInput", [this] { return FieldValue(double(canvas().brakeInput)); });
     exposeField("steeringWheelOnly", [this] { return FieldValue(canvas().steeringWheelOnly); });
     exposeField("speedStep", [this] { return FieldValue(int64_t{highlightedSpeed()}); });
+    using Fn = void (HudControls::*)();
+    const std::pair<const char*, Fn> handlers[] = {{"pauseGame", &HudControls::pauseGame},
+                                                   {"resumeGame", &HudControls::resumeGame},
+                                                   {"togglePause", &HudControls::togglePause}};
+    for (auto& [name, fn] : handlers)
+        bindHandler(name, [this, fn = fn] { (this->*fn)(); });
+}
+
+bool HudControls::driving() const {
+    const GameplayManager* g = gm.get();
+    return g && g->phase() == LevelPhase::Running;
+}
+
+void HudControls::update() {
+    GameplayManager* g = gm.get();
+    if (!g) return;
+    if (auto* ui = engine().system<platform::UiInput>()) {
+        // While the arrows drive they never move a focus ring over the HUD.
+        if (driving() && ui->menuNavigation) ui->clearFocus();
+        ui->menuNavigation = !driving();
+    }
+    auto& input = platform::Input::of(engine());
+    if (input.pressed(platform::Key::Escape) || input.pressed(platform::Key::P)) togglePause();
+    if (const auto* gear = g->gearBtn.get(); gear && gear->gearDirection() != shownGear_) {
+        showGear(gear->gearDirection() == 1);
+        CheckParkingGear();
+    }
+    // A level left from the pause panel (Next, Restart) is no longer paused.
+    if (auto* panel = PausePanel.get(); panel && panel->activeSelf() && !g->GamePaused)
+        panel->setActive(false);
+}
+
+void HudControls::showGear(bool reverse) {
+    GameplayManager* g = gm.get();
+    if (!g) return;
+    shownGear_ = reverse ? 1 : 0;
+    if (auto* r = g->revButton.get()) r->setActive(reverse);
+    if (auto* d = g->DButton.get()) d->setActive(!reverse);
+    auto mark = [](const platform::Ref<platform::Text>& t, bool selected) {
+        if (auto* x = t.get()) {
+            x->color = selected ? kSelectedGear : kIdleGear;
+            x->object().setLocalScale(glm::vec3(selected ? kSelectedGearScale : 1.0f));
+        }
+    };
+    mark(g->RevText, reverse);
+    mark(g->DText, !reverse);
+}
+
+void HudControls::pauseGame() {
+    GameplayManager* g = gm.get();
+    if (!g || !driving()) return;
+    g->Pause();
+    if (auto* panel = PausePanel.get()) panel->setActive(true);
+    if (auto* b = LoadMode2Button.get())
+        b->setActive(engine().prefs().getInt(state::ModeKeys::open(1)) == 1);
+    if (auto* b = ReleaseTruckButton.get())
+        b->setActive(g->rules().vehicle == ModeRules::Vehicle::Truck);
+}
+
+void HudControls::resumeGame() {
+    GameplayManager* g = gm.get();
+    if (!g || !g->GamePaused) return;
+    if (auto* panel = PausePanel.get()) panel->setActive(false);
+    g->Resume();
+}
+
+void HudControls::togglePause() {
+    const GameplayManager* g = gm.get();
+    if (g && g->GamePaused)
+        resumeGame();
+    else
+        pauseGame();
 }
 
 int HudControls::highlightedSpeed() const {

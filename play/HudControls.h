@@ -1,6 +1,7 @@
 // The driving HUD's game side: which control layout the vehicle package
 // shows (steering wheel or touch buttons), the steering-only set-up, the
-// speed step highlights and the gear hint. Lives beside GameplayManager, whose
+// speed step highlights, the gear display and hint, and the pause panel with
+// its keys (Escape, P, a pad's Start). Lives beside GameplayManager, whose
 // named operations forward here.
 #pragma once
 
@@ -55,6 +56,9 @@ public:
     // One highlight per speed step 0, 1, 2.
     std::array<platform::Ref<platform::Image>, 3> speedXImages;
     ObjectRef DriveBtnTut;
+    // The pause panel and the choices it offers only where they apply: hard
+    // mode once it is open, releasing the truck in the truck's mode.
+    ObjectRef PausePanel, LoadMode2Button, ReleaseTruckButton;
 
     platform::Ref<GameplayManager> gm;  // the controller on the same object
 
@@ -74,11 +78,21 @@ public:
     // The step whose highlight is on, or -1.
     int highlightedSpeed() const;
     void CheckParkingGear();
+    // The D / R display for the selected gear (from the button, G or a pad).
+    void showGear(bool reverse);
+    // The pause button and keys: pauses a running level with the panel up,
+    // or resumes a paused one.
+    void pauseGame();
+    void resumeGame();
+    void togglePause();
 
     // The package's inputs (gas button, brake input, steering-wheel-only flag).
     platform::DrivingControls& canvas() const;
 
     void awake() override;
+    // Follows the gear, reads the pause keys, and keeps the arrow keys off the
+    // UI focus while they drive.
+    void update() override;
 
 private:
     void showChooser(bool wheel);
@@ -88,6 +102,8 @@ private:
     platform::VehicleController* car() const;
     void setSteerLock(float degrees);
     bool steeringOnly() const;
+    bool driving() const;
+    int shownGear_ = -1;  // none yet: a fresh level shows its gear on the first frame
 };
 
 }  // namespace parkline

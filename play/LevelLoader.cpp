@@ -1,20 +1,13 @@
 #include "play/LevelLoader.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "world/TemplateRoles.h"
 #include "world/modelData.h"
 
 namespace parkline {
-
-namespace {
-constexpr std::array<int32_t, 15> kRoles = {3,   16,  42,  43,  55,  84,  103, 184,
-                                            333, 380, 381, 382, 390, 700, 701};
-constexpr int32_t kCoin = 16;
-}  // namespace
 
 int32_t placedNumber(const platform::GameObject& object, int32_t fallback) {
     if (auto* md = object.getComponent<modelData>()) return md->modelNumber;
@@ -22,7 +15,7 @@ int32_t placedNumber(const platform::GameObject& object, int32_t fallback) {
 }
 
 bool LevelLoader::isRole(int32_t number) {
-    return std::find(kRoles.begin(), kRoles.end(), number) != kRoles.end();
+    return TemplateRoles::isRole(number);
 }
 
 void LevelLoader::setPose(platform::GameObject& o, const ScriptableLevel::Data& record) {
@@ -77,7 +70,7 @@ LevelLoader::Counts LevelLoader::placeFresh(platform::Engine& engine,
     reserveFor(level);
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
-        if (record.modelNumber == 0) continue;
+        if (record.modelNumber == TemplateRoles::kEmpty) continue;
         if (platform::GameObject* o = placeNew(engine, catalogue, record, i, role, counts))
             modelPools[propNumbers_.back()].push_back(o->ref());
     }
@@ -167,7 +160,7 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
     };
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& record = level.models[i];
-        if (record.modelNumber == 0) continue;
+        if (record.modelNumber == TemplateRoles::kEmpty) continue;
         Use& use = useOf(record.modelNumber);
         if (use.pool) {
             if (platform::GameObject* o = takeFromPool(*use.pool, use.next)) {
@@ -176,7 +169,7 @@ LevelLoader::Counts LevelLoader::placeInPlace(platform::Engine& engine,
                 o->setActive(true);
                 placed.push_back({record.modelNumber, ref});
                 use.used.push_back(std::move(ref));
-                if (record.modelNumber == kCoin && o->childCount() >= 2) {
+                if (record.modelNumber == TemplateRoles::kCheckpointCoin && o->childCount() >= 2) {
                     o->child(0)->setActive(true);
                     o->child(1)->setActive(false);
                 }

@@ -12,6 +12,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
+#include "state/ModeIndex.h"
 #include "state/VehicleKeys.h"
 #include "world/ElevatorController.h"
 #include "world/MovingPlatform.h"
@@ -93,6 +94,8 @@ void PlayerScript::onTriggerEnter(const Contact& c) {
     }
     if (c.otherTag == "linefinish")
         if (auto* g = gameplay.get()) g->checkposition(true);
+    // A coin pays when the car drives through it, in every mode.
+    if (c.otherTag == "coins" && c.otherObject) collectCoin(*c.otherObject);
 }
 
 void PlayerScript::onTriggerStay(const Contact& c) {
@@ -208,12 +211,24 @@ void PlayerScript::checkpoint() {
     if (g->crash >= 0) g->restartCrashAnim();
 }
 
+bool PlayerScript::coinCollected(const GameObject& coin) {
+    bool hasLook = false, shown = false;
+    for (const auto& ch : coin.children())
+        if (ch->hasTag("coinRenderer")) {
+            hasLook = true;
+            shown = shown || ch->activeSelf();
+        }
+    return hasLook && !shown;
+}
+
 void PlayerScript::collectCoin(GameObject& coin) {
+    // The checkpoint and the coin's own trigger both reach it: it pays once.
+    // A pooled coin placed again shows its look, and can pay again.
+    if (coinCollected(coin)) return;
     for (const auto& ch : coin.children()) {
         if (ch->hasTag("coinRenderer")) ch->setActive(false);
         if (ch->hasTag("coinParticles")) ch->setActive(true);
     }
-    // Each coin picked up pays once, at its checkpoint.
     if (auto* g = gameplay.get()) g->CoinsCollection();
     startRoutine(hideCoinLater(coin.ref()));
 }
@@ -242,7 +257,7 @@ platform::Pose PlayerScript::respawnPose() const {
 
 platform::Routine PlayerScript::Respawn(int a) {
     platform::Log::error(std::to_string(counter));
-    const bool truck = mode() == 2;
+    const bool truck = mode() == state::ModeIndex::kVip;
     if (!truck) {
         setCamberSettings(0);
         if (a == 1) co_await platform::waitSeconds(kOutOfHitsRespawnDelay);

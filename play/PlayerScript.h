@@ -98,7 +98,10 @@ public:
 private:
     platform::Routine Respawn(int a);
     platform::Routine hideCoinLater(ObjectRef coin);
+    // Hides the coin's look, shows its sparkle and pays it, once per placing.
     void collectCoin(platform::GameObject& coin);
+    // Its look is hidden: picked up already.
+    static bool coinCollected(const platform::GameObject& coin);
     void checkpoint();
     void stayOnBay(const platform::Contact& c);
     void stayOnPlatform(const platform::Contact& c);

@@ -58,7 +58,8 @@ bool SensorScript::ownCar(const platform::GameObject* o) const {
 }
 
 void SensorScript::onTriggerStay(const platform::Contact& c) {
-    if (!c.other || ignoredTag(c.otherTag) || ownCar(c.otherObject)) return;
+    // Only solid obstacles: trigger volumes (a bay's own, the camera's) are not near.
+    if (!c.other || c.other->trigger() || ignoredTag(c.otherTag) || ownCar(c.otherObject)) return;
     if (!listed(c.other)) colliders.push_back(c.other->ref<platform::Collider>());
     if (auto* g = gm.get(); g && !g->MissionCompleted && g->gamestarts) g->Detected();
 }

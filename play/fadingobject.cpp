@@ -1,5 +1,7 @@
 #include "play/fadingobject.h"
 
+#include <algorithm>
+
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshView.h"
 #include "play/GameplayManager.h"
@@ -7,14 +9,15 @@
 namespace parkline {
 
 namespace {
-platform::MeshView* meshOf(const platform::Collider* col) {
-    if (!col || col->destroyed() || col->object().destroyed()) return nullptr;
-    return col->object().getComponent<platform::MeshView>();
+bool gone(const platform::Collider* col) {
+    return !col || col->destroyed() || col->object().destroyed();
 }
 }  // namespace
 
 void fadingobject::awake() {
     object().setParent(nullptr);
+    exposeField("colliders",
+                [this] { return platform::FieldValue(static_cast<int64_t>(colliders.size())); });
 }
 
 void fadingobject::update() {
@@ -38,7 +41,24 @@ void fadingobject::erase(size_t i) {
 
 void fadingobject::dropDestroyed() {
     for (size_t i = colliders.size(); i-- > 0;)
-        if (!meshOf(colliders[i].get())) erase(i);
+        if (gone(colliders[i].get())) erase(i);
+}
+
+bool fadingobject::faded(const platform::MeshView* mesh) const {
+    return std::any_of(materials.begin(), materials.end(), [&](const auto& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const OwnMaterial& m) { return m.mesh.get() == mesh; });
+    });
+}
+
+std::vector<fadingobject::OwnMaterial> fadingobject::meshesOf(const platform::Collider& col) const {
+    std::vector<platform::MeshView*> meshes;
+    col.object().collectInChildren(meshes);
+    std::vector<OwnMaterial> out;
+    // A mesh another listed collider already faded keeps its remembered material.
+    for (auto* m : meshes)
+        if (!faded(m)) out.push_back({m->ref<platform::MeshView>(), m->material});
+    return out;
 }
 
 void fadingobject::onTriggerEnter(const platform::Contact& c) {
@@ -46,12 +66,13 @@ void fadingobject::onTriggerEnter(const platform::Contact& c) {
     dropDestroyed();
     if (indexOf(c.other) >= 0) return;
     const GameplayManager* g = gm.get();
-    if (!g || g->crash <= 0) return;
-    platform::MeshView* mesh = meshOf(c.other);
-    if (!mesh) return;
+    if (!g || g->crash <= 0 || gone(c.other)) return;
+    std::vector<OwnMaterial> own = meshesOf(*c.other);
+    if (own.empty()) return;
+    for (auto& m : own)
+        m.mesh.get()->material = fadingmat;
     colliders.push_back(c.other->ref<platform::Collider>());
-    materials.push_back(mesh->material);
-    mesh->material = fadingmat;
+    materials.push_back(std::move(own));
 }
 
 void fadingobject::onTriggerExit(const platform::Contact& c) {
@@ -59,8 +80,8 @@ void fadingobject::onTriggerExit(const platform::Contact& c) {
     dropDestroyed();
     const int i = indexOf(c.other);
     if (i < 0) return;
-    if (platform::MeshView* mesh = meshOf(c.other))
-        mesh->material = materials[static_cast<size_t>(i)];
+    for (const OwnMaterial& m : materials[static_cast<size_t>(i)])
+        if (auto* mesh = m.mesh.get()) mesh->material = m.material;
     erase(static_cast<size_t>(i));
 }
 

@@ -1,6 +1,10 @@
-// The background music object kept across scenes. Scenes ask Instance() and
-// change the music only when it exists.
+// The background music object kept across scenes. The first one created
+// becomes the instance and survives every scene load; a later scene's own
+// copy destroys its whole object at once. Scenes ask Instance() and change
+// the music only when it exists.
 #pragma once
+
+#include <string>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -18,6 +22,25 @@ public:
 
     // The source that plays the music (on the same object), if any.
     platform::AudioSource* source() const { return object().getComponent<platform::AudioSource>(); }
+
+    // Silences or restores the music by the "music" setting (1 off). A
+    // scene's controller may set its own playing volume afterwards; this
+    // only keeps an "off" silent and an "on" audible.
+    void applyStoredSetting();
+
+    // Claims the instance (or destroys this later copy).
+    void awake() override;
+    // Starts the music, looping, at the stored setting.
+    void start() override;
+    // Re-applies the stored setting when another scene was loaded, so
+    // scenes whose controllers do not touch the music honour it too.
+    void update() override;
+
+private:
+    bool claimed_ = false;
+    float playingVolume_ = 1.0f;  // the source's volume as the content set it
+    std::string scene_;           // the scene last seen
+    std::string bornIn_;          // the scene that created this object
 };
 
 }  // namespace parkline

@@ -1,5 +1,10 @@
 #include "state/ModeKeys.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "state/ModeIndex.h"
+
 namespace state {
 
 std::string ModeKeys::unlockLevels(int modeIndex) {
@@ -11,7 +16,10 @@ std::string ModeKeys::open(int modeIndex) {
 }
 
 bool ModeKeys::hasUnlockKey(int modeIndex) {
-    return modeIndex == 0 || modeIndex == 1 || modeIndex == 2 || modeIndex == 4 || modeIndex == 5;
+    // Every playable mode; 3 and 6 start nothing.
+    constexpr int withKey[] = {ModeIndex::kSimple, ModeIndex::kHard, ModeIndex::kVip,
+                               ModeIndex::kSteeringOnly, ModeIndex::kMultiplayer};
+    return std::find(std::begin(withKey), std::end(withKey), modeIndex) != std::end(withKey);
 }
 
 }  // namespace state

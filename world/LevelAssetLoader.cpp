@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "world/LevelAsset.h"
 #include "world/MechanismRecords.h"
+#include "world/TemplateRoles.h"
 
 namespace parkline {
 
@@ -19,26 +20,9 @@ bool finite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
-// Numbers placed under the most recent object of another number; that one
-// must come first in the records.
-struct ParentRule {
-    int32_t child;
-    int32_t parents[2];
-    const char* what;
-};
-constexpr ParentRule parentRules[] = {
-    {184, {84, 84}, "a path point (184) before any path container (84)"},
-    {333, {103, 103}, "an arrow piece (333) before any arrow group (103)"},
-    {381, {380, 390}, "a platform start marker (381) before any moving platform (380, 390)"},
-    {382, {380, 390}, "a platform end marker (382) before any moving platform (380, 390)"},
-    {386, {385, 385}, "an elevator station (386) before any elevator (385)"},
-    {387, {385, 385}, "an elevator station (387) before any elevator (385)"},
-    {700, {380, 390}, "a barrier piece (700) before any moving platform (380, 390)"},
-    {701, {380, 390}, "a platform deck piece (701) before any moving platform (380, 390)"},
-};
-
+// `seen`: the roles of the records before this one.
 std::string recordProblem(ScriptableLevel::Data& d, const TemplateCatalogue& catalogue,
-                          const std::unordered_set<int32_t>& seen) {
+                          const std::unordered_set<Role>& seen) {
     if (!finite(d.position)) return "position is not finite";
     if (!finite(d.rotation)) return "rotation is not finite";
     if (!finite(d.scale)) return "scale is not finite";
@@ -49,10 +33,10 @@ std::string recordProblem(ScriptableLevel::Data& d, const TemplateCatalogue& cat
     if (!(d.scale.x > 0 && d.scale.y > 0 && d.scale.z > 0)) return "scale is not positive";
     if (!catalogue.contains(d.modelNumber))
         return "no template numbered " + std::to_string(d.modelNumber);
-    for (const auto& rule : parentRules) {
-        if (rule.child != d.modelNumber) continue;
-        if (!seen.contains(rule.parents[0]) && !seen.contains(rule.parents[1])) return rule.what;
-    }
+    if (const auto* role = TemplateRoles::entry(d.modelNumber);
+        role && role->under != Role::Scenery && !seen.contains(role->under))
+        return std::string("a ") + role->name + " (" + std::to_string(d.modelNumber) +
+               ") before any " + TemplateRoles::describe(role->under);
     d.rotation = glm::normalize(d.rotation);
     return {};
 }
@@ -66,20 +50,21 @@ LevelLoadResult refuse(std::string message) {
 
 LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string& source,
                                         const TemplateCatalogue& catalogue, bool race) {
-    std::unordered_set<int32_t> seen;
+    std::unordered_set<Role> seen;
     int bays = 0;
     for (size_t i = 0; i < level.models.size(); ++i) {
         auto& d = level.models[i];
         if (std::string why = recordProblem(d, catalogue, seen); !why.empty())
             return refuse(source + ": record " + std::to_string(i) + ": " + why);
-        if (d.modelNumber != 0) seen.insert(d.modelNumber);
+        seen.insert(TemplateRoles::roleOf(d.modelNumber));
         bays += isBay(d.modelNumber) ? 1 : 0;
     }
     if (std::string why = MechanismRecords::problem(level); !why.empty())
         return refuse(source + ": " + why);
     if (!race && bays == 0)
-        return refuse(source +
-                      ": no parking bay (template 42 or 43) in a level that is not a race");
+        return refuse(source + ": no parking bay (template " +
+                      TemplateRoles::numbers(Role::Bay, " or ") +
+                      ") in a level that is not a race");
     return {std::move(level), {}};
 }
 

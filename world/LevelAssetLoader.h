@@ -9,6 +9,7 @@
 
 #include "world/ScriptableLevel.h"
 #include "world/TemplateCatalogue.h"
+#include "world/TemplateRoles.h"
 
 namespace parkline {
 
@@ -31,7 +32,7 @@ public:
     static LevelLoadResult check(ScriptableLevel level, const std::string& source,
                                  const TemplateCatalogue& catalogue, bool race);
 
-    static bool isBay(int32_t modelNumber) { return modelNumber == 42 || modelNumber == 43; }
+    static bool isBay(int32_t modelNumber) { return TemplateRoles::isBay(modelNumber); }
 };
 
 }  // namespace parkline

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "world/TemplateRoles.h"
+
 namespace parkline {
 
 namespace {
@@ -17,20 +19,23 @@ struct Rule {
     bool (*owns)(int32_t);
     int32_t parts[2];
     const char* what;
-    const char* missing[2];
-    bool apart;  // the two stations must be at different places
+    const char* partNames[2];  // "lower station (386)"
+    const char* ownerNumbers;  // "385"
+    bool apart;                // the two stations must be at different places
 };
 
 const Rule rules[] = {
     {[](int32_t n) { return n == MechanismRecords::elevator; },
      {MechanismRecords::elevatorLower, MechanismRecords::elevatorUpper},
      "elevator",
-     {"its lower station (386)", "its upper station (387)"},
+     {"lower station (386)", "upper station (387)"},
+     "385",
      true},
     {MechanismRecords::isPlatform,
-     {381, 382},
+     {TemplateRoles::kPlatformStart, TemplateRoles::kPlatformEnd},
      "moving platform",
-     {"its start station (381)", "its end station (382)"},
+     {"start station (381)", "end station (382)"},
+     "380, 390",
      false},
 };
 
@@ -38,7 +43,7 @@ std::string check(const Rule& rule, const Owner& o) {
     const std::string at = "record " + std::to_string(o.index) + ": " + rule.what + " (" +
                            std::to_string(o.number) + ") without ";
     for (size_t k = 0; k < 2; ++k)
-        if (!o.parts[k]) return at + rule.missing[k];
+        if (!o.parts[k]) return at + "its " + rule.partNames[k];
     if (rule.apart && o.parts[0]->position == o.parts[1]->position)
         return "record " + std::to_string(o.index) + ": " + rule.what +
                " whose two stations are at the same place";
@@ -46,6 +51,10 @@ std::string check(const Rule& rule, const Owner& o) {
 }
 
 }  // namespace
+
+bool MechanismRecords::isPlatform(int32_t n) {
+    return TemplateRoles::roleOf(n) == Role::Platform;
+}
 
 std::string MechanismRecords::problem(const ScriptableLevel& level) {
     for (const Rule& rule : rules) {
@@ -56,9 +65,14 @@ std::string MechanismRecords::problem(const ScriptableLevel& level) {
                 owners.push_back({i, d.modelNumber, {nullptr, nullptr}});
                 continue;
             }
-            for (size_t k = 0; k < 2; ++k)
-                if (d.modelNumber == rule.parts[k] && !owners.empty() && !owners.back().parts[k])
-                    owners.back().parts[k] = &d;
+            for (size_t k = 0; k < 2; ++k) {
+                if (d.modelNumber != rule.parts[k]) continue;
+                if (owners.empty())
+                    return "record " + std::to_string(i) + ": " + rule.what + " " +
+                           rule.partNames[k] + " before any " + rule.what + " (" +
+                           rule.ownerNumbers + ")";
+                if (!owners.back().parts[k]) owners.back().parts[k] = &d;
+            }
         }
         for (const Owner& o : owners)
             if (std::string why = check(rule, o); !why.empty()) return why;

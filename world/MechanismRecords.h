@@ -17,7 +17,7 @@ public:
     static constexpr int32_t elevatorUpper = 387;  // point2
     static constexpr int32_t finishLine = 395;
 
-    static bool isPlatform(int32_t n) { return n == 380 || n == 390; }
+    static bool isPlatform(int32_t n);
 
     // What is wrong with the level's mechanisms ("record <i>: <reason>"),
     // or empty.

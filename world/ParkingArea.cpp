@@ -26,7 +26,7 @@ void ParkingArea::hide() {
 
 void ParkingArea::set() {
     hide();
-    startRoutine(setLines(1));
+    startRoutine(setLines(kWaitingLines));
 }
 
 void ParkingArea::setOnParking() {
@@ -41,7 +41,7 @@ void ParkingArea::OnParking() {
 void ParkingArea::parkedSucessfully() {
     tint(parked);
     hide();
-    startRoutine(setLines(2));
+    startRoutine(setLines(kUsedLines));
 }
 
 void ParkingArea::reset() {
@@ -55,14 +55,14 @@ platform::GameObject* ParkingArea::innerArea() const {
 }
 
 platform::Routine ParkingArea::setLines(int mode) {
-    if (mode == 1) {
+    if (mode == kWaitingLines) {
         for (size_t i = 0; i < parkingLinesBrown.size(); ++i) {
             showLine(parkingLinesBrown, i, true);
             showLine(parkingLinesGreen, i, false);
             co_await platform::waitSeconds(brownStep);
         }
         tint(active);
-    } else if (mode == 2) {
+    } else if (mode == kUsedLines) {
         for (size_t i = 0; i < parkingLinesGreen.size(); ++i) {
             showLine(parkingLinesBrown, i, false);
             showLine(parkingLinesGreen, i, true);

@@ -50,6 +50,9 @@ public:
     platform::GameObject* innerArea() const;
 
 private:
+    // setLines' modes: the waiting (brown) row, or the used (green) one.
+    static constexpr int kWaitingLines = 1;
+    static constexpr int kUsedLines = 2;
     platform::Routine setLines(int mode);
     void tint(const glm::vec4& colour);
     void showLine(const std::vector<platform::Ref<platform::GameObject>>& row, size_t i, bool on);

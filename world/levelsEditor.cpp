@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "world/MeshMaterials.h"
+#include "world/TemplateRoles.h"
 #include "world/modelData.h"
 
 namespace parkline {
@@ -10,16 +11,6 @@ namespace parkline {
 namespace {
 
 using platform::GameObject;
-
-struct MaterialRenumber {
-    int32_t from;
-    const char* material;
-    int32_t to;
-};
-constexpr MaterialRenumber materialRenumbers[] = {
-    {18, "barrier white", 19},    {26, "Container Green", 74},  {26, "Container Blue", 23},
-    {26, "Container Yellow", 27}, {26, "Container Orange", 25}, {26, "Container Grey", 24},
-};
 
 bool flagged(const GameObject& o) {
     const auto* md = o.getComponent<modelData>();
@@ -33,9 +24,7 @@ ScriptableLevel::Data describe(const GameObject& o, std::string name, int32_t nu
 }  // namespace
 
 int32_t levelsEditor::renumberByMaterial(int32_t modelNumber, const std::string& material) {
-    for (const auto& r : materialRenumbers)
-        if (r.from == modelNumber && material == r.material) return r.to;
-    return modelNumber;
+    return TemplateRoles::renumberByMaterial(modelNumber, material);
 }
 
 void levelsEditor::deleteList() {
@@ -93,7 +82,8 @@ void levelsEditor::saveData() {
             if (const auto* own = s->getComponent<modelData>())
                 records[i] = describe(*s, own->modelName, own->modelNumber);
             else
-                records[i] = describe(*s, md->modelName + " Child", md->modelNumber + 100);
+                records[i] = describe(*s, md->modelName + " Child",
+                                      md->modelNumber + TemplateRoles::kSubObject);
         }
     }
     platform::Log::info(std::to_string(childOfLevel.size()));

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/audio/MusicTrack.h"
+
 namespace platform {
 namespace {
 
@@ -74,49 +76,13 @@ AudioClip crash() {
     });
 }
 
-// A short looping tune: bass, chords and an arpeggio over a steady beat.
-AudioClip music() {
-    constexpr double kBeat = 60.0 / 112.0;
-    constexpr double kBar = 4 * kBeat;
-    // C, G, A minor, F: roots and chord tones.
-    constexpr double kRoots[4] = {65.41, 98.00, 110.00, 87.31};
-    constexpr double kChords[4][3] = {{261.63, 329.63, 392.00},
-                                      {246.94, 293.66, 392.00},
-                                      {261.63, 329.63, 440.00},
-                                      {261.63, 349.23, 440.00}};
-    uint32_t seed = 5;
-    AudioClip c = clip("music", 8 * kBar, [&](double t) {
-        const int bar = int(t / kBar) % 4;
-        const double inBar = std::fmod(t, kBar), inBeat = std::fmod(t, kBeat);
-        const double inEighth = std::fmod(t, kBeat / 2);
-        const int eighth = int(inBar / (kBeat / 2));
-        double v = 0.28 * buzz(t, kRoots[bar]) * envelope(inBeat, 0.01, 0.35);
-        for (double hz : kChords[bar])
-            v += 0.05 * tone(t, hz) * (0.7 + 0.3 * std::cos(inBar));
-        const double arp = kChords[bar][eighth % 3] * (eighth >= 4 ? 2.0 : 1.0);
-        v += 0.1 * buzz(inEighth, arp) * envelope(inEighth, 0.003, 0.09);
-        v += 0.05 * noise(seed) * envelope(inEighth, 0.001, 0.02);  // hi-hat
-        return v;
-    });
-    // The held chords do not end in phase: dip both ends to silence so the
-    // loop joins without a click.
-    const size_t fade = kRate / 100;
-    for (size_t i = 0; i < fade && i < c.samples.size(); ++i) {
-        const float g = float(i) / float(fade);
-        c.samples[i] *= g;
-        c.samples[c.samples.size() - 1 - i] *= g;
-    }
-    c.loopable = true;
-    return c;
-}
-
 }  // namespace
 
 std::unique_ptr<SoundBank> SoundBank::standard() {
     auto b = std::make_unique<SoundBank>();
     b->add(engineHum());
     b->add(crash());
-    b->add(music());
+    b->add(MusicTrack::compose(kRate));
     b->add(
         clip("beep", 0.18, [](double t) { return 0.5 * tone(t, 880) * envelope(t, 0.005, 0.06); }));
     b->add(clip("click", 0.05,

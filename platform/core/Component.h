@@ -85,6 +85,21 @@ public:
     virtual void onTriggerExit(const Contact&) {}
     virtual void onCollisionStart(const Contact&) {}
 
+    // ---- Engine notices (Engine::notify), to every live component ----
+    // The window lost the input focus, or got it back.
+    virtual void focusLost() {}
+    virtual void focusRegained() {}
+    // The app went to the background and its time stopped (time scale 0,
+    // sound paused), or came back; the engine restores the time scale after
+    // resumed() unless a component set one.
+    virtual void paused() {}
+    virtual void resumed() {}
+    // Something asked the game to close (once); the frame loop ends after it.
+    virtual void quitRequested() {}
+    // The scene is about to be replaced; every object of it still exists.
+    // Objects kept across scenes hear it too.
+    virtual void sceneUnloading() {}
+
     // ---- Delayed calls by name (game time; cancelled when disabled) ----
     void invoke(std::string name, double delay, std::function<void()> fn);
     void invokeRepeating(std::string name, double delay, double period, std::function<void()> fn);

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/log/Log.h"
 
@@ -76,6 +77,29 @@ void Engine::runStarts() {
         queue.clear();
         if (startQueue_.empty()) startQueue_.swap(queue);  // keep the room
     }
+}
+
+// -------------------------------------------------------------- notices
+
+void Engine::notify(Notice notice) {
+    using Hook = void (Component::*)();
+    // In the order of the enum.
+    static constexpr Hook hooks[] = {&Component::focusLost,     &Component::focusRegained,
+                                     &Component::paused,        &Component::resumed,
+                                     &Component::quitRequested, &Component::sceneUnloading};
+    static_assert(std::size(hooks) == size_t(Notice::SceneUnloading) + 1);
+    const Hook hook = hooks[static_cast<size_t>(notice)];
+    // Destruction empties a slot without moving the others (compaction waits
+    // for the end of a frame), so the walk by index stays valid.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->live_) (c->*hook)();
+}
+
+void Engine::requestQuit() {
+    if (quit_) return;
+    quit_ = true;
+    notify(Notice::QuitRequested);
 }
 
 // ------------------------------------------------------------ lifecycle
@@ -451,6 +475,7 @@ void Engine::flushSceneLoad() {
 }
 
 void Engine::applyScene(const SceneEntry& scene) {
+    if (!activeScene_.empty()) notify(Notice::SceneUnloading);
     std::vector<GameObject*> leaving;
     for (auto& r : roots_)
         if (!r->survives_) leaving.push_back(r.get());

@@ -113,8 +113,18 @@ public:
         return nullptr;
     }
 
+    // ---- Notices ----
+    // What the engine tells every component; each names the Component hook
+    // it calls.
+    enum class Notice { FocusLost, FocusRegained, Paused, Resumed, QuitRequested, SceneUnloading };
+    // Calls the notice's hook on every live component, in the order they were
+    // added. A hook may create, hide or destroy objects: components added
+    // during the walk are not told, ones gone before their turn are skipped.
+    void notify(Notice notice);
+
     // ---- Quit ----
-    void requestQuit() { quit_ = true; }
+    // The first request tells every component (Notice::QuitRequested).
+    void requestQuit();
     bool quitRequested() const { return quit_; }
 
     // ---- Used by objects and components ----

@@ -87,6 +87,20 @@ void Device::setResolution(int width, int height, bool fullScreen) {
     if (onResolutionChange) onResolutionChange(screen_);
 }
 
+ScreenMode Device::renderResolution() const {
+    return render_.value_or(screen_);
+}
+
+void Device::setRenderResolution(int width, int height, bool fullScreen) {
+    if (width <= 0 || height <= 0) {
+        Log::warning("Render resolution " + std::to_string(width) + "x" + std::to_string(height) +
+                     " refused");
+        return;
+    }
+    render_ = ScreenMode{width, height, fullScreen};
+    Log::info("Render resolution " + std::to_string(width) + "x" + std::to_string(height));
+}
+
 bool Device::openUrl(const std::string& url) {
     const bool allowed =
         url.rfind("https://", 0) == 0 &&

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,20 @@ public:
     // Reads processor, memory and reachability from this machine.
     static Device probe();
 
+    // The native screen: the window's drawable size (the phone's panel).
     const ScreenMode& screen() const { return screen_; }
-    // Asks for a resolution; the window (when there is one) applies it.
+    // Asks for a window size; the window (when there is one) applies it.
     void setResolution(int width, int height, bool fullScreen);
     std::function<void(const ScreenMode&)> onResolutionChange;
+
+    // The size frames are drawn and laid out at, scaled to fit the screen:
+    // the screen's own size until the game picks one. Picking one never
+    // changes the window or the monitor's video mode; the full-screen flag
+    // is kept for the game to read, the player's window choice stands.
+    ScreenMode renderResolution() const;
+    void setRenderResolution(int width, int height, bool fullScreen);
+    // Back to drawing at the screen's size.
+    void clearRenderResolution() { render_.reset(); }
 
     // Only https:// addresses listed here may be opened.
     void allowUrls(std::vector<std::string> urls) { allowedUrls_ = std::move(urls); }
@@ -45,11 +56,16 @@ public:
     std::function<void()> onQuit;
     bool quitRequested() const { return quit_; }
 
+    // The platform's busy indicator: a spinner over whatever scene shows,
+    // from start until stopped (it outlives scene loads).
     void setBusy(bool on) { busy_ = on; }
+    void startBusyIndicator() { setBusy(true); }
+    void stopBusyIndicator() { setBusy(false); }
     bool busy() const { return busy_; }
 
 private:
     ScreenMode screen_;
+    std::optional<ScreenMode> render_;
     std::vector<std::string> allowedUrls_;
     std::vector<std::string> opened_;
     bool quit_ = false;

@@ -64,6 +64,25 @@ struct FocusMove {
 constexpr FocusMove kFocusMoves[] = {
     {Key::Up, {0, -1}}, {Key::Down, {0, 1}}, {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}};
 
+// Pad buttons that also read as keys, for screens played with keys (the
+// puzzle: d-pad drives, A confirms, X undoes, Y hints, shoulders choose).
+struct PadKey {
+    int button;
+    Key key;
+};
+constexpr PadKey kPadKeys[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+    {SDL_CONTROLLER_BUTTON_A, Key::Enter},
+    {SDL_CONTROLLER_BUTTON_X, Key::C},
+    {SDL_CONTROLLER_BUTTON_Y, Key::G},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::Tab},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Shift},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Tab},
+};
+
 }  // namespace
 
 SdlInput::SdlInput(Engine& engine) : engine_(&engine) {
@@ -118,6 +137,8 @@ void SdlInput::key(int scancode, bool down, bool repeat) {
 }
 
 void SdlInput::padButton(int button, bool down) {
+    for (const PadKey& p : kPadKeys)
+        if (p.button == button) Input::of(*engine_).setKey(p.key, down);
     UiInput* ui = engine_->system<UiInput>();
     DrivingControls& drive = DrivingControls::of(*engine_);
     switch (button) {
@@ -193,10 +214,10 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return Action::None;  // fingers come below
-            const glm::vec2 p = e.type == SDL_MOUSEMOTION
-                                    ? glm::vec2(e.motion.x, e.motion.y) * pixelScale_
-                                    : glm::vec2(e.button.x, e.button.y) * pixelScale_;
-            input.pointerMoved(p, p - lastPointer_, drawable_.y);
+            const glm::vec2 p = toFrame(e.type == SDL_MOUSEMOTION
+                                            ? glm::vec2(e.motion.x, e.motion.y) * pixelScale_
+                                            : glm::vec2(e.button.x, e.button.y) * pixelScale_);
+            input.pointerMoved(p, p - lastPointer_, frameHeight_);
             lastPointer_ = p;
             if (!ui) return Action::None;
             if (e.type == SDL_MOUSEMOTION) ui->pointerMove(kMousePointer, p);
@@ -209,12 +230,13 @@ SdlInput::Action SdlInput::handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            const glm::vec2 p = glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_;
+            const glm::vec2 p = toFrame(glm::vec2(e.tfinger.x, e.tfinger.y) * drawable_);
             const int id = fingerPointer(e.tfinger.fingerId);
             const bool first = id == kFirstFinger;
             if (first)
-                input.pointerMoved(p, glm::vec2(e.tfinger.dx, e.tfinger.dy) * drawable_,
-                                   drawable_.y);
+                input.pointerMoved(p,
+                                   glm::vec2(e.tfinger.dx, e.tfinger.dy) * drawable_ * frameScale_,
+                                   frameHeight_);
             if (ui) {
                 if (e.type == SDL_FINGERDOWN) ui->pointerDown(id, p);
                 if (e.type == SDL_FINGERMOTION) ui->pointerMove(id, p);

@@ -58,4 +58,15 @@ void RenderTarget::blitTo(unsigned framebuffer) const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
+void RenderTarget::blitScaledTo(unsigned framebuffer, glm::ivec2 origin, glm::ivec2 size,
+                                int height) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    // GL counts rows from the bottom.
+    const int bottom = height - origin.y - size.y;
+    glBlitFramebuffer(0, 0, size_.x, size_.y, origin.x, bottom, origin.x + size.x, bottom + size.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
 }  // namespace platform

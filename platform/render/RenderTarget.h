@@ -21,6 +21,9 @@ public:
     int samples() const { return samples_; }
     // Copies (and resolves) the colour into another framebuffer of the same size.
     void blitTo(unsigned framebuffer) const;
+    // Copies the colour, smoothly scaled, into the rectangle at `origin`
+    // (pixels from the top-left) of `size` in a framebuffer `height` tall.
+    void blitScaledTo(unsigned framebuffer, glm::ivec2 origin, glm::ivec2 size, int height) const;
 
 private:
     void release();

@@ -1,11 +1,11 @@
 #include "platform/render/WindowLoop.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <vector>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/log/Log.h"
+#include "platform/render/FrameFit.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/Renderer.h"
@@ -56,18 +57,26 @@ struct FocusPause {
     }
 };
 
-// Tells the game the app went to the background or came back: every live
-// component's handler bound as "foregroundChanged" runs with 1 (lost) or 0.
-void tellForeground(Engine& engine, bool lost) {
-    std::vector<Ref<Component>> listeners;
-    engine.forEachObject([&](GameObject& o) {
-        for (const auto& c : o.components())
-            if (c->activeAndEnabled() && c->handler("foregroundChanged"))
-                listeners.push_back(c->ref());
-    });
-    for (auto& r : listeners)
-        if (Component* c = r.get())
-            if (const auto* h = c->handler("foregroundChanged")) h->call(lost ? 1 : 0);
+// Draws at the game's render resolution: straight into the window when it
+// is the window's size, else into `frame`, scaled to fit with black bars.
+// Pointers follow the same mapping.
+void drawFrame(Renderer& renderer, RenderTarget& frame, const Device& device, glm::ivec2 window,
+               SdlInput& input) {
+    const ScreenMode r = device.renderResolution();
+    const glm::ivec2 game{r.width, r.height};
+    if (game == window || !frame.ensure(game, 1)) {
+        input.setFrameView(glm::vec2(0.0f), glm::vec2(1.0f), float(window.y));
+        renderer.render(window, 0);
+        return;
+    }
+    const FrameFit fit = FrameFit::fit(game, window);
+    input.setFrameView(glm::vec2(fit.origin), fit.scale(), float(game.y));
+    renderer.render(game, frame.framebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.x, window.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    frame.blitScaledTo(0, fit.origin, fit.shown, window.y);
 }
 
 }  // namespace
@@ -117,7 +126,9 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
     };
     syncScreen();
 
+    RenderTarget frame;  // the game's frame when drawn at another size than the window
     FocusPause focus{engine, options.pauseWhenUnfocused};
+    bool focused = true;
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     auto last = start;
@@ -128,20 +139,27 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
         while (SDL_PollEvent(&e)) {
             switch (input.handle(e)) {
                 case SdlInput::Action::Quit:
+                    engine.requestQuit();
                     running = false;
                     break;
                 case SdlInput::Action::FocusLost:
-                    if (focus.paused) break;
+                    if (!focused) break;
+                    focused = false;
                     input.releaseAll();
+                    engine.notify(Engine::Notice::FocusLost);
                     focus.lose();
                     if (focus.paused) {
                         mixer->setPaused(true);
-                        tellForeground(engine, true);
+                        engine.notify(Engine::Notice::Paused);
                     }
                     break;
                 case SdlInput::Action::FocusGained:
+                    if (focused) break;
+                    focused = true;
+                    engine.notify(Engine::Notice::FocusRegained);
                     if (!focus.paused) break;
-                    tellForeground(engine, false);
+                    // Components may set their own time scale before ours returns.
+                    engine.notify(Engine::Notice::Resumed);
                     focus.gain();
                     mixer->setPaused(false);
                     break;
@@ -164,7 +182,7 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
         last = now;
         engine.step(dt);
         const glm::ivec2 size = window->drawableSize();
-        renderer->render(size, 0);
+        drawFrame(*renderer, frame, device, size, input);
         if (screenshot) {
             screenshot = false;
             if (options.screenshotDir.empty())

@@ -2,11 +2,12 @@
 // engine's frames on real time (the engine takes its fixed physics steps),
 // draws each frame, plays the sound, and feeds mouse, touch, keyboard and
 // game controllers to the game. Pauses (time scale 0) while the window is in
-// the background and resumes where it was; components that bound a
-// "foregroundChanged" handler hear of it (1 gone to the background, 0 back).
-// Print Screen (or F12) saves a
-// PNG under the screenshots folder, F11 toggles full screen. Works under
-// SDL_VIDEODRIVER=offscreen too (a run without a display).
+// the background and resumes where it was. Components hear of it through the
+// engine's notices: focusLost/focusRegained on every change of focus,
+// paused/resumed when the time stops and starts again, quitRequested when the
+// window is closed. Print Screen (or F12) saves a PNG under the screenshots
+// folder, F11 toggles full screen. Works under SDL_VIDEODRIVER=offscreen too
+// (a run without a display).
 #pragma once
 
 #include <string>

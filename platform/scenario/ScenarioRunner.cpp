@@ -1,7 +1,11 @@
 #include "platform/scenario/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "platform/anim/AnimController.h"
 #include "platform/prefs/PrefStore.h"
@@ -11,6 +15,16 @@
 
 namespace platform {
 namespace {
+
+// The engine's notices by the name of the hook each calls.
+constexpr std::pair<std::string_view, Engine::Notice> kNotices[] = {
+    {"focusLost", Engine::Notice::FocusLost},
+    {"focusRegained", Engine::Notice::FocusRegained},
+    {"paused", Engine::Notice::Paused},
+    {"resumed", Engine::Notice::Resumed},
+    {"quitRequested", Engine::Notice::QuitRequested},
+    {"sceneUnloading", Engine::Notice::SceneUnloading},
+};
 
 using Json = ScenarioRunner::Json;
 
@@ -69,6 +83,9 @@ void ScenarioRunner::addResolver(ResolverFn fn) {
 void ScenarioRunner::addExpectation(std::string name, ExpectFn fn) {
     expectations_[std::move(name)] = std::move(fn);
 }
+void ScenarioRunner::addTopLevel(std::string name, StepFn fn) {
+    topLevel_[std::move(name)] = std::move(fn);
+}
 
 ScenarioRunner::Outcome ScenarioRunner::run(const std::string& source, const std::string& name) {
     Json script;
@@ -103,20 +120,23 @@ ScenarioRunner::Outcome ScenarioRunner::run(const std::string& source, const std
 
 void ScenarioRunner::applyTopLevel(const Json& script) {
     for (auto& [key, value] : script.items()) {
-        if (std::find(std::begin(kTopLevel), std::end(kTopLevel), key) == std::end(kTopLevel))
+        if (std::find(std::begin(kTopLevel), std::end(kTopLevel), key) == std::end(kTopLevel) &&
+            !topLevel_.contains(key))
             throw ScenarioError("unknown top-level key \"" + key + "\"");
     }
     if (script.contains("frame_dt")) {
         frameDt_ = number(script["frame_dt"], "\"frame_dt\"");
         if (frameDt_ <= 0 || frameDt_ > 1) throw ScenarioError("\"frame_dt\" must be in (0, 1]");
     }
-    if (script.contains("prefs")) {
-        const Json& prefs = script["prefs"];
-        if (!prefs.is_object()) throw ScenarioError("\"prefs\" must be an object");
-        for (auto& [key, value] : prefs.items())
-            engine_.prefs().setInt(key, prefValue(value, key));
-    }
     if (script.contains("device")) applyDevice(script["device"]);
+    for (auto& [key, fn] : topLevel_)
+        if (script.contains(key)) {
+            try {
+                fn(script[key], *this);
+            } catch (const ScenarioError& e) {
+                throw ScenarioError("\"" + key + "\": " + e.what());
+            }
+        }
     std::string scene;
     if (script.contains("scene")) {
         scene = text(script["scene"], "\"scene\"");
@@ -124,6 +144,12 @@ void ScenarioRunner::applyTopLevel(const Json& script) {
         scene = engine_.buildList().front().name;
     }
     if (engine_.sceneIndex(scene) < 0) throw ScenarioError("unknown scene \"" + scene + "\"");
+    if (script.contains("prefs") && !script["prefs"].is_object())
+        throw ScenarioError("\"prefs\" must be an object");
+    if (freshStart_) freshStart_(scene);
+    if (script.contains("prefs"))
+        for (auto& [key, value] : script["prefs"].items())
+            engine_.prefs().setInt(key, prefValue(value, key));
     engine_.loadSceneNow(scene);
 }
 
@@ -173,7 +199,8 @@ GameObject* ScenarioRunner::tryObject(const Json& ref, bool activeOnly) {
         // Resolvers name objects shown or not; an active-only lookup keeps
         // the ones active in the tree, as it does for names.
         for (auto& r : resolvers_)
-            if (GameObject* o = r(ref, *this)) return !activeOnly || o->activeInTree() ? o : nullptr;
+            if (GameObject* o = r(ref, *this))
+                return !activeOnly || o->activeInTree() ? o : nullptr;
         return nullptr;
     }
     throw ScenarioError("an object is named by a text or an object, got " + ref.dump());
@@ -247,6 +274,15 @@ void ScenarioRunner::runStep(const Json& step) {
             arg = step["arg"].get<int>();
         }
         h->call(arg);
+    } else if (kind == "notice") {
+        const std::string& name = text(value, "\"notice\"");
+        const auto* n = std::find_if(std::begin(kNotices), std::end(kNotices),
+                                     [&](const auto& k) { return k.first == name; });
+        if (n == std::end(kNotices)) throw ScenarioError("unknown notice \"" + name + "\"");
+        if (n->second == Engine::Notice::QuitRequested)
+            engine_.requestQuit();
+        else
+            engine_.notify(n->second);
     } else if (kind == "load") {
         const std::string& scene = text(value, "\"load\"");
         if (engine_.sceneIndex(scene) < 0) throw ScenarioError("unknown scene \"" + scene + "\"");
@@ -332,6 +368,22 @@ void ScenarioRunner::expect(const Json& e) {
         } else if (key == "scene") {
             if (engine_.activeScene() != text(value, "expect \"scene\""))
                 fail("scene", value, engine_.activeScene());
+        } else if (key == "screen") {
+            if (!value.is_array() || value.size() != 2)
+                throw ScenarioError("expect \"screen\" must be [width, height]");
+            const ScreenMode r = engine_.device().renderResolution();
+            const Json got = Json::array({r.width, r.height});
+            if (!sameValue(value[0], got[0]) || !sameValue(value[1], got[1]))
+                fail("screen", value, got);
+        } else if (key == "count") {
+            if (!value.is_object()) throw ScenarioError("expect \"count\" must be an object");
+            for (auto& [name, want] : value.items()) {
+                int64_t got = 0;
+                engine_.forEachObject([&](GameObject& o) {
+                    if (!o.destroyed() && o.name() == name) ++got;
+                });
+                if (!sameValue(want, got)) fail("count." + name, want, got);
+            }
         } else if (key == "time_scale") {
             if (!sameValue(value, engine_.clock().timeScale()))
                 fail("time_scale", value, engine_.clock().timeScale());

@@ -39,6 +39,14 @@ public:
     void addStep(std::string name, StepFn fn);
     void addResolver(ResolverFn fn);
     void addExpectation(std::string name, ExpectFn fn);
+    // Runs once before the script's prefs are written, with the start scene's
+    // name and the script's device applied: what a fresh store holds when the
+    // game is entered there goes underneath the script's own values.
+    using FreshStartFn = std::function<void(const std::string& startScene)>;
+    void onFreshStart(FreshStartFn fn) { freshStart_ = std::move(fn); }
+    // An extra top-level key, applied after "prefs" and "device" and before
+    // the start scene loads.
+    void addTopLevel(std::string name, StepFn fn);
 
     // Parses and runs the script text. `source` names it in messages.
     Outcome run(const std::string& text, const std::string& source);
@@ -79,9 +87,11 @@ private:
     std::map<std::string, StepFn, std::less<>> steps_;
     std::vector<ResolverFn> resolvers_;
     std::map<std::string, ExpectFn, std::less<>> expectations_;
+    std::map<std::string, StepFn, std::less<>> topLevel_;
     Json failures_ = Json::array();
     Json dumps_ = Json::array();
     std::string error_;
+    FreshStartFn freshStart_;
 };
 
 }  // namespace platform

@@ -49,7 +49,7 @@ void setFocusFlag(Component* c, bool on) {
 
 glm::vec2 UiInput::screenSize() const {
     if (screen_) return *screen_;
-    const ScreenMode& s = engine_->device().screen();
+    const ScreenMode s = engine_->device().renderResolution();
     return glm::vec2(float(s.width), float(s.height));
 }
 

@@ -23,7 +23,8 @@ class UiInput : public EngineSystem {
 public:
     explicit UiInput(Engine& engine) : engine_(&engine) {}
 
-    // Screen size the UI is laid out on; by default the device's screen.
+    // Screen size the UI is laid out on; by default the device's render
+    // resolution.
     void setScreenSize(std::optional<glm::vec2> pixels) { screen_ = pixels; }
     glm::vec2 screenSize() const;
 

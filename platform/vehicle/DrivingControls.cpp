@@ -80,7 +80,7 @@ float DrivingControls::steer(bool* analog) const {
 }
 
 float DrivingControls::throttle() const {
-    const bool wheelGas = steeringWheelOnly && wheel.held;
+    const bool wheelGas = steeringWheelOnly && wheelHeld();
     if (gasPressed || wheelGas || device.gas) return 1.0f;
     return clamp01(device.padGas);
 }
@@ -88,6 +88,11 @@ float DrivingControls::throttle() const {
 float DrivingControls::brake() const {
     const float keys = device.brakePedal ? 1.0f : 0.0f;
     return std::max({clamp01(brakeInput), keys, clamp01(device.padBrake)});
+}
+
+bool DrivingControls::wheelHeld() const {
+    return wheel.held || device.left || device.right || device.gas || device.padSteer != 0 ||
+           device.padGas > 0;
 }
 
 bool DrivingControls::handbrake() const {

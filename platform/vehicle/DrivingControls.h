@@ -59,6 +59,9 @@ public:
     float steer(bool* analog = nullptr) const;
     float throttle() const;  // 0..1
     float brake() const;     // 0..1
+    // The wheel is held, or a key or stick steers or accelerates: in
+    // steering-only play the keyboard and a pad hold the wheel too.
+    bool wheelHeld() const;
     bool handbrake() const;
 
     void sceneLoaded() override { releaseAll(); }

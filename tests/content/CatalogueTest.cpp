@@ -15,6 +15,7 @@
 #include "world/IconData.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
+#include "world/TemplateRoles.h"
 #include "world/gameProps.h"
 #include "world/modelData.h"
 #include "world/playerfollower.h"
@@ -23,13 +24,20 @@ namespace {
 
 using parkline::GameCatalogue;
 using parkline::LevelSurvey;
+using parkline::TemplateRoles;
 using platform::GameObject;
 
 TEST(Catalogue, HasEveryRoleAndSceneryNumberAndIsBuiltOnce) {
     const auto& c = GameCatalogue::get();
     EXPECT_EQ(&c, &GameCatalogue::get());
-    for (int n : {3,   16, 42, 43, 55, 84, 184, 103, 333, 380, 390, 381, 382, 700,
-                  701, 18, 19, 26, 23, 24, 25,  27,  74,  30,  31,  32,  33}) {
+    std::vector<int32_t> numbers = {30, 31, 32, 33};
+    for (const auto& e : TemplateRoles::entries())
+        numbers.push_back(e.number);
+    for (const auto& r : TemplateRoles::renumbers()) {
+        numbers.push_back(r.from);
+        numbers.push_back(r.to);
+    }
+    for (int32_t n : numbers) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(c.LoadModels(n));
         testing_support::TestEngine t;
@@ -60,7 +68,7 @@ struct Placed {
 };
 
 TEST(Catalogue, BaysCarryInnerAreaLinesAndGuideRows) {
-    for (int n : {42, 43}) {
+    for (int n : {TemplateRoles::kParkingBay, TemplateRoles::kTruckParkingBay}) {
         Placed p(n);
         auto* bay = p.o->getComponent<parkline::ParkingArea>();
         ASSERT_TRUE(bay);
@@ -76,16 +84,16 @@ TEST(Catalogue, BaysCarryInnerAreaLinesAndGuideRows) {
 }
 
 TEST(Catalogue, CoinAndRoleParts) {
-    Placed coin(16);
+    Placed coin(TemplateRoles::kCheckpointCoin);
     EXPECT_TRUE(coin.o->hasTag("coins"));
     EXPECT_TRUE(coin.o->child(0)->hasTag("coinRenderer"));
     EXPECT_TRUE(coin.o->child(1)->hasTag("coinParticles"));
     EXPECT_FALSE(coin.o->child(1)->activeSelf());
 
-    Placed anchor(55);
+    Placed anchor(TemplateRoles::kCameraAnchor);
     EXPECT_TRUE(anchor.o->getComponent<parkline::playerfollower>());
 
-    for (int n : {380, 390}) {
+    for (int32_t n : {TemplateRoles::kMovingPlatform, TemplateRoles::kRoundMovingPlatform}) {
         Placed platformProp(n);
         auto* mp = platformProp.o->getComponent<parkline::MovingPlatform>();
         ASSERT_TRUE(mp);

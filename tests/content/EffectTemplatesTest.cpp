@@ -25,6 +25,7 @@
 #include "tests/platform/TestEngine.h"
 #include "world/AnimController.h"
 #include "world/ArrowScript.h"
+#include "world/TemplateRoles.h"
 #include "world/coneScript.h"
 #include "world/lookat2d.h"
 #include "world/policeLightsControl.h"
@@ -97,7 +98,8 @@ TEST(EffectTemplates, OpeningBarrierOpensWhenHit) {
 }
 
 TEST(EffectTemplates, RoadArrowsCarryFourChaseImages) {
-    for (int32_t number : {3, 333}) {
+    for (int32_t number :
+         {parkline::TemplateRoles::kGuidanceArrow, parkline::TemplateRoles::kArrowPiece}) {
         TestEngine t;
         GameObject& o = place(t, number);
         for (int n = 1; n <= 4; ++n) {

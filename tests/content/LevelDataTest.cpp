@@ -15,6 +15,7 @@
 #include "world/LevelAssetLoader.h"
 #include "world/LevelRecorder.h"
 #include "world/ModeTable.h"
+#include "world/TemplateRoles.h"
 
 namespace {
 
@@ -92,8 +93,8 @@ TEST(LevelData, VehicleStartsClearAndEveryBayHoldsIt) {
             int bays = 0, points = 0, coins = 0;
             for (size_t i = 0; i < placed.size(); ++i) {
                 const int n = loaded.level->models[i].modelNumber;
-                coins += n == 16;
-                if (n == 184) {
+                coins += n == parkline::TemplateRoles::kCheckpointCoin;
+                if (n == parkline::TemplateRoles::kPathPoint) {
                     ++points;
                     clear(placed[i]->worldPose(), "the vehicle at path point " + std::to_string(i));
                 }

@@ -15,6 +15,7 @@
 #include "tests/platform/TestEngine.h"
 #include "world/LevelAssetLoader.h"
 #include "world/ModeTable.h"
+#include "world/TemplateRoles.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ void place(testing_support::TestEngine& t, Probe& p, const platform::Pose& pose)
 
 TEST(LevelPhysics, BayCountsACarWhollyInsideAndNotOneOnItsLine) {
     testing_support::TestEngine t;
-    GameObject& bay = t.engine.instantiate(*parkline::GameCatalogue::get().LoadModels(42));
+    GameObject& bay = t.engine.instantiate(
+        *parkline::GameCatalogue::get().LoadModels(parkline::TemplateRoles::kParkingBay));
     bay.setPosition({5, 0, 5});
     bay.setRotation(platform::eulerDegrees(0, 30, 0));
     Probe& car = probe(t, parkline::VehicleTemplates::carSize);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicTrack.h"
 #include "tests/platform/TestEngine.h"
 
 using namespace platform;
@@ -118,4 +122,41 @@ TEST(AudioDevice, DummyDriverOpens) {
     TestEngine t;
     auto& m = t.engine.addSystem<AudioMixer>(t.engine, AudioMixer::Options{});
     EXPECT_TRUE(m.deviceOpen());
+}
+
+namespace {
+
+// Power of one frequency in a stretch of samples (Goertzel).
+double power(const std::vector<float>& s, size_t from, size_t count, double hz, int rate) {
+    const double w = 2 * 3.14159265358979323846 * hz / rate;
+    const double k = 2 * std::cos(w);
+    double a = 0, b = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        const double v = s[i] + k * a - b;
+        b = a;
+        a = v;
+    }
+    return a * a + b * b - k * a * b;
+}
+
+}  // namespace
+
+TEST(MusicTrack, EachBarSoundsItsChordNotOneTone) {
+    const platform::AudioClip c = platform::MusicTrack::compose(22050);
+    ASSERT_NEAR(c.seconds(), platform::MusicTrack::seconds(), 1e-3);
+    const size_t bar = c.samples.size() / platform::MusicTrack::kBars;
+    for (int b = 0; b < platform::MusicTrack::kBars; ++b) {
+        // Strength of each pitch class over five octaves.
+        std::array<double, 12> chroma{};
+        for (int midi = 36; midi < 96; ++midi)
+            chroma[size_t(midi % 12)] += power(c.samples, size_t(b) * bar, bar,
+                                               platform::MusicTrack::hz(midi), c.sampleRate);
+        std::array<int, 12> order{};
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](int x, int y) { return chroma[size_t(x)] > chroma[size_t(y)]; });
+        const int root = platform::MusicTrack::kRoots[size_t(b)] % 12;
+        EXPECT_TRUE(std::find(order.begin(), order.begin() + 3, root) != order.begin() + 3)
+            << "bar " << b << ": root " << root << " not among the strongest, top " << order[0];
+    }
 }

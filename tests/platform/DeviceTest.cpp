@@ -48,3 +48,21 @@ TEST(Device, ResolutionAndQuitReachTheirHooks) {
     d.quit();
     EXPECT_TRUE(quit && d.quitRequested());
 }
+
+TEST(Device, RenderResolutionLeavesTheScreenAlone) {
+    Device d;
+    int changes = 0;
+    d.onResolutionChange = [&](const platform::ScreenMode&) { ++changes; };
+    d.setResolution(1920, 1080, false);
+    EXPECT_EQ(d.renderResolution().width, 1920);  // follows the screen until set
+    d.setRenderResolution(1600, 900, true);
+    d.setRenderResolution(-1, 900, true);  // refused
+    d.setResolution(2560, 1440, false);    // the window grew
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(d.screen().width, 2560);
+    EXPECT_EQ(d.renderResolution().width, 1600);
+    EXPECT_EQ(d.renderResolution().height, 900);
+    EXPECT_TRUE(d.renderResolution().fullScreen);
+    d.clearRenderResolution();
+    EXPECT_EQ(d.renderResolution().width, 2560);
+}

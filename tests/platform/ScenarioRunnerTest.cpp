@@ -22,6 +22,7 @@ struct Counter : Component {
         exposeField("count", [this] { return FieldValue{int64_t{count}}; });
         exposeField("ready", [this] { return FieldValue{count > 2}; });
     }
+    void paused() override { bump(10); }
     void bump(int n) {
         count += n;
         label->text = "Count " + std::to_string(count);
@@ -67,7 +68,9 @@ TEST(ScenarioRunner, PressCallAndExpectTheSceneState) {
              {"prefs", {{"count", 3}, {"absent", 0}}}}}},
           {{"call", "Counter.Hide"}},
           {{"press", "Plus"}},  // hidden: does nothing
-          {{"expect", {{"inactive", {"Plus"}}, {"field", {{"Counter.count", 3}}}}}}}}};
+          {{"expect", {{"inactive", {"Plus"}}, {"field", {{"Counter.count", 3}}}}}},
+          {{"notice", "paused"}},
+          {{"expect", {{"field", {{"Counter.count", 13}}}}}}}}};
     EXPECT_EQ(f.run(script), ScenarioRunner::Passed)
         << f.runner.error() << f.runner.report().dump(1);
 }
@@ -96,6 +99,7 @@ TEST(ScenarioRunner, BadScriptsNameTheStepAndTheProblem) {
          "step 0: unknown field \"Counter.nope\""},
         {{{"steps", {{{"expect", {{"colour", 1}}}}}}}, "step 0: unknown expectation \"colour\""},
         {{{"steps", {{{"wait", "long"}}}}}, "step 0: \"wait\" must be a number"},
+        {{{"steps", {{{"notice", "napping"}}}}}, "step 0: unknown notice \"napping\""},
         {{{"scene", "Nowhere"}}, "unknown scene \"Nowhere\""},
         {{{"speed", 3}}, "unknown top-level key \"speed\""},
         {{{"device", {{"cores", 3}}}}, "unknown device key \"cores\""},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
+#include "platform/ui/UiInput.h"
 #include "startup/MusicScript.h"
 #include "tests/play/HudFixture.h"
 
@@ -108,6 +110,10 @@ TEST(DrivingHud, SteeringOnlyModeHidesPedalsAndBrakesWhenTheWheelIsReleased) {
     EXPECT_TRUE(s.controls().steeringWheelOnly);
     EXPECT_EQ(s.controls().controllerType, ControllerType::SteeringWheel);
     s.t.frames(1);
+    // No forced brake before the fly-in ends: it would reverse the car.
+    EXPECT_FLOAT_EQ(s.controls().brakeInput, 0.0f);
+    s.untilRunning();
+    s.t.frames(1);
     EXPECT_FLOAT_EQ(s.controls().brakeInput, 1.0f);
     auto& wheel = *s.hud->steeringWheel.get();
     wheel.press();
@@ -116,11 +122,34 @@ TEST(DrivingHud, SteeringOnlyModeHidesPedalsAndBrakesWhenTheWheelIsReleased) {
     wheel.release();
     s.t.frames(1);
     EXPECT_FLOAT_EQ(s.controls().brakeInput, 1.0f);
-    EXPECT_TRUE(s.hud->isInvoking("changetheGear"));
     s.seconds(2.1);
     EXPECT_FALSE(s.hud->isInvoking("changetheGear"));
     EXPECT_EQ(s.gm->gearBtn1.get()->gearDirection(), 0);
     EXPECT_TRUE(s.controls().steeringWheelOnly);
+}
+
+// Keys and a pad hold the wheel too: throttle and steering keys drive mode 4.
+TEST(DrivingHud, SteeringOnlyModeDrivesFromTheKeyboardAndPad) {
+    std::vector<std::vector<ScriptableLevel>> modes(5, levels(1));
+    HudScene s(modes, 4);
+    s.startScene();
+    s.untilRunning();
+    s.seconds(2.1);
+    using platform::DriveKey;
+    const std::pair<DriveKey, bool> keys[] = {{DriveKey::Gas, true}, {DriveKey::Left, true}};
+    for (auto [key, down] : keys) {
+        s.controls().keyChanged(key, down);
+        s.t.frames(1);
+        EXPECT_FLOAT_EQ(s.controls().brake(), 0.0f) << int(key);
+        EXPECT_FLOAT_EQ(s.controls().throttle(), 1.0f) << int(key);
+        s.controls().keyChanged(key, false);
+    }
+    s.controls().setAxis(platform::DriveAxis::Steer, 0.5f);
+    s.t.frames(1);
+    EXPECT_FLOAT_EQ(s.controls().brake(), 0.0f);
+    s.controls().setAxis(platform::DriveAxis::Steer, 0.0f);
+    s.t.frames(1);
+    EXPECT_FLOAT_EQ(s.controls().brake(), 1.0f) << "nothing held: the forced brake";
 }
 
 TEST(DrivingHud, StoredSpeedStepIsAppliedAgainAtTheNextFlyIn) {
@@ -186,6 +215,22 @@ TEST(DrivingHud, SoundAndMusicTogglesTwiceReturnVolumesAndStoredValues) {
     }
 }
 
+TEST(DrivingHud, MusicObjectWithoutSourceLeavesOnlyTheMusicSilent) {
+    HudScene s({levels(1)});
+    auto& music = s.t.engine.createObject("MusicScript");
+    platform::PersistentInstance<parkline::MusicScript>::claim(
+        music.addComponent<parkline::MusicScript>());
+    s.startScene();
+    EXPECT_FALSE(s.gm->musics);
+    s.gm->SetMusic();
+    EXPECT_EQ(s.t.prefs.getInt("music"), 1);
+    s.gm->SetSound();
+    EXPECT_EQ(s.t.prefs.getInt("sound"), 1);
+    EXPECT_FLOAT_EQ(s.gm->sounds.front().get()->volume, 0.0f);
+    s.untilRunning();
+    EXPECT_EQ(s.gm->phase(), parkline::LevelPhase::Running);
+}
+
 TEST(DrivingHud, DriveHintShowsExactlyInReverse) {
     HudScene s({levels(1)});
     s.startScene();
@@ -207,4 +252,75 @@ TEST(DrivingHud, HideArrowsHidesTheCurrentBaysArrow) {
     s.gm->HideArrows();
     EXPECT_FALSE(a0.activeSelf());
     EXPECT_TRUE(a1.activeSelf());
+}
+
+// The gear from the button, the G key or a pad shows on the D / R display;
+// a fresh level shows drive.
+TEST(DrivingHud, GearDisplayFollowsTheSelectedGear) {
+    HudScene s({levels(1)});
+    s.startScene();
+    auto selected = [&](const char* name) {
+        auto* t = s.find(name)->getComponent<platform::Text>();
+        return t->color == glm::vec4(0, 1, 0, 1) && t->object().localScale().x == 1.5f;
+    };
+    EXPECT_TRUE(selected("DText"));
+    EXPECT_FALSE(selected("RevText"));
+    s.controls().keyChanged(platform::DriveKey::Gear, true);
+    s.t.frames(1);
+    EXPECT_TRUE(selected("RevText"));
+    EXPECT_FALSE(selected("DText"));
+    EXPECT_TRUE(s.shown("revButton"));
+    EXPECT_FALSE(s.shown("DButton"));
+    EXPECT_TRUE(s.shown("DriveBtnTut"));
+    s.controls().keyChanged(platform::DriveKey::Gear, false);
+    s.controls().keyChanged(platform::DriveKey::Gear, true);
+    s.t.frames(1);
+    EXPECT_TRUE(selected("DText"));
+    EXPECT_FALSE(s.shown("revButton"));
+}
+
+// Escape, P and a pad's Start (P) pause and resume; while driving the arrow
+// keys never move the UI focus.
+TEST(DrivingHud, PauseKeysAndNoFocusRingWhileDriving) {
+    HudScene s({levels(1)});
+    auto& ui = s.t.engine.addSystem<platform::UiInput>(s.t.engine);
+    auto& input = platform::Input::of(s.t.engine);
+    s.startScene();
+    s.untilRunning();
+    s.t.frames(1);
+    EXPECT_FALSE(ui.menuNavigation);
+    for (platform::Key key : {platform::Key::Escape, platform::Key::P}) {
+        input.setKey(key, true);
+        s.t.frames(1);
+        input.setKey(key, false);
+        EXPECT_TRUE(s.gm->GamePaused) << int(key);
+        EXPECT_TRUE(s.shown("PausePanel"));
+        s.t.frames(1);
+        EXPECT_TRUE(ui.menuNavigation) << "the pause panel takes the arrows";
+        input.setKey(key, true);
+        s.t.frames(1);
+        input.setKey(key, false);
+        EXPECT_FALSE(s.gm->GamePaused) << int(key);
+        EXPECT_FALSE(s.shown("PausePanel"));
+        s.t.frames(1);
+        EXPECT_FALSE(ui.menuNavigation);
+    }
+}
+
+TEST(DrivingHud, PausePanelOffersHardModeOnceOpenAndTheTruckRelease) {
+    struct Case {
+        int mode, hardOpen;
+        bool hardShown, releaseShown;
+    };
+    for (const Case& k :
+         {Case{0, 0, false, false}, Case{0, 1, true, false}, Case{2, 0, false, true}}) {
+        SCOPED_TRACE(k.mode);
+        HudScene s(std::vector<std::vector<ScriptableLevel>>(3, levels(5)), k.mode, 5);
+        s.t.prefs.setInt("mode2", k.hardOpen);
+        s.startScene();
+        s.untilRunning();
+        s.hud->pauseGame();
+        EXPECT_EQ(s.shown("LoadMode2Button"), k.hardShown);
+        EXPECT_EQ(s.shown("ReleaseTruckButton"), k.releaseShown);
+    }
 }

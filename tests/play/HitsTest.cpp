@@ -133,3 +133,36 @@ TEST(Hits, AFinishedLevelCountsNoMoreHits) {
     s.seconds(2.1);
     EXPECT_FALSE(s.shown("MissionFailPanel"));
 }
+
+TEST(Hits, NoHitCountsBeforeTheFlyInEnds) {
+    std::vector<ScriptableLevel> levels(6, parkingLevel(1));
+    PlayScene s(std::vector<std::vector<ScriptableLevel>>(6, levels), 4, 5);
+    s.startScene();
+    for (double t = 0; t < 6 && s.gm->phase() != LevelPhase::Running; t += 0.5) {
+        s.hit(s.obstacle("barrier" + std::to_string(t)), "Untagged");
+        s.seconds(0.5);
+    }
+    ASSERT_EQ(s.gm->phase(), LevelPhase::Running);
+    EXPECT_EQ(s.gm->crash, 4);
+    EXPECT_TRUE(s.gm->crashedObjects.empty());
+    EXPECT_TRUE(s.gm->collidingObjects.empty());
+    s.hit(s.obstacle("after"));
+    EXPECT_EQ(s.gm->crash, 3);
+}
+
+// The last hit taken while the car stands in the bay: one result, the failure.
+TEST(Hits, AFailedLevelCannotBeCompleted) {
+    std::unique_ptr<PlayScene> holder;
+    PlayScene& s = running(holder, 1, 1);
+    const int coins = s.t.prefs.getInt("TotalCoins");
+    s.hit(s.obstacle("last"));
+    ASSERT_EQ(s.gm->phase(), LevelPhase::Failed);
+    s.stayInBay(0);
+    s.seconds(2.5);
+    EXPECT_FALSE(s.gm->MissionCompleted);
+    EXPECT_EQ(s.gm->phase(), LevelPhase::Failed);
+    EXPECT_EQ(s.t.prefs.getInt("TotalCoins"), coins);
+    EXPECT_EQ(s.t.prefs.getInt("mode2UnlockLevels"), 0);
+    EXPECT_TRUE(s.shown("MissionFailPanel"));
+    EXPECT_FALSE(s.shown("MissionCompletePanel"));
+}

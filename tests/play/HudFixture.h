@@ -12,6 +12,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PressArea.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/PedalControl.h"
@@ -149,6 +150,15 @@ private:
                          .addComponent<platform::GearButton>()
                          .ref<platform::GearButton>();
         hud->DriveBtnTut = make("DriveBtnTut", &canvas, false).ref();
+        GameObject& gear = make("GearPanel", &canvas);
+        g.revButton = make("revButton", &gear, false).ref();
+        g.DButton = make("DButton", &gear).ref();
+        for (auto [name, text] : {std::pair{"RevText", &g.RevText}, std::pair{"DText", &g.DText}})
+            *text = make(name, &gear).addComponent<platform::Text>().ref<platform::Text>();
+        GameObject& paused = make("PausePanel", &canvas, false);
+        hud->PausePanel = paused.ref();
+        hud->LoadMode2Button = make("LoadMode2Button", &paused).ref();
+        hud->ReleaseTruckButton = make("ReleaseTruckButton", &paused).ref();
         GameObject& speed = make("speedButtons", &canvas);
         hud->speedButtons = speed.ref();
         for (size_t i = 0; i < 3; ++i)

@@ -252,6 +252,91 @@ TEST(LevelFlow, PauseAndResume) {
     EXPECT_EQ(shownHud(s), 8);
 }
 
+TEST(LevelFlow, TheEnginesPauseNoticesStopAndRestartTheLevel) {
+    PlayScene s({parkingLevels(1)});
+    s.startScene();
+    s.untilRunning();
+    s.t.engine.notify(platform::Engine::Notice::Paused);
+    EXPECT_TRUE(s.gm->GamePaused);
+    EXPECT_EQ(s.gm->phase(), LevelPhase::Paused);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 0);
+    s.t.frames(10);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 0);
+    s.t.engine.notify(platform::Engine::Notice::Resumed);
+    EXPECT_FALSE(s.gm->GamePaused);
+    EXPECT_EQ(s.gm->phase(), LevelPhase::Running);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 1);
+}
+
+TEST(LevelFlow, FocusReturnKeepsThePlayersOwnPause) {
+    PlayScene s({parkingLevels(1)});
+    s.startScene();
+    s.untilRunning();
+    s.gm->foregroundChanged(true);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 0);
+    s.gm->foregroundChanged(false);
+    EXPECT_EQ(s.gm->phase(), LevelPhase::Running) << "the focus's own pause ends with it";
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 1);
+    s.gm->Pause();
+    s.gm->foregroundChanged(true);
+    s.gm->foregroundChanged(false);
+    s.t.frames(3);
+    EXPECT_TRUE(s.gm->GamePaused);
+    EXPECT_EQ(s.gm->phase(), LevelPhase::Paused);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 0);
+    s.gm->Resume();
+    EXPECT_EQ(s.gm->phase(), LevelPhase::Running);
+}
+
+TEST(LevelFlow, NextWhilePausedOfflineStartsTheNewLevel) {
+    PlayScene s({parkingLevels(2)});
+    s.t.device.online = false;
+    s.startScene();
+    s.untilRunning();
+    s.stayInBay(0);
+    s.seconds(2.1);
+    s.gm->Pause();
+    s.gm->Next();
+    s.untilRunning();
+    EXPECT_EQ(s.gm->currentLevel, 2);
+    EXPECT_EQ(s.gm->phase(), LevelPhase::Running);
+    EXPECT_FALSE(s.gm->GamePaused);
+}
+
+// After a paid-out skip from the fail panel, and after a completion with the
+// first-time hint, the level built in place shows no result panel or hint.
+TEST(LevelFlow, TheInPlaceRebuildLeavesNoResultPanelOrHintUp) {
+    std::vector<std::vector<ScriptableLevel>> modes(2, parkingLevels(3));
+    PlayScene fail(modes, 1);
+    fail.t.prefs.setInt("hits", 1);
+    fail.t.device.online = false;
+    fail.startScene();
+    fail.untilRunning();
+    fail.hit(fail.obstacle("wall"));
+    fail.seconds(2);
+    ASSERT_TRUE(fail.shown("MissionFailPanel"));
+    fail.gm->SkipLevel();
+    fail.gm->LevelSkipped();
+    fail.t.frames(1);
+    EXPECT_FALSE(fail.shown("MissionFailPanel"));
+    EXPECT_TRUE(fail.gm->SkipButton.get()->getComponent<platform::Button>()->interactable);
+
+    PlayScene done(modes);
+    done.t.device.online = false;
+    done.startScene();
+    done.untilRunning();
+    done.stayInBay(0);
+    done.seconds(2.1);
+    ASSERT_TRUE(done.shown("tut"));
+    done.gm->Next();
+    done.untilRunning();
+    EXPECT_FALSE(done.shown("tut"));
+    done.stayInBay(0);
+    done.seconds(2.1);
+    EXPECT_EQ(done.t.prefs.getInt("TutfirstTime"), 1);
+    EXPECT_FALSE(done.shown("tut")) << "shown once only";
+}
+
 TEST(LevelFlow, AnUnplayableStartShowsTheFailPanelAndLetsThePlayerGoHome) {
     struct Case {
         int mode, level;

@@ -19,6 +19,7 @@
 #include "world/IconData.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
+#include "world/TemplateRoles.h"
 #include "world/playerfollower.h"
 
 namespace play_test {
@@ -28,19 +29,20 @@ using parkline::PlayerScript;
 using parkline::ScriptableLevel;
 using platform::GameObject;
 
-// Template numbers of the tiny catalogue.
+// Template numbers of the tiny catalogue: the roles, and two sceneries.
+using R = parkline::TemplateRoles;
 enum Number : int32_t {
-    Arrow = 3,
-    Coin = 16,
-    Bay = 42,
-    Anchor = 55,
-    Path = 84,
-    Point = 184,
-    ArrowGroup = 103,
-    ArrowPiece = 333,
-    Deck = 380,
-    DeckStart = 381,
-    DeckEnd = 382,
+    Arrow = R::kGuidanceArrow,
+    Coin = R::kCheckpointCoin,
+    Bay = R::kParkingBay,
+    Anchor = R::kCameraAnchor,
+    Path = R::kPathContainer,
+    Point = R::kPathPoint,
+    ArrowGroup = R::kArrowGroup,
+    ArrowPiece = R::kArrowPiece,
+    Deck = R::kMovingPlatform,
+    DeckStart = R::kPlatformStart,
+    DeckEnd = R::kPlatformEnd,
     Cone = 10,
     Wall = 11,
 };

@@ -87,6 +87,30 @@ TEST(PlayerEvents, CheckpointsGiveHitsBackAndCollectTheirCoins) {
     EXPECT_EQ(s.player().counter, 4);
 }
 
+// Each coin pays once through its own "coins" trigger, in every mode, also
+// when the car passes it away from its path point; the checkpoint pays no more.
+TEST(PlayerEvents, ACoinDrivenThroughPaysOnceInEveryMode) {
+    for (int mode : {0, 1, 2, 4, 5}) {
+        SCOPED_TRACE(mode);
+        PathRig rig(5, 0, mode);
+        auto& s = *rig.s;
+        GameObject& coin = *s.running->checkpointCoins.at(0).get();
+        platform::Contact c;
+        c.otherObject = &coin;
+        c.otherTag = "coins";
+        s.player().onTriggerEnter(c);
+        s.player().onTriggerEnter(c);
+        EXPECT_EQ(s.gm->extra_coins, 1);
+        EXPECT_EQ(s.plays("coinAudio"), 1u);
+        EXPECT_FALSE(coin.findChild("renderer")->activeSelf());
+        if (mode == 0 || mode == 2 || mode == 4) {
+            rig.reach(1);
+            EXPECT_EQ(s.gm->extra_coins, 1) << "the checkpoint finds it picked up";
+            EXPECT_EQ(s.player().counter, 2);
+        }
+    }
+}
+
 TEST(PlayerEvents, RespawnGoesToTheLastPathPointOrTheSpawnBeforeTheFirst) {
     {
         PathRig rig(4);

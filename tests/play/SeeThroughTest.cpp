@@ -47,7 +47,7 @@ TEST(fadingobject, ObstaclesTurnSeeThroughAndGetTheirOwnPaintBackInOrder) {
     EXPECT_EQ(a.mesh->material, a.own);
     EXPECT_EQ(b.mesh->material, s.glass);
     ASSERT_EQ(s.volume().materials.size(), 1u);
-    EXPECT_EQ(s.volume().materials[0], b.own);
+    EXPECT_EQ(s.volume().materials[0][0].material, b.own);
     s.leave(b);
     EXPECT_EQ(b.mesh->material, b.own);
     EXPECT_TRUE(s.volume().colliders.empty());
@@ -84,8 +84,8 @@ TEST(fadingobject, ADestroyedObstacleIsDroppedAndNeverRestored) {
     auto c = s.prop("c");
     s.enter(c);
     ASSERT_EQ(s.volume().colliders.size(), 2u);
-    EXPECT_EQ(s.volume().materials[0], b.own);
-    EXPECT_EQ(s.volume().materials[1], c.own);
+    EXPECT_EQ(s.volume().materials[0][0].material, b.own);
+    EXPECT_EQ(s.volume().materials[1][0].material, c.own);
     s.leave(c);
     EXPECT_EQ(c.mesh->material, c.own);
     s.leave(b);
@@ -105,4 +105,26 @@ TEST(fadingobject, FollowsItsAnchorOnlyWhileOn) {
     cam.setPosition({-4, 5, 6});
     s.t.frames(1);
     EXPECT_NEAR(s.volume().object().position().x, 4.0f, 1e-4f);
+}
+
+// Scenery templates carry the collider on the root and the meshes on children.
+TEST(fadingobject, FadesEveryMeshOfTheObstacleAndGivesEachItsOwnBack) {
+    SeeThrough s;
+    platform::Collider& root = s.wall("container");
+    std::vector<std::pair<platform::MeshView*, std::shared_ptr<platform::Material>>> parts;
+    for (const char* name : {"body", "doors"}) {
+        GameObject& part = s.t.engine.createObject(name, &root.object());
+        auto own = std::make_shared<platform::Material>(std::string(name) + " paint");
+        parts.push_back({&part.addComponent<platform::MeshView>(nullptr, own), own});
+    }
+    s.volume().onTriggerEnter(SeeThrough::contact(root));
+    for (auto& [mesh, own] : parts)
+        EXPECT_EQ(mesh->material, s.glass);
+    const auto* listed = s.volume().field("colliders");
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(std::get<int64_t>(listed->get()), 1);
+    s.volume().onTriggerExit(SeeThrough::contact(root));
+    for (auto& [mesh, own] : parts)
+        EXPECT_EQ(mesh->material, own);
+    EXPECT_TRUE(s.volume().materials.empty());
 }

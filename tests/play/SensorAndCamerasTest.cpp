@@ -96,6 +96,18 @@ TEST(SensorScript, CoinsLinesAndZonesAreNeverObstacles) {
     EXPECT_FALSE(s.parkingCamera().activeSelf());
 }
 
+// A bay's own volume and the camera's see-through volume are untagged triggers.
+TEST(SensorScript, UntaggedTriggerVolumesAreNotObstacles) {
+    Running s;
+    parkline::SensorScript& sensor = s.sensor();
+    auto& volume = s.wall("parkingcol");
+    volume.setTrigger(true);
+    sensor.onTriggerStay(HudScene::contact(volume));
+    EXPECT_TRUE(sensor.colliders.empty());
+    s.seconds(0.5);
+    EXPECT_FALSE(s.parkingCamera().activeSelf());
+}
+
 TEST(SensorScript, ItsOwnCarIsNoObstacle) {
     Running s;
     GameObject& body = s.t.engine.createObject("body", &s.car());

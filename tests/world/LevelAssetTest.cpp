@@ -4,21 +4,25 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/log/Log.h"
 #include "platform/data/JsonFile.h"
+#include "platform/log/Log.h"
 #include "world/LevelAsset.h"
 #include "world/LevelAssetLoader.h"
+#include "world/TemplateRoles.h"
 
 namespace {
 
 using parkline::LevelAsset;
 using parkline::LevelAssetLoader;
+using parkline::Role;
 using parkline::ScriptableLevel;
+using parkline::TemplateRoles;
 
 parkline::TemplateCatalogue catalogue() {
     parkline::TemplateCatalogue c;
-    for (int n : {18, 42, 84, 184})
-        c.add(n, "t" + std::to_string(n), nullptr);
+    c.add(18, "t18", nullptr);
+    for (const auto& e : TemplateRoles::entries())
+        c.add(e.number, "t" + std::to_string(e.number), nullptr);
     return c;
 }
 
@@ -134,6 +138,31 @@ TEST(LevelAssetLoader, ChecksTheWholeLevelBeforePlacing) {
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(log.contains(platform::LogLevel::Error, c.error));
+    }
+}
+
+TEST(LevelAssetLoader, EveryPieceMustComeAfterTheRoleItIsPlacedUnder) {
+    const auto cat = catalogue();
+    for (const auto& piece : TemplateRoles::entries()) {
+        if (piece.under == Role::Scenery) continue;
+        SCOPED_TRACE(piece.number);
+        platform::LogCapture log;
+        ScriptableLevel early = sample();
+        early.models.insert(early.models.begin(),
+                            {"piece", piece.number, {}, {1, 0, 0, 0}, {1, 1, 1}});
+        EXPECT_FALSE(LevelAssetLoader::check(early, "lvl", cat, false));
+        for (const auto& parent : TemplateRoles::entries()) {
+            if (parent.role != piece.under) continue;
+            ScriptableLevel after = early;
+            after.models.insert(after.models.begin(),
+                                {"parent", parent.number, {}, {1, 0, 0, 0}, {1, 1, 1}});
+            // A moving platform needs both of its stations somewhere after it.
+            if (parent.role == Role::Platform)
+                for (int32_t station : {TemplateRoles::kPlatformStart, TemplateRoles::kPlatformEnd})
+                    after.models.push_back({"station", station, {}, {1, 0, 0, 0}, {1, 1, 1}});
+            const auto r = LevelAssetLoader::check(after, "lvl", cat, false);
+            EXPECT_TRUE(r) << parent.number << ": " << r.error;
+        }
     }
 }
 

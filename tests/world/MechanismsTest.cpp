@@ -290,7 +290,7 @@ TEST(MechanismRecords, ALevelWithABadMechanismIsRefusedNamingTheFile) {
     r = parkline::LevelAssetLoader::check({{unit(42), unit(386), unit(385)}}, "levels/y.json",
                                           catalogue, false);
     EXPECT_EQ(r.error,
-              "levels/y.json: record 1: an elevator station (386) before any elevator (385)");
+              "levels/y.json: record 1: elevator lower station (386) before any elevator (385)");
     EXPECT_TRUE(
         parkline::LevelAssetLoader::check({{unit(42), unit(385), unit(386), unit(387, {0, 3, 0})}},
                                           "levels/z.json", catalogue, false));

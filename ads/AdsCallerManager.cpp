@@ -1,0 +1,85 @@
+#include "ads/AdsCallerManager.h"
+
+#include "ads/SampleAdsCalling.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "state/Keys.h"
+
+namespace parkline {
+
+namespace keys = state::keys;
+
+AdsCallerManager::AdsCallerManager() {
+    using Op = void (AdsCallerManager::*)();
+    // clang-format off
+    static const std::pair<const char*, Op> ops[] = {
+        {"ShowInterstitial", &AdsCallerManager::ShowInterstitial},
+        {"RewardedAdShowMultiple", &AdsCallerManager::RewardedAdShowMultiple},
+        {"GiveReward", &AdsCallerManager::GiveReward},
+        {"ShowBottomBanner", &AdsCallerManager::ShowBottomBanner},
+        {"HideBottomBanner", &AdsCallerManager::HideBottomBanner},
+        {"ShowTopBanner", &AdsCallerManager::ShowTopBanner},
+        {"HideTopBanner", &AdsCallerManager::HideTopBanner},
+        {"AdBreakPanelOFF", &AdsCallerManager::AdBreakPanelOFF},
+    };
+    // clang-format on
+    for (auto [name, fn] : ops)
+        bindHandler(name, [this, fn = fn] { (this->*fn)(); });
+    exposeField("rewardStatus", [this] { return platform::FieldValue(int64_t(rewardStatus)); });
+}
+
+void AdsCallerManager::awake() {
+    platform::PersistentInstance<AdsCallerManager>::claim(*this);
+}
+
+void AdsCallerManager::adBreakOn() {
+    if (platform::GameObject* panel = adBreak.get()) panel->setActive(true);
+    // Each ad break schedules its own end; the first one due hides the panel.
+    invokeReal("AdBreakPanelOFF", kAdBreakSeconds, [this] { AdBreakPanelOFF(); });
+}
+
+void AdsCallerManager::AdBreakPanelOFF() {
+    if (platform::GameObject* panel = adBreak.get()) panel->setActive(false);
+}
+
+void AdsCallerManager::ShowInterstitial() {
+    platform::Log::error("Showing Interstitial Ad...");
+    adBreakOn();
+    startRoutine(interstitialRoutine());
+}
+
+platform::Routine AdsCallerManager::interstitialRoutine() {
+    co_await platform::waitRealSeconds(kRoutineWait);
+    if (SampleAdsCalling* calling = AdsCalling.get()) calling->callInterAD();
+}
+
+void AdsCallerManager::RewardedAdShowMultiple() {
+    requestKind_ = std::exchange(rewardStatus, 0);
+    adBreakOn();
+    if (SampleAdsCalling* calling = AdsCalling.get()) calling->giveReward();
+}
+
+void AdsCallerManager::GiveReward() {
+    startRoutine(recordReward());
+}
+
+platform::Routine AdsCallerManager::recordReward() {
+    co_await platform::waitRealSeconds(kRoutineWait);
+    keys::RewardWatch.write(engine().prefs(), 1);
+    // The kind belongs to the request this reward answers (or was set
+    // without one); either way it is used up here.
+    const bool vehicle = (std::exchange(requestKind_, 0) | std::exchange(rewardStatus, 0)) == 1;
+    if (vehicle && engine().activeSceneIndex() == kMenuSceneIndex) runMenuVehicleGrant();
+}
+
+void AdsCallerManager::ShowBottomBanner() {
+    platform::Log::error("Showing Banner Ad...");
+    if (SampleAdsCalling* calling = AdsCalling.get()) calling->showBanner();
+}
+
+void AdsCallerManager::HideBottomBanner() {
+    if (SampleAdsCalling* calling = AdsCalling.get()) calling->hideBanner();
+    platform::Log::error("Hiding Banner Ad...");
+}
+
+}  // namespace parkline

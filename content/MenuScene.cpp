@@ -1,0 +1,730 @@
+#include "content/MenuScene.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "content/LevelStrip.h"
+#include "content/PersistentObjects.h"
+#include "content/PropKit.h"
+#include "content/VehicleTemplates.h"
+#include "menu/MenuManager.h"
+#include "menu/ModeLevelSelection.h"
+#include "menu/changeCameraSettings.h"
+#include "platform/anim/AnimController.h"
+#include "platform/anim/ClipPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/FollowCamera.h"
+#include "platform/core/AssetPath.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiKit.h"
+#include "platform/ui/UiRect.h"
+#include "platform/vehicle/VehicleController.h"
+#include "world/ModeTable.h"
+
+namespace parkline {
+
+namespace {
+
+using platform::Button;
+using platform::Engine;
+using platform::GameObject;
+using platform::Image;
+using platform::Text;
+using platform::UiKit;
+using M = MenuManager;
+using Handler = std::function<void(M&)>;
+
+const glm::vec2 kCentre{0.5f, 0.5f};
+const glm::vec2 kTop{0.5f, 0.0f};
+const glm::vec4 kPanel{0.06f, 0.09f, 0.14f, 0.88f};
+const glm::vec4 kPanelLight{0.13f, 0.18f, 0.26f, 0.95f};
+
+// One mode card of the selection, in mode-index order.
+struct ModeCard {
+    const char* title;
+    const char* object;  // the card's object: the field of its image where there is one
+    const char* sprite;  // its look in the scene (locked modes: the locked look)
+    const char* notice;  // the locked-mode notice's text
+};
+constexpr std::array<ModeCard, 7> kCards = {{
+    {"Simple", "Mode1Image", "Mode1Sprite", ""},
+    {"Hard", "Mode2Image", "modeLocked", "Hard mode opens after 20 levels"},
+    {"VIP Truck", "Mode3Image", "modeLocked", "VIP mode opens after 10 levels"},
+    {"Free Roam", "Mode4Image", "modeLocked", "Free roam is coming soon"},
+    {"Steering Only", "Mode5Image", "modeLocked", "Steering mode opens after 20 levels"},
+    {"Race", "Mode6Image", "modeLocked", "Race mode opens after 20 levels"},
+    {"Parking Jam", "Mode7Image", "Mode7Sprite", ""},
+}};
+// The mode-opening handlers of mode indices 1 to 6.
+constexpr std::array<void (M::*)(), 7> kOpeners = {
+    nullptr,           &M::CheckSecondMode, &M::CheckThirdMode, &M::Check4thdMode,
+    &M::Check5thdMode, &M::Check6thdMode,   &M::Check7thdMode};
+constexpr std::array<const char*, 7> kLevelPanels = {"",
+                                                     "Mode2Levelspanel",
+                                                     "Mode3LevelsPanel",
+                                                     "Mode4LevelsPanel",
+                                                     "Mode5LevelsPanel",
+                                                     "Mode6LevelsPanel",
+                                                     "Mode7LevelsPanel"};
+constexpr std::array<const char*, 7> kNotices = {"",
+                                                 "mode2Information",
+                                                 "Mode3Information",
+                                                 "Mode4Information",
+                                                 "Mode5Information",
+                                                 "Mode6Information",
+                                                 "Mode7Information"};
+constexpr std::array<const char*, 7> kLists = {"simpleModePanel",
+                                               "HardModePanel",
+                                               "VIPModePanel",
+                                               "",
+                                               "SteeringOnlyPanel",
+                                               "MultiplayerPanel",
+                                               ""};
+constexpr std::array<const char*, 7> kLocks = {
+    "", "lockMode2Image", "lockMode3Image", "Mode4Lock", "lockMode5Image", "lockMode6Image", ""};
+constexpr std::array<const char*, 7> kLongTexts = {"mode1text", "mode2text", "mode3text", "",
+                                                   "mode5text", "mode6text", ""};
+constexpr std::array<const char*, 7> kShortTexts = {"mode1CompletedText",
+                                                    "mode2completedtext",
+                                                    "mode3completedtext",
+                                                    "",
+                                                    "mode5CompletedText",
+                                                    "mode6CompletedText",
+                                                    ""};
+
+// Builds the menu's user interface and wires it to the controller.
+struct Builder {
+    Engine& e;
+    M& mm;
+
+    platform::Ref<M> self() { return mm.ref<M>(); }
+
+    // A click runs `fn` on the controller while it exists.
+    void on(GameObject& o, Handler fn) {
+        o.getComponent<Button>()->onClick([ref = self(), fn = std::move(fn)] {
+            if (M* m = ref.get()) fn(*m);
+        });
+    }
+    GameObject& button(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                       glm::vec2 size, glm::vec4 colour, const std::string& text, Handler fn) {
+        GameObject& b =
+            UiKit::pillButton(e, parent, name, anchor, pos, size, colour, text, size.y * 0.42f);
+        if (fn) on(b, std::move(fn));
+        return b;
+    }
+    GameObject& round(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                      float size, glm::vec4 colour, const std::string& icon, Handler fn) {
+        GameObject& b = UiKit::roundButton(e, parent, name, anchor, pos, size, colour, icon);
+        if (fn) on(b, std::move(fn));
+        return b;
+    }
+    GameObject& panel(GameObject& parent, const std::string& name, glm::vec2 size,
+                      glm::vec4 colour = kPanel, glm::vec2 pos = {0, 0}) {
+        GameObject& p = UiKit::element(e, parent, name, kCentre, pos, size);
+        UiKit::image(p, "rounded", colour);
+        return p;
+    }
+    // A full-screen group without a picture.
+    GameObject& layer(GameObject& parent, const std::string& name) {
+        return UiKit::fill(e, parent, name);
+    }
+    platform::Ref<Text> text(GameObject& parent, const std::string& name, glm::vec2 anchor,
+                             glm::vec2 pos, glm::vec2 size, const std::string& initial,
+                             float fontSize) {
+        GameObject& o = UiKit::element(e, parent, name, anchor, pos, size);
+        Text& t = o.addComponent<Text>();  // on the named object itself
+        t.text = initial;
+        t.fontSize = fontSize;
+        t.outlineWidth = fontSize / 14.0f;
+        t.shadowOffset = {0, fontSize / 14.0f};
+        t.shrinkToFit = true;
+        return t.ref<Text>();
+    }
+    GameObject& picture(GameObject& parent, const std::string& name, glm::vec2 anchor,
+                        glm::vec2 pos, glm::vec2 size, const std::string& sprite,
+                        glm::vec4 colour = glm::vec4(1)) {
+        GameObject& o = UiKit::element(e, parent, name, anchor, pos, size);
+        UiKit::image(o, sprite, colour, false);
+        return o;
+    }
+    platform::Ref<Image> imageRef(GameObject& o) { return o.getComponent<Image>()->ref<Image>(); }
+    GameObject& backButton(GameObject& parent, const std::string& name) {
+        return round(parent, name, {0, 0}, {40, 40}, 110, UiKit::kGrey, "icon_left",
+                     [](M& m) { m.Back(); });
+    }
+};
+
+// ------------------------------------------------------------ showroom
+
+// Camera views by "no": the follow camera's height and distance.
+constexpr glm::vec3 kTargetOffset{1.5f, 0.9f, 1.3f};
+constexpr float kCameraYaw = 140;
+constexpr std::array<glm::vec2, 3> kViews = {{{1.9f, 7.0f}, {1.4f, 5.2f}, {3.2f, 4.2f}}};
+
+void buildShowroom(Engine& e, M& mm) {
+    GameObject& light = e.createObject("Light");
+    auto& l = light.addComponent<platform::Lighting>().settings;
+    l.sunDirection = glm::normalize(glm::vec3(-0.3f, -1.0f, -0.5f));
+    l.ambientSky = {0.55f, 0.58f, 0.66f};
+    l.skyTop = {0.10f, 0.12f, 0.18f};
+    l.skyHorizon = {0.30f, 0.33f, 0.40f};
+    l.fogColor = {0.22f, 0.24f, 0.30f};
+    l.fogStart = 30;
+    l.fogEnd = 120;
+    l.shadowRange = 15;
+
+    GameObject& room = e.createObject("Showroom");
+    PropKit::boxPart(room, "floor", {0, -0.05f, 0}, {40, 0.1f, 40}, "showroom floor",
+                     {0.18f, 0.19f, 0.22f, 1});
+    PropKit::part(room, "turntableDisc", {0, 0.02f, 0}, "turntable disc",
+                  [] { return platform::MeshBuilder::cylinder(3.6f, 0.08f, 48); }, "turntable",
+                  {0.55f, 0.57f, 0.62f, 1});
+    PropKit::boxPart(room, "backWall", {0, 4, -12}, {40, 8, 0.4f}, "showroom wall",
+                     {0.30f, 0.33f, 0.40f, 1});
+    for (int side : {-1, 1})
+        PropKit::boxPart(room, side < 0 ? "leftWall" : "rightWall", {side * 14.0f, 4, 0},
+                         {0.4f, 8, 40}, "showroom wall", {0.30f, 0.33f, 0.40f, 1});
+    for (int i = 0; i < 5; ++i)
+        PropKit::boxPart(room, "lightStrip" + std::to_string(i), {-8.0f + 4.0f * i, 7.6f, -11.7f},
+                         {2.6f, 0.2f, 0.1f}, "light strip", {1.0f, 0.95f, 0.8f, 1});
+
+    // The turntable turns slowly; the camera trails its target, so it circles
+    // the vehicle shown.
+    GameObject& turntable = e.createObject("turntable");
+    auto& spin = turntable.addComponent<platform::ClipPlayer>();
+    platform::AnimClip turn{
+        "turn",
+        {{"",
+          platform::AnimProperty::Rotation,
+          {{0, {0, 0, 0}}, {12, {0, 120, 0}}, {24, {0, 240, 0}}, {36, {0, 360, 0}}}}},
+        {},
+        true};
+    spin.states.push_back({"turn", platform::ClipPlayer::Condition::always(), turn});
+    turntable.addComponent<platform::AnimController>();
+    // Display models only: the showroom has no physics.
+    const auto templates = VehicleTemplates::vehicles([](GameObject& v) {
+        auto& e = v.engine();
+        if (auto* c = v.getComponent<platform::VehicleController>()) e.destroy(*c);
+        if (auto* c = v.getComponent<platform::BoxCollider>()) e.destroy(*c);
+        if (auto* c = v.getComponent<platform::RigidBody>()) e.destroy(*c);
+    });
+    for (size_t i = 0; i < templates.size(); ++i) {
+        GameObject& v = e.instantiate(templates[i], &turntable);
+        v.setName("vehicles" + std::to_string(i));
+        mm.vehicles.push_back(v.ref());
+    }
+    // The camera looks past the turntable's left, so the vehicle stands to the
+    // right of the menu buttons.
+    GameObject& target = e.createObject("cameraTarget");
+    target.setLocalPosition(kTargetOffset);
+    target.setLocalRotation(glm::quat(glm::radians(glm::vec3(0, kCameraYaw, 0))));
+
+    GameObject& cam = e.createObject("camScript");
+    cam.setTag("MainCamera");
+    cam.setLocalPosition({4, 2.5f, 6});
+    cam.addComponent<platform::CameraView>().fieldOfView = 45;
+    auto& follow = cam.addComponent<platform::FollowCamera>();
+    follow.target = target.ref();
+    follow.height = kViews[0].x;
+    follow.distance = kViews[0].y;
+    mm.camScript = follow.ref<platform::FollowCamera>();
+    auto& settings = cam.addComponent<changeCameraSettings>();
+    settings.menu = mm.ref<M>();
+    auto& views = cam.addComponent<platform::ClipPlayer>();
+    for (int no = 0; no < static_cast<int>(kViews.size()); ++no) {
+        platform::AnimClip clip;
+        clip.name = "view" + std::to_string(no);
+        clip.events.push_back(
+            {0, [s = settings.ref<changeCameraSettings>(), v = kViews[size_t(no)]] {
+                 if (auto* c = s.get()) {
+                     c->changeHeight(v.x);
+                     c->changeDistance(v.y);
+                 }
+             }});
+        views.states.push_back(
+            {clip.name, platform::ClipPlayer::Condition::whenInt("no", no), std::move(clip)});
+    }
+    auto& anim = cam.addComponent<platform::AnimController>();
+    anim.setEnabled(false);  // until loading ends
+    mm.cameraAnimation = anim.ref<platform::AnimController>();
+}
+
+// --------------------------------------------------------- top and main
+
+void buildTopBar(Builder& b, GameObject& canvas) {
+    GameObject& bar = UiKit::element(b.e, canvas, "topbar", kTop, {0, 20}, {1880, 110});
+    b.mm.topbar = bar.ref();
+    GameObject& coins = UiKit::infoPill(b.e, bar, "coinsPill", {1, 0.5f}, {-10, 0}, {330, 90},
+                                        "icon_coin", {1, 0.82f, 0.2f, 1}, "0");
+    GameObject* value = coins.findChild("value");
+    value->setName("totalCoinsText");
+    b.mm.totalCoinsText = value->getComponent<Text>()->ref<Text>();
+    GameObject& done = UiKit::infoPill(b.e, bar, "completionPill", {1, 0.5f}, {-360, 0}, {280, 90},
+                                       "icon_star", {1, 0.82f, 0.2f, 1}, "0% ");
+    GameObject* doneValue = done.findChild("value");
+    doneValue->setName("GameCompletedText");
+    b.mm.GameCompletedText = doneValue->getComponent<Text>()->ref<Text>();
+}
+
+void buildMainMenu(Builder& b, GameObject& canvas) {
+    GameObject& main = b.layer(canvas, "MainMenu");
+    b.mm.MainMenu = main.ref();
+    GameObject& menu = b.layer(main, "menupanel");
+    b.mm.menupanel = menu.ref();
+    b.text(menu, "gameTitle", {0, 0}, {330, 90}, {600, 110}, "PARKLINE", 92);
+    const glm::vec2 left{0, 0.5f};
+    b.button(menu, "PlayBtn", left, {80, -130}, {500, 150}, UiKit::kGreen, "PLAY", [](M& m) {
+        M::show(m.menupanel, false);
+        M::show(m.ModeSelection, true);
+    });
+    b.button(menu, "GarageBtn", left, {80, 50}, {500, 120}, UiKit::kBlue, "GARAGE", [](M& m) {
+        m.menuToGarage();
+        M::show(m.menupanel, false);
+        M::show(m.GaragePanel, true);
+        M::show(m.StartLevelBtn, false);
+        m.changeCamAnimation(0);
+    });
+    b.button(menu, "ParkingJamBtn", left, {80, 200}, {500, 120}, UiKit::kOrange, "PARKING JAM",
+             [](M& m) { m.ParkingJamMode(); });
+    b.round(menu, "SettingsBtn", {0, 1}, {80, -150}, 120, UiKit::kGrey, "icon_settings", [](M& m) {
+        M::show(m.menupanel, false);
+        M::show(m.settingsPanel, true);
+        m.SettingTabBtn(0);
+    });
+    b.round(menu, "RateUsBtn", {0, 1}, {230, -150}, 120, UiKit::kOrange, "icon_star",
+            [](M& m) { m.Rateus(); });
+    b.round(menu, "PrivacyBtn", {0, 1}, {380, -150}, 120, UiKit::kBlue, "icon_check",
+            [](M& m) { m.OpenPrivayPanel(); });
+    b.round(menu, "QuitBtn", {1, 1}, {-160, -150}, 120, UiKit::kRed, "icon_close",
+            [](M& m) { m.Quit(); });
+    // First-run hints beside the buttons they point at.
+    const std::pair<glm::vec2, const char*> hints[] = {
+        {{620, -130}, "Tap PLAY to pick a mode"}, {{620, 50}, "Choose your car in the GARAGE"}};
+    for (size_t i = 0; i < std::size(hints); ++i) {
+        GameObject& t =
+            UiKit::element(b.e, menu, "Tuts" + std::to_string(i), left, hints[i].first, {520, 80});
+        UiKit::image(t, "pill", UiKit::kDark, false);
+        UiKit::label(b.e, t, hints[i].second, 34);
+        t.setActive(false);
+        b.mm.Tuts.push_back(t.ref());
+    }
+}
+
+// ------------------------------------------------------- modes and levels
+
+M::ObjectRef M::*objectField(const char* name) {
+    static const std::pair<const char*, M::ObjectRef M::*> fields[] = {
+        {"simpleModePanel", &M::simpleModePanel},   {"HardModePanel", &M::HardModePanel},
+        {"VIPModePanel", &M::VIPModePanel},         {"SteeringOnlyPanel", &M::SteeringOnlyPanel},
+        {"MultiplayerPanel", &M::MultiplayerPanel}, {"Mode2Levelspanel", &M::Mode2Levelspanel},
+        {"Mode3LevelsPanel", &M::Mode3LevelsPanel}, {"Mode4LevelsPanel", &M::Mode4LevelsPanel},
+        {"Mode5LevelsPanel", &M::Mode5LevelsPanel}, {"Mode6LevelsPanel", &M::Mode6LevelsPanel},
+        {"Mode7LevelsPanel", &M::Mode7LevelsPanel}, {"mode2Information", &M::mode2Information},
+        {"Mode3Information", &M::Mode3Information}, {"Mode4Information", &M::Mode4Information},
+        {"Mode5Information", &M::Mode5Information}, {"Mode6Information", &M::Mode6Information},
+        {"Mode7Information", &M::Mode7Information}, {"lockMode2Image", &M::lockMode2Image},
+        {"lockMode3Image", &M::lockMode3Image},     {"lockMode5Image", &M::lockMode5Image},
+        {"lockMode6Image", &M::lockMode6Image},
+    };
+    for (auto& [n, f] : fields)
+        if (std::string_view(n) == name) return f;
+    return nullptr;
+}
+
+void buildModeCards(Builder& b, GameObject& selection, GameObject& canvas) {
+    for (int i = 0; i < static_cast<int>(kCards.size()); ++i) {
+        const ModeCard& card = kCards[size_t(i)];
+        const ModeLevelSelection::Row& row = ModeLevelSelection::rows()[size_t(i)];
+        const int col = i < 4 ? i : i - 4;
+        const float x = i < 4 ? -615.0f + 410.0f * float(col) : -410.0f + 410.0f * float(col);
+        const float y = i < 4 ? -170.0f : 190.0f;
+        GameObject& o = UiKit::element(b.e, selection, card.object, kCentre, {x, y}, {370, 320});
+        UiKit::image(o, card.sprite, glm::vec4(1)).sliceScale = 0.6f;
+        o.addComponent<Button>();
+        b.on(o, [i](M& m) {
+            m.SelectMode(i);
+            if (kOpeners[size_t(i)]) return (m.*kOpeners[size_t(i)])();
+            M::show(m.simpleModePanel, true);
+            M::show(m.ModeSelection, false);
+        });
+        if (row.image) b.mm.*row.image = b.imageRef(o);
+        b.text(o, card.object + std::string("Title"), kTop, {0, 40}, {340, 70}, card.title, 50);
+        if (kLongTexts[size_t(i)][0]) {
+            auto t = b.text(o, kLongTexts[size_t(i)], kCentre, {0, 40}, {330, 60}, "Locked", 36);
+            b.mm.*row.longText = t;
+            auto s = b.text(o, kShortTexts[size_t(i)], {0.5f, 1}, {0, -50}, {200, 56}, "", 40);
+            b.mm.*row.shortText = s;
+        }
+        if (kLocks[size_t(i)][0]) {
+            GameObject& lock =
+                b.picture(o, kLocks[size_t(i)], {1, 0}, {-50, 50}, {80, 80}, "icon_lock");
+            if (M::ObjectRef M::*f = objectField(kLocks[size_t(i)])) b.mm.*f = lock.ref();
+        }
+        if (kNotices[size_t(i)][0]) {
+            GameObject& n =
+                UiKit::element(b.e, canvas, kNotices[size_t(i)], {0.5f, 1}, {0, -140}, {900, 100});
+            UiKit::image(n, "pill", {0.45f, 0.08f, 0.06f, 0.92f}, false);
+            UiKit::label(b.e, n, card.notice, 40);
+            n.setActive(false);
+            b.mm.*objectField(kNotices[size_t(i)]) = n.ref();
+            b.mm.shutDownAllAtStart.push_back(n.ref());
+        }
+    }
+}
+
+GameObject& buildModeSelection(Builder& b, GameObject& canvas) {
+    GameObject& selection = b.layer(canvas, "ModeSelection");
+    UiKit::image(selection, "white", {0.02f, 0.03f, 0.06f, 0.55f});
+    b.mm.ModeSelection = selection.ref();
+    b.text(selection, "ModeSelectionTitle", kTop, {0, 190}, {900, 100}, "SELECT MODE", 76);
+    b.backButton(selection, "ModeSelectionBack");
+    return selection;
+}
+
+// A mode's level list: 30 buttons in a scrolling strip with its scroll bar.
+void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
+                    const std::string& modeName) {
+    const std::string name = kLists[size_t(modeIndex)];
+    GameObject& list = b.layer(parent, name);
+    UiKit::image(list, "white", {0.02f, 0.03f, 0.06f, 0.6f});
+    b.mm.*objectField(name.c_str()) = list.ref();
+    b.text(list, name + "Title", kTop, {0, 190}, {900, 100}, modeName, 72);
+    b.backButton(list, name + "Back");
+
+    GameObject& view = UiKit::element(b.e, list, name + "View", kCentre, {0, 20}, {1600, 380});
+    auto& strip = view.addComponent<LevelStrip>();
+    GameObject& barObject =
+        UiKit::element(b.e, list, name + "Scroll", kCentre, {0, 290}, {1400, 36});
+    UiKit::image(barObject, "pill", UiKit::kDark);
+    GameObject& handle = UiKit::element(b.e, barObject, "handle", {0, 0}, {0, 0}, {0, 0});
+    UiKit::image(handle, "pill", UiKit::kOrange, false);
+    auto& bar = barObject.addComponent<platform::ScrollBar>();
+    bar.handle = handle.ref();
+    bar.handleSize = float(strip.visibleColumns) / float(MenuScene::kLevelButtons / strip.rows);
+    bar.step = 1.0f / float(MenuScene::kLevelButtons / strip.rows - strip.visibleColumns);
+    strip.bar = bar.ref<platform::ScrollBar>();
+    barObject.setName("mode" + std::to_string(modeIndex + 1) + "slider");
+    b.mm.*ModeLevelSelection::rows()[size_t(modeIndex)].slider = bar.ref<platform::ScrollBar>();
+
+    M::modes& md = b.mm.gamemode[size_t(modeIndex)];
+    md.button.emplace_back();  // entry 0 is not a level
+    for (int k = 1; k <= MenuScene::kLevelButtons; ++k) {
+        GameObject& o = UiKit::element(b.e, view, name + "Level" + std::to_string(k), {0, 0},
+                                       {0, 0}, {170, 160});
+        o.getComponent<platform::UiRect>()->pivot = kCentre;  // placed by its centre
+        GameObject& look = UiKit::element(b.e, o, o.name() + "Look", kCentre, {0, 0}, {170, 160});
+        UiKit::image(look, "levelLocked", glm::vec4(1)).sliceScale = 0.5f;
+        UiKit::label(b.e, o, std::to_string(k), 60);
+        auto& button = o.addComponent<Button>();
+        button.interactable = k == 1 && k <= shipped;
+        if (k == 1 && k <= shipped) look.getComponent<Image>()->sprite = "play";
+        b.on(o, [k](M& m) { m.LoadLevel(k); });
+        // The pulsing highlight: frozen until the controller is enabled.
+        auto& pulse = o.addComponent<platform::ClipPlayer>();
+        platform::AnimClip clip{
+            "pulse",
+            {{"",
+              platform::AnimProperty::Scale,
+              {{0, glm::vec3(1)}, {0.45f, glm::vec3(1.12f)}, {0.9f, glm::vec3(1)}}}},
+            {},
+            true};
+        pulse.states.push_back({"pulse", platform::ClipPlayer::Condition::always(), clip});
+        o.addComponent<platform::AnimController>().setEnabled(false);
+        md.button.push_back(o.ref());
+        strip.items.push_back(o.ref());
+    }
+}
+
+void buildLevelPanels(Builder& b, GameObject& canvas, const ModeTable* table) {
+    for (int i = 0; i < static_cast<int>(kCards.size()); ++i) {
+        M::modes md;
+        md.Name = kCards[size_t(i)].title;
+        md.played = "played";
+        md.play = "play";
+        md.shippedLevels = table ? table->levelCount(i) : 0;
+        b.mm.gamemode.push_back(md);
+    }
+    for (int i = 0; i < static_cast<int>(kCards.size()); ++i) {
+        GameObject* parent = &canvas;
+        if (kLevelPanels[size_t(i)][0]) {
+            GameObject& p = b.layer(canvas, kLevelPanels[size_t(i)]);
+            b.mm.*objectField(kLevelPanels[size_t(i)]) = p.ref();
+            b.mm.shutDownAllAtStart.push_back(p.ref());
+            parent = &p;
+        }
+        if (kLists[size_t(i)][0]) {
+            buildLevelList(b, *parent, i, b.mm.gamemode[size_t(i)].shippedLevels,
+                           b.mm.gamemode[size_t(i)].Name);
+            if (i == 0) b.mm.shutDownAllAtStart.push_back(b.mm.simpleModePanel);
+            continue;
+        }
+        UiKit::image(*parent, "white", {0.02f, 0.03f, 0.06f, 0.6f});
+        b.text(*parent, std::string(kLevelPanels[size_t(i)]) + "Title", kTop, {0, 190}, {900, 100},
+               kCards[size_t(i)].title, 72);
+        b.backButton(*parent, std::string(kLevelPanels[size_t(i)]) + "Back");
+    }
+    // Mode index 6 holds the parking-jam entry.
+    GameObject& jam = *b.mm.Mode7LevelsPanel.get();
+    b.button(jam, "ParkingJamEntry", kCentre, {0, 0}, {640, 180}, UiKit::kOrange,
+             "PLAY PARKING JAM", [](M& m) { m.ParkingJamMode(); });
+    b.text(*b.mm.Mode4LevelsPanel.get(), "Mode4Soon", kCentre, {0, 0}, {900, 100}, "Coming soon",
+           60);
+    // Scroll positions by unlocked count, so the newest open level is in view.
+    const LevelStrip* strip = b.e.findAny("simpleModePanelView")->getComponent<LevelStrip>();
+    for (int u = 0; u <= MenuScene::kLevelButtons + 1; ++u)
+        b.mm.sliderValues.push_back(strip->valueShowing(std::max(u - 1, 0)));
+}
+
+// ------------------------------------------------------------- settings
+
+// A labelled row of a settings page at height y.
+GameObject& settingRow(Builder& b, GameObject& page, const std::string& label, float y) {
+    GameObject& row = UiKit::element(b.e, page, label + "Row", kTop, {0, y}, {1000, 110});
+    GameObject& l = UiKit::element(b.e, row, "name", {0, 0.5f}, {0, 0}, {420, 90});
+    Text& t = UiKit::label(b.e, l, label, 44);
+    t.align = platform::TextAlign::Left;
+    return row;
+}
+
+M::ImageRef toggleButton(Builder& b, GameObject& row, const std::string& name, glm::vec2 pos,
+                         Handler fn) {
+    GameObject& o = UiKit::element(b.e, row, name, {1, 0.5f}, pos, {110, 110});
+    UiKit::image(o, b.mm.offBtn, glm::vec4(1));
+    o.addComponent<Button>();
+    b.on(o, std::move(fn));
+    return b.imageRef(o);
+}
+
+M::ImageRef choiceButton(Builder& b, GameObject& row, const std::string& name, glm::vec2 pos,
+                         const std::string& text, Handler fn) {
+    GameObject& o = UiKit::element(b.e, row, name, {1, 0.5f}, pos, {250, 96});
+    UiKit::image(o, b.mm.NotSelectedControls, glm::vec4(1)).sliceScale = 0.5f;
+    o.addComponent<Button>();
+    UiKit::label(b.e, o, text, 38);
+    b.on(o, std::move(fn));
+    return b.imageRef(o);
+}
+
+void buildSettingsPages(Builder& b, std::array<GameObject*, 3> pages) {
+    GameObject& p0 = *pages[0];
+    b.mm.SoundImage = toggleButton(b, settingRow(b, p0, "Sound", 20), "SoundImage", {-60, 0},
+                                   [](M& m) { m.SetSound(); });
+    b.mm.MusicImage = toggleButton(b, settingRow(b, p0, "Music", 140), "MusicImage", {-60, 0},
+                                   [](M& m) { m.SetMusic(); });
+    GameObject& controls = settingRow(b, p0, "Controls", 260);
+    b.mm.ControlsBtn = choiceButton(b, controls, "ControlsBtn", {-300, 0}, "Buttons",
+                                    [](M& m) { m.SetControls(0); });
+    b.mm.ControlsWheel = choiceButton(b, controls, "ControlsWheel", {-20, 0}, "Wheel",
+                                      [](M& m) { m.SetControls(1); });
+    GameObject& side = settingRow(b, p0, "Control side", 380);
+    b.mm.swapleft =
+        choiceButton(b, side, "swapleft", {-300, 0}, "Left", [](M& m) { m.SelectSwapControls(0); });
+    b.mm.swapright = choiceButton(b, side, "swapright", {-20, 0}, "Right",
+                                  [](M& m) { m.SelectSwapControls(1); });
+
+    GameObject& p1 = *pages[1];
+    GameObject& quality = settingRow(b, p1, "Quality", 20);
+    const char* names[] = {"Low", "Medium", "High"};
+    for (int q = 0; q < 3; ++q) {
+        GameObject& o = UiKit::pillButton(b.e, quality, std::string("quality") + names[q],
+                                          {1, 0.5f}, {-20.0f - 200.0f * float(2 - q), 0}, {190, 96},
+                                          UiKit::kGrey, names[q], 36);
+        b.on(o, [q](M& m) { m.setQualitySettings(q); });
+        GameObject& mark =
+            UiKit::element(b.e, o, "qualityBtns" + std::to_string(q), kCentre, {0, 0}, {206, 112});
+        UiKit::image(mark, "frame", UiKit::kOrange, false);
+        b.mm.qualityBtns.push_back(mark.ref());
+    }
+    b.mm.FrontCamImage = toggleButton(b, settingRow(b, p1, "Front parking camera", 140),
+                                      "FrontCamImage", {-60, 0}, [](M& m) { m.showFrontCamera(); });
+    b.mm.backCamImage = toggleButton(b, settingRow(b, p1, "Rear parking camera", 260),
+                                     "backCamImage", {-60, 0}, [](M& m) { m.showBackCamera(); });
+
+    GameObject& p2 = *pages[2];
+    GameObject& policy = settingRow(b, p2, "Privacy", 20);
+    b.button(policy, "OpenPrivacyBtn", {1, 0.5f}, {-20, 0}, {300, 96}, UiKit::kBlue, "Open",
+             [](M& m) { m.OpenPrivayPanel(); });
+    GameObject& ads = settingRow(b, p2, "Personalised ads", 140);
+    GameObject& indicator =
+        b.picture(ads, "personalizedAdBtn", {1, 0.5f}, {-60, 0}, {110, 110}, b.mm.onBtn);
+    b.mm.personalizedAdBtn = b.imageRef(indicator);
+}
+
+void buildSettings(Builder& b, GameObject& canvas) {
+    GameObject& settings = b.panel(canvas, "settingsPanel", {1240, 820});
+    b.mm.settingsPanel = settings.ref();
+    b.mm.shutDownAllAtStart.push_back(settings.ref());
+    b.text(settings, "settingsTitle", kTop, {0, 60}, {600, 90}, "SETTINGS", 64);
+    b.round(settings, "settingsClose", {1, 0}, {-30, 30}, 100, UiKit::kRed, "icon_close",
+            [](M& m) { m.Back(); });
+    const char* tabs[] = {"Sound", "Graphics", "Privacy"};
+    std::array<GameObject*, 3> pages{};
+    for (int t = 0; t < 3; ++t) {
+        GameObject& tab = UiKit::element(b.e, settings, "TabBtnsImage" + std::to_string(t), kTop,
+                                         {-340.0f + 340.0f * float(t), 160}, {320, 90});
+        UiKit::image(tab, b.mm.NotSelectedTabSprite, glm::vec4(1)).sliceScale = 0.5f;
+        tab.addComponent<Button>();
+        b.on(tab, [t](M& m) { m.SettingTabBtn(t); });
+        b.mm.TabBtnsImage.push_back(b.imageRef(tab));
+        GameObject& label = UiKit::fill(b.e, tab, "TabBtnsText" + std::to_string(t));
+        Text& text = label.addComponent<Text>();
+        text.text = tabs[t];
+        text.fontSize = 42;
+        text.shadowOffset = {0, 3};
+        b.mm.TabBtnsText.push_back(text.ref<Text>());
+        GameObject& page = UiKit::element(b.e, settings, "settingsTabPanel" + std::to_string(t),
+                                          kTop, {0, 250}, {1100, 540});
+        b.mm.settingsTabPanel.push_back(page.ref());
+        pages[size_t(t)] = &page;
+    }
+    buildSettingsPages(b, pages);
+}
+
+// ------------------------------------------------------- privacy, notices
+
+void buildPrivacy(Builder& b, GameObject& canvas) {
+    GameObject& p = b.panel(canvas, "privacyPanel", {1100, 620}, kPanelLight);
+    b.mm.privacyPanel = p.ref();
+    b.mm.shutDownAllAtStart.push_back(p.ref());
+    b.text(p, "privacyTitle", kTop, {0, 60}, {800, 90}, "PRIVACY", 60);
+    auto body = b.text(p, "privacyText", kTop, {0, 190}, {960, 140},
+                       "We show ads to keep the game free. Choose whether they may be "
+                       "personalised.",
+                       36);
+    body.get()->shrinkToFit = false;
+    b.round(p, "privacyClose", {1, 0}, {-30, 30}, 100, UiKit::kRed, "icon_close",
+            [](M& m) { m.Back(); });
+    const std::pair<const char*, const char*> choices[] = {{"AcceptBtn", "acceptHighlighter"},
+                                                           {"DeclineBtn", "declineHighlighter"}};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& c =
+            b.button(p, choices[i].first, kCentre, {-230.0f + 460.0f * float(i), 90}, {380, 110},
+                     i == 0 ? UiKit::kGreen : UiKit::kGrey, i == 0 ? "Accept" : "Decline",
+                     [i](M& m) { i == 0 ? m.PAAccept() : m.PADecline(); });
+        GameObject& mark = UiKit::element(b.e, c, choices[i].second, kCentre, {0, 0}, {400, 130});
+        UiKit::image(mark, "frame", {1, 1, 1, 1}, false);
+        (i == 0 ? b.mm.acceptHighlighter : b.mm.declineHighlighter) = mark.ref();
+    }
+    b.button(p, "PolicyLinkBtn", {0.5f, 1}, {0, -70}, {420, 90}, UiKit::kBlue, "Read the policy",
+             [](M& m) { m.PrivacyClick(); });
+
+    // The first-run policy notice: while it is up, its button ends the loading.
+    GameObject& notice = b.panel(canvas, "PrivacyPolicy", {1000, 500}, kPanelLight);
+    notice.setActive(false);
+    b.mm.PrivacyPolicy = notice.ref();
+    b.text(notice, "PrivacyPolicyText", kTop, {0, 150}, {900, 160},
+           "By playing you accept the privacy policy.", 40);
+    b.button(notice, "PrivacyPolicyOk", {0.5f, 1}, {0, -90}, {300, 100}, UiKit::kGreen, "OK",
+             [](M& m) {
+                 M::show(m.PrivacyPolicy, false);
+                 m.DeactivateLoadingPanel();
+             });
+}
+
+void buildNotices(Builder& b, GameObject& canvas) {
+    GameObject& toast =
+        UiKit::element(b.e, canvas, "NotificationObject", kTop, {0, 160}, {1000, 110});
+    UiKit::image(toast, "pill", {0.08f, 0.35f, 0.12f, 0.95f}, false);
+    b.mm.NotificationObject = toast.ref();
+    b.mm.shutDownAllAtStart.push_back(toast.ref());
+    GameObject& msg = UiKit::fill(b.e, toast, "NotificationText", {30, 0});
+    Text& t = msg.addComponent<Text>();
+    t.fontSize = 44;
+    t.shrinkToFit = true;
+    t.outlineWidth = 3;
+    b.mm.NotificationText = t.ref<Text>();
+    for (int i = 0; i < 2; ++i) {
+        GameObject& p =
+            b.picture(toast, "NotificationParticle" + std::to_string(i), {float(i), 0.5f},
+                      {i == 0 ? -40.0f : 40.0f, 0}, {260, 260}, "confetti");
+        b.mm.NotificationParticle.push_back(p.ref());
+    }
+    GameObject& offline =
+        UiKit::element(b.e, canvas, "InternetNotAvailable", {0.5f, 1}, {0, -260}, {900, 110});
+    UiKit::image(offline, "pill", {0.45f, 0.08f, 0.06f, 0.92f}, false);
+    UiKit::label(b.e, offline, "No internet connection", 44);
+    b.mm.InternetNotAvailable = offline.ref();
+    b.mm.shutDownAllAtStart.push_back(offline.ref());
+
+    GameObject& sounds = b.e.createObject("Sounds");
+    auto& complete = b.e.createObject("complete", &sounds).addComponent<platform::AudioSource>();
+    complete.clip = "complete";
+    b.mm.complete = complete.ref<platform::AudioSource>();
+    b.mm.sounds.push_back(b.mm.complete);
+}
+
+// The garage a picked level passes through: the showroom vehicle, start
+// and back.
+void buildGarage(Builder& b, GameObject& canvas) {
+    GameObject& g = b.layer(canvas, "GaragePanel");
+    b.mm.GaragePanel = g.ref();
+    b.mm.shutDownAllAtStart.push_back(g.ref());
+    b.text(g, "garageTitle", kTop, {0, 190}, {700, 100}, "GARAGE", 72);
+    b.backButton(g, "garageBack");
+    GameObject& start = b.button(g, "StartLevelBtn", {1, 1}, {-60, -60}, {420, 140}, UiKit::kGreen,
+                                 "START", [](M& m) { m.StartLevel(); });
+    b.mm.StartLevelBtn = start.ref();
+    GameObject& select = b.button(g, "SelectVehicleBtn", {1, 1}, {-60, -220}, {420, 120},
+                                  UiKit::kBlue, "SELECT", nullptr);
+    select.setActive(false);
+    b.mm.SelectVehicleBtn = select.ref();
+}
+
+void buildLoading(Builder& b, GameObject& canvas) {
+    GameObject& loading = b.layer(canvas, "LoadingPanel");
+    UiKit::image(loading, "white", {0, 0, 0, 1});
+    b.mm.LoadingPanel = loading.ref();
+    GameObject& picture = UiKit::fill(b.e, loading, "loadingimage");
+    b.mm.loadingimage = UiKit::image(picture, "loadingScenes0", glm::vec4(1)).ref<Image>();
+    for (int i = 0; i < 3; ++i)
+        b.mm.loadingScenes.push_back("loadingScenes" + std::to_string(i));
+    GameObject& bar =
+        UiKit::element(b.e, loading, "loadingLabel", {0.5f, 1}, {0, -110}, {520, 100});
+    UiKit::image(bar, "pill", UiKit::kDark, false);
+    UiKit::label(b.e, bar, "Loading...", 50);
+}
+
+const ModeTable* modeTable() {
+    static const ModeTableLoad table = ModeTable::load(platform::AssetPath::of("modes.json"));
+    return table ? &*table.table : nullptr;
+}
+
+}  // namespace
+
+void MenuScene::build(Engine& e) {
+    GameObject& root = e.createObject("MenuManager");
+    auto& mm = root.addComponent<M>();
+    buildShowroom(e, mm);
+
+    GameObject& canvas = e.createObject("Canvas");
+    canvas.addComponent<platform::UiCanvas>();
+    Builder b{e, mm};
+    buildMainMenu(b, canvas);
+    GameObject& selection = buildModeSelection(b, canvas);
+    buildLevelPanels(b, canvas, modeTable());
+    buildModeCards(b, selection, canvas);
+    buildGarage(b, canvas);
+    buildSettings(b, canvas);
+    buildPrivacy(b, canvas);
+    buildTopBar(b, canvas);
+    buildNotices(b, canvas);
+    buildLoading(b, canvas);
+    for (const M::ObjectRef& o : {mm.MainMenu, mm.topbar, mm.ModeSelection})
+        mm.shutDownAllAtStart.push_back(o);
+    PersistentObjects::makeAll(e);  // for a menu opened directly
+}
+
+platform::SceneEntry MenuScene::entry() {
+    return {std::string(name), [](Engine& e) { MenuScene::build(e); }};
+}
+
+}  // namespace parkline

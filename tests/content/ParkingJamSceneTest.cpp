@@ -1,0 +1,142 @@
+// The parking-jam scene as its builder makes it: bad levels passed over with
+// their reason, the next button's interstitial counter, and moves by keys and
+// by pointer on the lot.
+#include <gtest/gtest.h>
+
+#include "content/ParkingJamScene.h"
+#include "parkingjam/JamGameController.h"
+#include "parkingjam/JamLotView.h"
+#include "parkingjam/puzzle/JamProgress.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/render/CameraView.h"
+#include "tests/platform/TestEngine.h"
+
+namespace {
+
+using parkline::JamGameController;
+using testing_support::TestEngine;
+
+// Level 1: two cars; A (east) is free, B (south) is held by A going north
+// and by the bollard going south. Level 2 overlaps, level 3 cannot be
+// cleared, level 4 is one free car.
+constexpr const char* kLevels = R"({"levels": [
+  {"width": 6, "height": 6, "cars": [{"x": 1, "y": 0, "length": 2, "facing": "E"},
+                                      {"x": 1, "y": 1, "length": 2, "facing": "S"}],
+   "obstacles": [{"x": 1, "y": 3, "kind": "bollard"}]},
+  {"width": 6, "height": 6, "cars": [{"x": 0, "y": 0, "length": 2, "facing": "E"},
+                                      {"x": 1, "y": 0, "length": 2, "facing": "S"}]},
+  {"width": 6, "height": 6, "cars": [{"x": 1, "y": 0, "length": 2, "facing": "E"}],
+   "obstacles": [{"x": 0, "y": 0, "kind": "kiosk"}, {"x": 3, "y": 0, "kind": "planter"}]},
+  {"width": 6, "height": 6, "cars": [{"x": 2, "y": 2, "length": 3, "facing": "N"}]}
+]})";
+
+struct JamScene {
+    TestEngine t;
+    platform::LogCapture log;
+
+    explicit JamScene(int levelReached = 0, const char* levels = kLevels) {
+        t.prefs.setInt(jam::JamProgress::kLevel, levelReached);
+        auto list = jam::LevelFile::parse(levels, "levels.json").levels;
+        t.engine.setBuildList({{"Zede Viv", [list](platform::Engine& e) {
+                                    parkline::ParkingJamScene::buildWith(e, list);
+                                }}});
+        t.engine.loadSceneNow("Zede Viv");
+        t.frames(1);
+    }
+    JamGameController& game() { return *t.engine.findComponent<JamGameController>(true); }
+    int carsLeft() { return game().session() ? game().session()->carsLeft() : -1; }
+    void key(platform::Key k) {
+        auto& in = platform::Input::of(t.engine);
+        in.setKey(k, true);
+        t.frames(1);
+        in.setKey(k, false);
+        t.frames(1);
+    }
+};
+
+TEST(ParkingJamScene, PassesOverBadLevelsNamingThem) {
+    JamScene s(1);
+    EXPECT_EQ(s.game().levelIndex(), 3);
+    EXPECT_TRUE(s.log.contains(platform::LogLevel::Error,
+                               "levels.json: level 2: car 1 overlaps car 0 at (1, 0); skipped"));
+    EXPECT_TRUE(s.log.contains(platform::LogLevel::Error,
+                               "levels.json: level 3: the lot cannot be cleared; skipped"));
+    EXPECT_TRUE(s.log.contains("Analytics: parkinhjam_4_start"));
+    s.game().NextComp();  // past the end: round to the first level
+    EXPECT_EQ(s.game().levelIndex(), 0);
+}
+
+TEST(ParkingJamScene, NoPlayableLevelIsLoggedAndNothingBreaks) {
+    JamScene s(0, R"({"levels": [{"width": 6, "height": 6, "cars": []}]})");
+    EXPECT_TRUE(s.log.contains(platform::LogLevel::Error,
+                               "Parking jam: no playable level in the level list"));
+    EXPECT_EQ(s.game().session(), nullptr);
+    s.game().NextComp();
+    s.game().SolveNow();
+    s.game().Hint();
+    s.key(platform::Key::Tab);
+    s.t.frames(5);
+    EXPECT_FALSE(s.game().levelFinished());
+}
+
+TEST(ParkingJamScene, NextAsksForAnInterstitialOnlyBelowTwo) {
+    struct Case {
+        int adLevels, asked, after;
+    };
+    const Case cases[] = {{0, 3, 0}, {1, 3, 0}, {2, 0, 5}, {5, 0, 8}};
+    for (const Case& c : cases) {
+        JamScene s;
+        s.game().adLevels = c.adLevels;
+        const int before = s.game().interstitialsAsked();
+        for (int i = 0; i < 3; ++i)
+            s.game().NextComp();
+        EXPECT_EQ(s.game().interstitialsAsked() - before, c.asked) << "adLevels " << c.adLevels;
+        EXPECT_EQ(s.game().adLevels, c.after) << "adLevels " << c.adLevels;
+    }
+}
+
+TEST(ParkingJamScene, KeysChooseACarAndDriveIt) {
+    JamScene s;
+    s.key(platform::Key::Tab);  // car 0
+    s.key(platform::Key::Tab);  // car 1
+    EXPECT_EQ(s.game().selected(), 1);
+    s.key(platform::Key::Up);  // north: car 0 is in the way
+    EXPECT_EQ(s.game().session()->bumps(), 1);
+    EXPECT_EQ(s.carsLeft(), 2);
+    s.key(platform::Key::Left);  // not along car 1: nothing
+    EXPECT_EQ(s.game().session()->moves(), 1);
+    s.t.frames(60);
+    s.key(platform::Key::C);  // undo the bump
+    EXPECT_EQ(s.game().session()->bumps(), 0);
+    s.key(platform::Key::Tab);  // round to car 0
+    s.key(platform::Key::Enter);
+    EXPECT_EQ(s.carsLeft(), 1);
+    s.key(platform::Key::G);
+    ASSERT_TRUE(s.game().hint());
+    EXPECT_EQ(s.game().hint()->car, 1);
+}
+
+TEST(ParkingJamScene, TapAndSwipeOnTheLot) {
+    JamScene s;
+    auto& view = *s.game().view.get();
+    const auto& board = s.game().session()->board();
+    const glm::vec2 screen(s.t.device.screen().width, s.t.device.screen().height);
+    auto at = [&](int car) {
+        return *view.camera->project(view.carCentre(board.cars[size_t(car)]), screen);
+    };
+    // Car 1 faces south, into the bollard: a swipe north (up the screen)
+    // drives it back, but car 0 is still there.
+    s.game().pointerRelease(at(1), {0, -80});
+    EXPECT_EQ(s.game().session()->bumps(), 1);
+    s.t.frames(60);
+    s.game().pointerRelease(at(0), {0, 0});  // a tap: forward, east, clear
+    EXPECT_EQ(s.carsLeft(), 1);
+    s.t.frames(60);
+    s.game().pointerRelease(at(1), {0, -80});
+    EXPECT_EQ(s.carsLeft(), 0);
+    s.game().pointerRelease(at(1) + glm::vec2(400, 0), {0, 0});  // empty tarmac
+    EXPECT_EQ(s.game().session()->moves(), 3);
+}
+
+}  // namespace

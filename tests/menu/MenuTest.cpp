@@ -1,0 +1,262 @@
+// The "MainMenu" scene as built for the game, driven headless: first-run
+// quality by device, level buttons, thresholds, loading pictures, back
+// navigation, web pages and quitting, ad requests, and a missing camera.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ads/AdsCallerManager.h"
+#include "content/Scenes.h"
+#include "menu/MenuManager.h"
+#include "platform/anim/AnimController.h"
+#include "platform/input/Input.h"
+#include "platform/render/GraphicsQuality.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "tests/platform/TestEngine.h"
+
+namespace {
+
+using parkline::MenuManager;
+using platform::GameObject;
+
+struct Menu {
+    testing_support::TestEngine t;
+    std::vector<std::string> urls;
+
+    explicit Menu(const std::vector<std::pair<std::string, int>>& prefs = {}) {
+        for (auto& [k, v] : prefs)
+            t.prefs.setInt(k, v);
+        t.device.urlOpener = [this](const std::string& u) {
+            urls.push_back(u);
+            return true;
+        };
+        parkline::Scenes::install(t.engine);
+    }
+    void open() {
+        t.engine.loadSceneNow("MainMenu");
+        t.frames(1);
+    }
+    MenuManager& mm() { return *t.engine.findComponent<MenuManager>(true); }
+    GameObject& object(const std::string& name) {
+        GameObject* o = t.engine.findAny(name);
+        if (!o) throw std::runtime_error("no object " + name);
+        return *o;
+    }
+    bool active(const std::string& name) { return object(name).activeInTree(); }
+    // Its own flag, whatever the panels around it show.
+    bool shownSelf(const std::string& name) { return object(name).activeSelf(); }
+    bool interactable(const std::string& name) {
+        return object(name).getComponent<platform::Button>()->interactable;
+    }
+    std::string levelLook(int level) {
+        const std::string name = "simpleModePanelLevel" + std::to_string(level);
+        return object(name + "Look").getComponent<platform::Image>()->sprite;
+    }
+    bool pulsing(int level) {
+        return object("simpleModePanelLevel" + std::to_string(level))
+            .getComponent<platform::AnimController>()
+            ->enabled();
+    }
+    int pref(const std::string& k) { return t.prefs.getInt(k); }
+};
+
+struct QualityCase {
+    std::string processor, gpu;
+    int memoryMb;
+    int quality;  // stored after the start
+    int engineLevel;
+};
+
+class MenuQuality : public testing::TestWithParam<QualityCase> {};
+
+TEST_P(MenuQuality, FirstStartChoosesByDeviceAndShowsIt) {
+    const QualityCase& c = GetParam();
+    Menu m;
+    m.t.device.processorName = c.processor;
+    m.t.device.graphicsDeviceName = c.gpu;
+    m.t.device.systemMemoryMb = c.memoryMb;
+    m.open();
+    EXPECT_EQ(m.pref("quality"), c.quality);
+    EXPECT_EQ(platform::GraphicsQuality::of(m.t.engine).level(), c.engineLevel);
+    for (int q = 0; q < 3; ++q)
+        EXPECT_EQ(m.shownSelf("qualityBtns" + std::to_string(q)), q == c.quality) << q;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, MenuQuality,
+    testing::Values(QualityCase{"MT6765", "none", 3072, 0, 0},
+                    QualityCase{"MT6765", "none", 3073, 2, 5},
+                    QualityCase{"cpu", "Mali-G52", 3072, 0, 0},
+                    QualityCase{"cpu", "none", 1024, 0, 0}, QualityCase{"cpu", "none", 1025, 1, 2},
+                    // No memory reported: nothing chosen, the stored 0 applies.
+                    QualityCase{"cpu", "none", 0, 0, 0}));
+
+TEST(MenuLevels, ButtonsFollowTheUnlockedCount) {
+    struct Case {
+        int unlocked;
+        std::vector<std::string> looks;  // levels 1 to 5
+        std::vector<bool> clickable;     // levels 1 to 9 (8 shipped)
+        int pulsing;                     // 0: none
+    };
+    const Case cases[] = {
+        {0,
+         {"play", "levelLocked", "levelLocked", "levelLocked", "levelLocked"},
+         {true, false, false, false, false, false, false, false, false},
+         1},
+        {1,
+         {"played", "levelLocked", "levelLocked", "levelLocked", "levelLocked"},
+         {true, false, false, false, false, false, false, false, false},
+         0},
+        {5,
+         {"played", "played", "played", "played", "play"},
+         {true, true, true, true, true, false, false, false, false},
+         5},
+        // Levels beyond those the game ships stay locked.
+        {12,
+         {"played", "played", "played", "played", "played"},
+         {true, true, true, true, true, true, true, true, false},
+         0},
+    };
+    for (const Case& c : cases) {
+        Menu m({{"FirstTime", 1}, {"mode1UnlockLevels", c.unlocked}});
+        m.open();
+        for (int l = 1; l <= 5; ++l)
+            EXPECT_EQ(m.levelLook(l), c.looks[size_t(l - 1)]) << c.unlocked << " level " << l;
+        for (int l = 1; l <= 9; ++l)
+            EXPECT_EQ(m.interactable("simpleModePanelLevel" + std::to_string(l)),
+                      c.clickable[size_t(l - 1)])
+                << c.unlocked << " level " << l;
+        for (int l = 1; l <= 6; ++l)
+            EXPECT_EQ(m.pulsing(l), l == c.pulsing) << c.unlocked << " level " << l;
+    }
+}
+
+TEST(MenuLevels, ThresholdsOpenModesAtStart) {
+    struct Case {
+        int total, mode2Unlock;
+        bool mode2, mode3, mode5, mode6;
+    };
+    const Case cases[] = {
+        {10, 0, false, false, false, false}, {11, 0, false, true, false, false},
+        {20, 0, false, true, false, false},  {21, 0, true, true, true, true},
+        {0, 20, false, false, false, false}, {0, 21, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Menu m({{"FirstTime", 1},
+                {"TotalLevelCompleted", c.total},
+                {"mode2UnlockLevels", c.mode2Unlock}});
+        m.open();
+        EXPECT_EQ(m.pref("mode2"), c.mode2) << c.total << "/" << c.mode2Unlock;
+        EXPECT_EQ(m.pref("mode3"), c.mode3) << c.total << "/" << c.mode2Unlock;
+        EXPECT_EQ(m.pref("mode5"), c.mode5) << c.total << "/" << c.mode2Unlock;
+        EXPECT_EQ(m.pref("mode6"), c.mode6) << c.total << "/" << c.mode2Unlock;
+        // An opened mode loses its lock mark the same start.
+        EXPECT_EQ(m.shownSelf("lockMode2Image"), !c.mode2);
+        EXPECT_EQ(m.shownSelf("lockMode3Image"), !c.mode3);
+    }
+}
+
+TEST(MenuLevels, LoadingPicturesRotateAndWrap) {
+    Menu m({{"FirstTime", 1}});
+    m.open();
+    m.t.prefs.setInt("loadingscene", 0);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 10; ++i) {
+        m.mm().setloadingScene();
+        shown.push_back(m.mm().loadingimage.get()->sprite);
+    }
+    const std::vector<int> expected = {0, 1, 2, 0, 0, 1, 2, 0, 0, 1};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(shown[i], "loadingScenes" + std::to_string(expected[i])) << i;
+}
+
+TEST(MenuNavigation, EscapeGoesBackOnePanel) {
+    Menu m({{"FirstTime", 1}});
+    m.open();
+    m.t.frames(180);  // loading over, main menu shown
+    auto escape = [&] {
+        auto& input = platform::Input::of(m.t.engine);
+        input.setKey(platform::Key::Escape, true);
+        m.t.frames(1);
+        input.setKey(platform::Key::Escape, false);
+        m.t.frames(1);
+    };
+    m.object("PlayBtn").getComponent<platform::Button>()->click();
+    m.object("Mode1Image").getComponent<platform::Button>()->click();
+    ASSERT_TRUE(m.active("simpleModePanel"));
+    escape();
+    EXPECT_FALSE(m.active("simpleModePanel"));
+    EXPECT_TRUE(m.active("ModeSelection"));
+    escape();
+    EXPECT_FALSE(m.active("ModeSelection"));
+    EXPECT_TRUE(m.active("menupanel"));
+    m.object("SettingsBtn").getComponent<platform::Button>()->click();
+    m.mm().OpenPrivayPanel();
+    escape();
+    EXPECT_FALSE(m.active("privacyPanel"));
+    EXPECT_TRUE(m.active("settingsPanel"));
+    escape();
+    EXPECT_TRUE(m.active("menupanel"));
+}
+
+TEST(MenuPages, RateUsPrivacyAndQuitGoThroughTheDevice) {
+    Menu m({{"FirstTime", 1}});
+    m.open();
+    m.mm().Rateus();
+    m.mm().PrivacyClick();
+    EXPECT_EQ(m.urls, (std::vector<std::string>{PARKLINE_STORE_URL, PARKLINE_PRIVACY_URL}));
+    EXPECT_FALSE(m.t.device.quitRequested());
+    m.mm().Quit();
+    EXPECT_TRUE(m.t.device.quitRequested());
+}
+
+// An ad call point that records what it was asked.
+class RecordingAds : public parkline::AdsCallerManager {
+public:
+    std::vector<std::string> calls;
+    void awake() override { platform::PersistentInstance<AdsCallerManager>::claim(*this); }
+    void ShowInterstitial() override { calls.push_back("interstitial"); }
+    void ShowBottomBanner() override { calls.push_back("showBottom"); }
+    void HideBottomBanner() override { calls.push_back("hideBottom"); }
+    void ShowTopBanner() override { calls.push_back("showTop"); }
+    void HideTopBanner() override { calls.push_back("hideTop"); }
+    int count(const std::string& c) const { return int(std::count(calls.begin(), calls.end(), c)); }
+};
+
+TEST(MenuAds, OpeningAsksForTheInterstitialAndTheBanners) {
+    Menu m({{"FirstTime", 1}, {"ShowAd", 1}});
+    auto& ads = m.t.engine.createObject("ads").addComponent<RecordingAds>();
+    m.t.frames(1);
+    m.open();
+    EXPECT_EQ(ads.count("interstitial"), 1);
+    EXPECT_EQ(m.pref("ShowAd"), 0);
+    EXPECT_EQ(ads.count("showTop"), 1);
+    m.t.frames(100);  // the loading panel is gone after 1.5 s: the top banner stays hidden
+    EXPECT_EQ(m.mm().activeBannerInt, 2);
+    const int hides = ads.count("hideTop");
+    m.t.frames(10);
+    EXPECT_EQ(ads.count("hideTop"), hides + 2);  // repeated every fifth frame
+    EXPECT_EQ(ads.count("showBottom"), 0);
+    m.t.frames(150);  // four seconds after the start
+    EXPECT_EQ(ads.count("showBottom"), 1);
+    m.t.engine.destroyNow(ads.object());
+}
+
+TEST(MenuFaults, WithoutTheMenuCameraOnlyTheViewsStop) {
+    Menu m({{"FirstTime", 1}});
+    m.t.engine.loadSceneNow("MainMenu");
+    m.t.engine.destroyNow(m.object("camScript"));
+    m.t.frames(180);
+    EXPECT_TRUE(m.mm().firstTime);
+    EXPECT_TRUE(m.active("MainMenu"));
+    m.mm().changeCamAnimation(1);
+    m.mm().changeHeight(3);
+    m.mm().LoadLevel(1);
+    EXPECT_TRUE(m.active("GaragePanel"));
+}
+
+}  // namespace

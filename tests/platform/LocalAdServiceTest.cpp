@@ -1,0 +1,168 @@
+// The local advertising service: its settings file, callback delivery and
+// the cards it shows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/ads/AdServiceHost.h"
+#include "platform/ads/LocalAdService.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "tests/platform/TempDir.h"
+#include "tests/platform/TestEngine.h"
+
+namespace {
+
+using platform::AdKind;
+using platform::LocalAdConfig;
+using platform::LocalAdService;
+
+std::filesystem::path write(const platform::test::TempDir& dir, const std::string& text) {
+    auto file = dir.path / "ads.json";
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(LocalAdConfig, ReadsEveryKeyOverTheDefaults) {
+    platform::test::TempDir dir;
+    auto load = LocalAdConfig::read(write(dir, R"({
+  "init_state": 500, "init_delay": 0.5, "load_delay": 1, "interstitial": "no_fill",
+  "rewarded": "show_fails", "rewarded_action": "close_early", "reward_after": 5,
+  "close_after": 2, "autoreload": false, "error_code": 9, "error_message": "none"
+})"));
+    ASSERT_TRUE(load.config) << load.error;
+    const LocalAdConfig& c = *load.config;
+    EXPECT_EQ(c.initState, 500);
+    EXPECT_DOUBLE_EQ(c.initDelay, 0.5);
+    EXPECT_DOUBLE_EQ(c.loadDelay, 1);
+    EXPECT_EQ(c.interstitial, LocalAdConfig::Fill::NoFill);
+    EXPECT_EQ(c.rewarded, LocalAdConfig::Fill::ShowFails);
+    EXPECT_EQ(c.rewardedAction, LocalAdConfig::Action::CloseEarly);
+    EXPECT_DOUBLE_EQ(c.rewardAfter, 5);
+    EXPECT_DOUBLE_EQ(c.closeAfter, 2);
+    EXPECT_FALSE(c.autoreload);
+    EXPECT_EQ(c.errorCode, 9);
+    EXPECT_EQ(c.errorMessage, "none");
+}
+
+TEST(LocalAdConfig, RefusesABrokenFileNamingFileLineAndKey) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> parts;  // each must be in the message
+    };
+    const Case cases[] = {
+        {"{\n  \"load_delay\": 1,\n  \"colour\": 3\n}", {"ads.json", "line 3", "\"colour\""}},
+        {"{\n  \"autoreload\": \"yes\"\n}",
+         {"ads.json", "line 2", "\"autoreload\"", "true or false"}},
+        {"{\n\n  \"interstitial\": \"sometimes\"\n}",
+         {"line 3", "\"interstitial\"", "\"no_fill\""}},
+        {"{\n  \"load_delay\": -1\n}", {"line 2", "\"load_delay\""}},
+        {"{\n  \"init_delay\": 1,\n  \"reward_after\": 5\n", {"ads.json", "line 4"}},
+        {"[1, 2]", {"ads.json", "object"}},
+    };
+    for (const Case& k : cases) {
+        platform::test::TempDir dir;
+        auto load = LocalAdConfig::read(write(dir, k.text));
+        EXPECT_FALSE(load.config) << k.text;
+        for (const auto& part : k.parts)
+            EXPECT_NE(load.error.find(part), std::string::npos) << load.error;
+    }
+}
+
+struct Owner : platform::Component {};
+
+struct ServiceRun {
+    testing_support::TestEngine t;
+    LocalAdService* service;
+    explicit ServiceRun(LocalAdConfig c = {}) {
+        service = &dynamic_cast<LocalAdService&>(platform::AdServiceHost::install(
+            t.engine, std::make_unique<LocalAdService>(t.engine, c)));
+        t.engine.setBuildList({{"a", [](platform::Engine& e) { e.createObject("a"); }},
+                               {"b", [](platform::Engine& e) { e.createObject("b"); }}});
+        t.engine.loadSceneNow("a");
+        service->initialise("test", true);
+        t.frames(1);
+    }
+};
+
+TEST(LocalAdService, CallbacksComeAtTheEndOfAFrameNeverInsideACall) {
+    ServiceRun run;
+    Owner& owner = run.t.engine.createObject("owner").addComponent<Owner>();
+    int loaded = 0;
+    run.service->load(AdKind::Rewarded, {owner.ref(), [&] { ++loaded; }, {}});
+    run.t.frames(1);
+    ASSERT_TRUE(run.service->ready(AdKind::Rewarded));
+    run.service->load(AdKind::Rewarded, {owner.ref(), [&] { ++loaded; }, {}});
+    EXPECT_EQ(loaded, 1);  // already loaded: still reported later
+    run.t.frames(1);
+    EXPECT_EQ(loaded, 2);
+}
+
+TEST(LocalAdService, DropsCallbacksForAListenerWhoseSceneIsGone) {
+    LocalAdConfig c;
+    c.loadDelay = 1;
+    ServiceRun run(c);
+    Owner& inScene = run.t.engine.createObject("owner").addComponent<Owner>();
+    platform::GameObject& kept = run.t.engine.createObject("kept");
+    run.t.engine.keepAcrossScenes(kept);
+    Owner& survivor = kept.addComponent<Owner>();
+    int gone = 0, stays = 0;
+    run.service->load(AdKind::Interstitial, {inScene.ref(), [&] { ++gone; }, {}});
+    run.service->load(AdKind::Interstitial, {survivor.ref(), [&] { ++stays; }, {}});
+    run.t.engine.loadSceneNow("b");
+    run.t.frames(90);
+    EXPECT_EQ(gone, 0);
+    EXPECT_EQ(stays, 1);
+}
+
+TEST(LocalAdService, ShowsOneCardAtATimeAndEachAdvertisementOnce) {
+    LocalAdConfig c;
+    c.rewardedAction = LocalAdConfig::Action::Player;
+    ServiceRun run(c);
+    Owner& owner = run.t.engine.createObject("owner").addComponent<Owner>();
+    std::vector<int> failures;
+    auto listener = [&] {
+        platform::AdShowListener l;
+        l.owner = owner.ref();
+        l.showFailed = [&](int code, const std::string&) { failures.push_back(code); };
+        return l;
+    };
+    for (AdKind k : {AdKind::Interstitial, AdKind::Rewarded})
+        run.service->load(k, {owner.ref(), {}, {}});
+    run.t.frames(1);
+    run.service->show(AdKind::Rewarded, listener());
+    run.service->show(AdKind::Interstitial, listener());  // a card is up
+    run.t.frames(1);
+    ASSERT_TRUE(run.service->cardShown());
+    run.service->closeCard();
+    run.service->show(AdKind::Rewarded, listener());  // shown already, not reloaded yet
+    run.t.frames(1);
+    EXPECT_EQ(failures,
+              (std::vector<int>{LocalAdService::kAlreadyShowing, LocalAdService::kNothingLoaded}));
+    EXPECT_TRUE(run.service->ready(AdKind::Rewarded));  // reloaded by itself after the close
+}
+
+TEST(LocalAdService, TheInterstitialCloseButtonAppearsAfterItsTime) {
+    LocalAdConfig c;
+    c.closeAfter = 3;
+    ServiceRun run(c);
+    Owner& owner = run.t.engine.createObject("owner").addComponent<Owner>();
+    run.service->load(AdKind::Interstitial, {owner.ref(), {}, {}});
+    run.t.frames(1);
+    platform::AdShowListener l;
+    l.owner = owner.ref();
+    run.service->show(AdKind::Interstitial, l);
+    run.t.frames(2);
+    EXPECT_EQ(run.t.engine.find(LocalAdService::cardCloseName), nullptr);
+    ASSERT_NE(run.t.engine.find(LocalAdService::cardName), nullptr);
+    run.t.engine.run(3);
+    platform::GameObject* close = run.t.engine.find(LocalAdService::cardCloseName);
+    ASSERT_NE(close, nullptr);
+    close->getComponent<platform::Button>()->click();
+    run.t.frames(1);
+    EXPECT_FALSE(run.service->cardShown());
+    EXPECT_EQ(run.t.engine.find(LocalAdService::cardName), nullptr);
+}
+
+}  // namespace
