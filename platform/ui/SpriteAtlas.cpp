@@ -113,6 +113,14 @@ vec4 buttonFace(float d, float y, float height) {
     return layers({{d, grey(v)}, {std::max(d, std::abs(y - 5) - 1.5f), grey(1, 0.6f)}});
 }
 
+// A round lamp of `lit` colour in a dark rim, on a 128 x 128 sprite.
+SpriteAtlas::Painter lamp(vec4 lit) {
+    return [lit](float x, float y) {
+        const vec2 p(x, y), c(64, 64);
+        return layers({{circle(p, c, 62), vec4(0.08f, 0.08f, 0.08f, 1)}, {circle(p, c, 48), lit}});
+    };
+}
+
 struct Def {
     const char* name;
     int w, h;
@@ -348,24 +356,9 @@ std::vector<Def> builtIns() {
              });
          }},
         // Start-light lamps: a lit disc in a dark rim.
-        {"lamp_red", 128, 128, 0,
-         [c](float x, float y) {
-             const vec2 p(x, y);
-             return layers({{circle(p, c, 62), vec4(0.08f, 0.08f, 0.08f, 1)},
-                            {circle(p, c, 48), vec4(0.95f, 0.1f, 0.08f, 1)}});
-         }},
-        {"lamp_green", 128, 128, 0,
-         [c](float x, float y) {
-             const vec2 p(x, y);
-             return layers({{circle(p, c, 62), vec4(0.08f, 0.08f, 0.08f, 1)},
-                            {circle(p, c, 48), vec4(0.1f, 0.9f, 0.2f, 1)}});
-         }},
-        {"lamp_off", 128, 128, 0,
-         [c](float x, float y) {
-             const vec2 p(x, y);
-             return layers({{circle(p, c, 62), vec4(0.08f, 0.08f, 0.08f, 1)},
-                            {circle(p, c, 48), vec4(0.25f, 0.25f, 0.27f, 1)}});
-         }},
+        {"lamp_red", 128, 128, 0, lamp(vec4(0.95f, 0.1f, 0.08f, 1))},
+        {"lamp_green", 128, 128, 0, lamp(vec4(0.1f, 0.9f, 0.2f, 1))},
+        {"lamp_off", 128, 128, 0, lamp(vec4(0.25f, 0.25f, 0.27f, 1))},
         {"icon_heart", 128, 128, 0,
          [](float x, float y) {
              const vec2 p(x, y);

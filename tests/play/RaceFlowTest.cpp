@@ -47,6 +47,17 @@ struct RaceScene : PlayScene {
         t.prefs.setInt("mode6UnlockLevels", 1);
     }
     parkline::AIController* ai() { return gm->ai.get(); }
+    // Runs to the green light and starts the race.
+    void race() {
+        startScene();
+        untilRunning();
+        gm->startRace();
+    }
+    static platform::Contact finishLine() {
+        platform::Contact line;
+        line.otherTag = "linefinish";
+        return line;
+    }
 };
 
 }  // namespace
@@ -91,11 +102,8 @@ TEST(RaceFlow, TheFirstArrivalDecidesTheRace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.who);
         RaceScene s;
-        s.startScene();
-        s.untilRunning();
-        s.gm->startRace();
-        platform::Contact line;
-        line.otherTag = "linefinish";
+        s.race();
+        const platform::Contact line = RaceScene::finishLine();
         if (std::string(c.who) == "opponent") s.ai()->onTriggerEnter(line);
         if (std::string(c.who) == "traffic") s.gm->checkposition(false);
         s.player().onTriggerEnter(line);
@@ -115,12 +123,8 @@ TEST(RaceFlow, TheFirstArrivalDecidesTheRace) {
 
 TEST(RaceFlow, TheNextLevelInPlaceRacesAgainWithItsOwnOpponentAndTraffic) {
     RaceScene s;
-    s.startScene();
-    s.untilRunning();
-    s.gm->startRace();
-    platform::Contact line;
-    line.otherTag = "linefinish";
-    s.ai()->onTriggerEnter(line);
+    s.race();
+    s.ai()->onTriggerEnter(RaceScene::finishLine());
     ASSERT_FALSE(s.gm->position1st);
     GameObject* first = s.gm->currentAiVehicle.get();
     s.gm->Next();
