@@ -126,14 +126,13 @@ TEST(RaceFlow, TheNextLevelInPlaceRacesAgainWithItsOwnOpponentAndTraffic) {
     s.race();
     s.ai()->onTriggerEnter(RaceScene::finishLine());
     ASSERT_FALSE(s.gm->position1st);
-    GameObject* first = s.gm->currentAiVehicle.get();
+    const auto first = s.gm->currentAiVehicle;
     s.gm->Next();
     s.seconds(1.1);
     ASSERT_EQ(s.gm->currentLevel, 2);
     EXPECT_TRUE(s.gm->position1st) << "reset for the in-place level";
     ASSERT_NE(s.gm->currentAiVehicle.get(), nullptr);
-    EXPECT_NE(s.gm->currentAiVehicle.get(), first);
-    EXPECT_TRUE(first == nullptr || first->destroyed());
+    EXPECT_TRUE(first.empty()) << "the last level's opponent is gone";
     EXPECT_TRUE(s.ai()->ApplyBrakes);
     // Level 2 has one traffic car on a path of its own, released 1 s after the start.
     ASSERT_EQ(s.gm->race().trafficCars.size(), 1u);
