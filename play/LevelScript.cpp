@@ -22,8 +22,11 @@ void LevelScript::StartGame() {
     GameplayManager* g = gm.get();
     if (!g) return;
     // The race and traffic of this level replace the last level's.
-    LevelMechanisms::join(g->loader);
     const LevelData* data = g->levelData(g->Mode, g->currentLevel);
+    if (std::string why = LevelMechanisms::join(g->loader); !why.empty()) {
+        g->race().refuse("level \"" + (data ? data->name : std::string()) + "\": " + why);
+        return;
+    }
     if (!g->race().setUpLevel(*this, data)) return;
     if (AiLevel) {
         g->AiMode = true;

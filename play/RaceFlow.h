@@ -44,13 +44,14 @@ public:
 
     // Set when SetAiVehicle() refused the opponent (the level cannot run).
     bool refused() const { return refused_; }
+    // The level cannot be run: logged, and the fail panel shown.
+    void refuse(const std::string& why);
 
 private:
     void clear();
     platform::GameObject& lay(const std::string& name, const std::vector<glm::vec3>& points,
                               bool closed);
     void placeTraffic(const LevelData& data);
-    void refuse(const std::string& why);
 
     GameplayManager& gm_;
     bool refused_ = false;
