@@ -6,6 +6,7 @@
 #include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
 #include "world/LevelAsset.h"
+#include "world/MechanismRecords.h"
 #include "world/TemplateRoles.h"
 
 namespace parkline {
@@ -65,6 +66,8 @@ LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string
         seen.insert(TemplateRoles::roleOf(d.modelNumber));
         bays += isBay(d.modelNumber) ? 1 : 0;
     }
+    if (std::string why = MechanismRecords::problem(level); !why.empty())
+        return refuse(source + ": " + why);
     if (!race && bays == 0)
         return refuse(source + ": no parking bay (template " +
                       TemplateRoles::numbers(Role::Bay, " or ") +
