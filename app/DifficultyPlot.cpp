@@ -59,7 +59,8 @@ void DifficultyPlot::number(int x, int y, int value, uint32_t rgb, int size) {
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
                 if (glyph[row] & (4 >> col))
-                    rect(x + (static_cast<int>(c) * 4 + col) * size, y + row * size, size, size, rgb);
+                    rect(x + (static_cast<int>(c) * 4 + col) * size, y + row * size, size, size,
+                         rgb);
     }
 }
 
@@ -81,7 +82,8 @@ bool DifficultyPlot::write(const std::string& file, std::string& why) {
         number(kLeft - 34, static_cast<int>(py(s)) - 5, s, kInk, 2);
     }
     for (size_t level = 1; level <= most; level += level == 1 ? 4 : 5) {
-        segment(px(static_cast<double>(level)), kTop, px(static_cast<double>(level)), kTop + h, kGrid, 1);
+        segment(px(static_cast<double>(level)), kTop, px(static_cast<double>(level)), kTop + h,
+                kGrid, 1);
         number(static_cast<int>(px(static_cast<double>(level))) - 4, kTop + h + 10,
                static_cast<int>(level), kInk, 2);
     }

@@ -74,8 +74,8 @@ FitMeasures readFit(bool truck) {
         }
     }
     // Containers (long side along x) stand beside the truck, cars beside cars.
-    const auto* parked = catalogue.entry(truck ? SceneryNumbers::kContainerGrey
-                                               : SceneryNumbers::kParkedCar);
+    const auto* parked =
+        catalogue.entry(truck ? SceneryNumbers::kContainerGrey : SceneryNumbers::kParkedCar);
     if (parked) {
         const glm::vec3 s = solidSize(e.instantiate(parked->tmpl), false);
         fit.parkedWidth = truck ? s.z : s.x;
@@ -102,13 +102,13 @@ int refuse(const std::string& message, int code) {
 }
 
 LevelParams paramsFor(const GenerateOptions& o, const FitMeasures& fit, int level, int attempt) {
-    LevelParams p = LevelParams::forLevel(o.mode, level, o.seed + static_cast<uint64_t>(attempt) * 7919u);
+    LevelParams p =
+        LevelParams::forLevel(o.mode, level, o.seed + static_cast<uint64_t>(attempt) * 7919u);
     if (o.laneRatio) p.laneRatio = *o.laneRatio;
     if (o.bayGap) p.bayGap = *o.bayGap;
     if (o.pathLength) p.pathLength = *o.pathLength;
     if (o.turns) p.turns = *o.turns;
     if (o.bays) p.bays = *o.bays;
-    if (o.checkpoints) p.checkpoints = *o.checkpoints;
     if (o.slalomCones) p.slalomCones = *o.slalomCones;
     if (o.gates) p.gates = *o.gates;
     // The curve's length is the least; turns and a slalom may need more lane.
@@ -184,9 +184,9 @@ int runGenerateLevels(const GenerateOptions& o) {
     // Every level's parameters first: a refusal writes nothing.
     for (int level = o.from; level <= o.to; ++level)
         if (const std::string why = paramsFor(o, fit, level, 0).refusal(fit); !why.empty())
-            return refuse("mode " + std::to_string(o.mode) + " level " + std::to_string(level) +
-                              ": " + why,
-                          kRefused);
+            return refuse(
+                "mode " + std::to_string(o.mode) + " level " + std::to_string(level) + ": " + why,
+                kRefused);
 
     const fs::path data = platform::AssetPath::root();
     const fs::path tableFile = data / "modes.json";
@@ -199,9 +199,11 @@ int runGenerateLevels(const GenerateOptions& o) {
         const std::string assetRel = "levels/" + name + ".json";
         bool proven = false;
         for (int attempt = 0; attempt < o.attempts && !proven; ++attempt) {
-            const GeneratedLevel made = LevelGenerator::generate(paramsFor(o, fit, level, attempt), fit);
+            const GeneratedLevel made =
+                LevelGenerator::generate(paramsFor(o, fit, level, attempt), fit);
             if (!made) {
-                std::fprintf(stderr, "%s: attempt %d: %s\n", name.c_str(), attempt, made.error.c_str());
+                std::fprintf(stderr, "%s: attempt %d: %s\n", name.c_str(), attempt,
+                             made.error.c_str());
                 continue;
             }
             std::string why;
@@ -219,7 +221,8 @@ int runGenerateLevels(const GenerateOptions& o) {
                  {{"position", {tidy(made.spawn.x), tidy(made.spawn.y), tidy(made.spawn.z)}},
                   {"euler", {0, tidy(made.spawnYaw), 0}}}}};
             nlohmann::ordered_json next = table;
-            if (const std::string bad = ModeTableText::setLevel(next, o.mode, level, entry); !bad.empty())
+            if (const std::string bad = ModeTableText::setLevel(next, o.mode, level, entry);
+                !bad.empty())
                 return refuse(bad, kRefused);
             if (!staging.put(assetRel, assetText, why) ||
                 !staging.put("modes.json", ModeTableText::format(next), why))

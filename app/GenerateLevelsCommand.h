@@ -18,7 +18,7 @@ struct GenerateOptions {
     int attempts = 8;  // seeds tried per level before giving up on it
     // Overrides of the level curve, for trying a single level.
     std::optional<float> laneRatio, bayGap, pathLength;
-    std::optional<int> turns, bays, checkpoints, slalomCones, gates;
+    std::optional<int> turns, bays, slalomCones, gates;
 };
 
 // 0 when every level was written; 2 when a parameter cannot make a drivable

@@ -15,8 +15,7 @@ namespace parkline {
 
 namespace {
 
-constexpr const char* kModeNames[] = {"Simple", "Hard", "VIP", "Parking Jam", "Steering",
-                                      "Race"};
+constexpr const char* kModeNames[] = {"Simple", "Hard", "VIP", "Parking Jam", "Steering", "Race"};
 
 std::string fixed(double v, int digits) {
     char text[32];
@@ -66,7 +65,8 @@ int runLevelReport(const std::string& outDir) {
         }
         for (size_t i : steep) {
             md << "\nLevel " << levels[i].level << " is much harder than the three after it.\n";
-            std::fprintf(stderr, "level-report: mode %d level %d is much harder than the next three\n",
+            std::fprintf(stderr,
+                         "level-report: mode %d level %d is much harder than the next three\n",
                          mode, levels[i].level);
             ok = false;
         }
@@ -75,7 +75,8 @@ int runLevelReport(const std::string& outDir) {
     std::filesystem::create_directories(outDir);
     const std::string picture = (std::filesystem::path(outDir) / "level-difficulty.png").string();
     if (!plot.write(picture, why) ||
-        !platform::TextFile::replace(std::filesystem::path(outDir) / "level-report.md", md.str(), why)) {
+        !platform::TextFile::replace(std::filesystem::path(outDir) / "level-report.md", md.str(),
+                                     why)) {
         std::fprintf(stderr, "level-report: %s\n", why.c_str());
         return 1;
     }

@@ -127,10 +127,13 @@ int main(int argc, char** argv) {
     auto* genCmd = app.add_subcommand("generate-levels",
                                       "Generate parking levels, each proven by the autopilot");
     genCmd->add_option("--mode", gen.mode, "Mode index (0, 1, 2 or 4)")->required();
-    genCmd->add_option("--from", gen.from, "First level number")->required()->check(CLI::Range(1, 999));
+    genCmd->add_option("--from", gen.from, "First level number")
+        ->required()
+        ->check(CLI::Range(1, 999));
     genCmd->add_option("--to", gen.to, "Last level number")->required()->check(CLI::Range(1, 999));
     genCmd->add_option("--seed", gen.seed, "Seed of the levels");
-    genCmd->add_option("--attempts", gen.attempts, "Seeds tried per level")->check(CLI::Range(1, 100));
+    genCmd->add_option("--attempts", gen.attempts, "Seeds tried per level")
+        ->check(CLI::Range(1, 100));
     genCmd->add_option("--lane-ratio", gen.laneRatio, "Lane width over the vehicle's width")
         ->check(finiteIn(0, 100));
     genCmd->add_option("--bay-gap", gen.bayGap, "Metres beside the car in its bay")
@@ -138,12 +141,12 @@ int main(int argc, char** argv) {
     genCmd->add_option("--length", gen.pathLength, "Metres of lane")->check(finiteIn(0, 2000));
     genCmd->add_option("--turns", gen.turns, "Quarter turns");
     genCmd->add_option("--bays", gen.bays, "Bays");
-    genCmd->add_option("--checkpoints", gen.checkpoints, "Coins on the path");
     genCmd->add_option("--slalom", gen.slalomCones, "Slalom cones");
     genCmd->add_option("--gates", gen.gates, "Gates");
 
     std::optional<int> checkMode, checkLevel;
-    auto* checkCmd = app.add_subcommand("check-levels", "Drive levels with the autopilot, headless");
+    auto* checkCmd =
+        app.add_subcommand("check-levels", "Drive levels with the autopilot, headless");
     checkCmd->add_option("--mode", checkMode, "Only this mode");
     checkCmd->add_option("--level", checkLevel, "Only this level number");
 

@@ -38,7 +38,7 @@ constexpr float kArcStep = 0.3f;
 constexpr float kReverseRun = 2.5f;
 constexpr float kReverseKmh = 4.0f;
 constexpr float kNearRadius = 25.0f;
-constexpr int kNearRefresh = 15;  // frames
+constexpr int kNearRefresh = 15;       // frames
 constexpr float kArrivedRoute = 3.0f;  // metres of route left to a bay's middle
 
 glm::vec2 ground(const glm::vec3& v) {

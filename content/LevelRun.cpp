@@ -19,9 +19,11 @@ constexpr double kRaceLightsLimit = 10.0;  // game seconds
 
 std::string LevelMeasures::line() const {
     char text[200];
-    std::snprintf(text, sizeof text, "mode %d level %d: %.1f s of %.0f s, %.0f m, %d hits, tightest %.2f m, %d records",
-                  mode, level, seconds, budget, static_cast<double>(pathLength), hits,
-                  static_cast<double>(clearance), records);
+    std::snprintf(
+        text, sizeof text,
+        "mode %d level %d: %.1f s of %.0f s, %.0f m, %d hits, tightest %.2f m, %d records", mode,
+        level, seconds, budget, static_cast<double>(pathLength), hits,
+        static_cast<double>(clearance), records);
     return failure.empty() ? text : std::string(text) + ": " + failure;
 }
 

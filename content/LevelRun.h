@@ -18,13 +18,13 @@ class LevelAutopilot;
 struct LevelMeasures {
     int mode = 0, level = 0;
     bool finished = false;
-    double seconds = 0;      // game seconds from the end of the fly-in
-    double budget = 0;       // game seconds allowed for the route
-    float pathLength = 0;    // metres of the route driven, bays included
-    int hits = 0;            // hits taken (checkpoints give hits back; not counted)
-    float clearance = 0;     // the tightest metres between the car and a solid
-    int records = 0;         // placement records of the level
-    std::string failure;     // why the level is not proven; empty when it is
+    double seconds = 0;    // game seconds from the end of the fly-in
+    double budget = 0;     // game seconds allowed for the route
+    float pathLength = 0;  // metres of the route driven, bays included
+    int hits = 0;          // hits taken (checkpoints give hits back; not counted)
+    float clearance = 0;   // the tightest metres between the car and a solid
+    int records = 0;       // placement records of the level
+    std::string failure;   // why the level is not proven; empty when it is
 
     bool passed() const { return failure.empty(); }
     // One line: "mode 0 level 3: 31.2 s of 60 s, 84 m, 0 hits, tightest 0.42 m".

@@ -59,7 +59,8 @@ Mesh craneLook(glm::vec3 s) {
     // Four legs, a deck, a tower and a long boom over the quay.
     Mesh m;
     m.append(MeshBuilder::box({0.6f, s.y, 0.6f}), at({-s.x * 0.45f, 0, -s.z * 0.45f}));
-    for (glm::vec2 c : {glm::vec2(0.45f, -0.45f), glm::vec2(-0.45f, 0.45f), glm::vec2(0.45f, 0.45f)})
+    for (glm::vec2 c :
+         {glm::vec2(0.45f, -0.45f), glm::vec2(-0.45f, 0.45f), glm::vec2(0.45f, 0.45f)})
         m.append(MeshBuilder::box({0.6f, s.y, 0.6f}), at({c.x * s.x, 0, c.y * s.z}));
     m.append(MeshBuilder::box({s.x, 1.2f, s.z}), at({0, s.y * 0.5f, 0}));
     m.append(MeshBuilder::box({2.5f, 8, 2.5f}), at({0, s.y * 0.5f + 4.6f, 0}));
@@ -70,9 +71,14 @@ Mesh boxLook(glm::vec3 s) {
     return MeshBuilder::box(s);
 }
 Mesh arrowLook(glm::vec3 s) {
-    const Mesh flat = MeshBuilder::extrusion({{-0.25f, -1.2f}, {0.25f, -1.2f}, {0.25f, 0.2f}, {0.6f, 0.2f},
-                                     {0, 1.2f}, {-0.6f, 0.2f}, {-0.25f, 0.2f}},
-                                    s.y);
+    const Mesh flat = MeshBuilder::extrusion({{-0.25f, -1.2f},
+                                              {0.25f, -1.2f},
+                                              {0.25f, 0.2f},
+                                              {0.6f, 0.2f},
+                                              {0, 1.2f},
+                                              {-0.6f, 0.2f},
+                                              {-0.25f, 0.2f}},
+                                             s.y);
     // The outline is drawn in x-y; lay it on the ground pointing along +z.
     Mesh m;
     m.append(flat, glm::rotate(glm::mat4(1), glm::radians(90.0f), glm::vec3(1, 0, 0)));
@@ -90,17 +96,32 @@ struct Place {
 };
 
 const Place places[] = {
-    {N::kParkedCar, "Parked Car", VehicleTemplates::carSize, "parked car", {0.22f, 0.38f, 0.62f, 1},
-     true, carLook},
+    {N::kParkedCar,
+     "Parked Car",
+     VehicleTemplates::carSize,
+     "parked car",
+     {0.22f, 0.38f, 0.62f, 1},
+     true,
+     carLook},
     {N::kTree, "Tree", {0.6f, 5.0f, 0.6f}, "tree", {0.22f, 0.5f, 0.2f, 1}, true, treeLook},
     {N::kBench, "Bench", {1.6f, 0.9f, 0.5f}, "bench", {0.55f, 0.36f, 0.2f, 1}, true, benchLook},
-    {N::kBollard, "Bollard", {0.25f, 0.9f, 0.25f}, "bollard", {0.95f, 0.75f, 0.1f, 1}, true,
+    {N::kBollard,
+     "Bollard",
+     {0.25f, 0.9f, 0.25f},
+     "bollard",
+     {0.95f, 0.75f, 0.1f, 1},
+     true,
      bollardLook},
     {N::kBuilding, "Building", {1, 1, 1}, "building", {1, 1, 1, 1}, true, boxLook},
     {N::kCrane, "Crane", {9.0f, 14.0f, 9.0f}, "crane", {0.95f, 0.55f, 0.1f, 1}, true, craneLook},
     {N::kPillar, "Pillar", {0.6f, 3.2f, 0.6f}, "pillar", {0.7f, 0.7f, 0.68f, 1}, true, boxLook},
     {N::kPaint, "Paint", {1, 0.01f, 1}, "road paint", {0.95f, 0.95f, 0.92f, 1}, false, boxLook},
-    {N::kRoadArrow, "Road Arrow", {1, 0.01f, 1}, "road paint", {0.95f, 0.95f, 0.92f, 1}, false,
+    {N::kRoadArrow,
+     "Road Arrow",
+     {1, 0.01f, 1},
+     "road paint",
+     {0.95f, 0.95f, 0.92f, 1},
+     false,
      arrowLook},
 };
 
@@ -119,8 +140,8 @@ void build(GameObject& root, const Place& p) {
     // Windows on every face; a typical block shows a few across and many up.
     auto* view = look.getComponent<platform::MeshView>();
     if (view && view->material && !view->material->texture) {
-        view->material->texture = platform::ProceduralTexture::facade({0.8f, 0.76f, 0.7f, 1},
-                                                                      {0.42f, 0.58f, 0.76f, 1});
+        view->material->texture =
+            platform::ProceduralTexture::facade({0.8f, 0.76f, 0.7f, 1}, {0.42f, 0.58f, 0.76f, 1});
         view->material->textureScale = {4, 8};
     }
 }

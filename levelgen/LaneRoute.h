@@ -11,10 +11,10 @@ namespace parkline {
 class LaneRoute {
 public:
     struct Sample {
-        glm::vec2 at{0};    // ground (x, z)
+        glm::vec2 at{0};      // ground (x, z)
         glm::vec2 dir{0, 1};  // unit heading
-        float s = 0;        // metres from the start
-        float half = 1;     // half the lane's width
+        float s = 0;          // metres from the start
+        float half = 1;       // half the lane's width
     };
 
     LaneRoute(glm::vec2 start, glm::vec2 dir, float half);

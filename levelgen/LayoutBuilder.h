@@ -39,7 +39,8 @@ public:
     nlohmann::json& add(const std::string& group, const Prop& prop);
     // A prop whose children are recorded after it (a path and its points).
     nlohmann::json& addParent(const std::string& group, const Prop& prop);
-    static void addChild(nlohmann::json& parent, const std::string& name, glm::vec2 at);
+    static void addChild(nlohmann::json& parent, const std::string& name, glm::vec2 at,
+                         glm::vec2 forward);
 
     int count() const { return count_; }
     const nlohmann::json& root() const { return root_; }

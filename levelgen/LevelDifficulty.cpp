@@ -13,7 +13,8 @@ std::vector<size_t> LevelDifficulty::tooHard(const std::vector<double>& scores) 
     std::vector<size_t> out;
     for (size_t i = 0; i + 1 < scores.size(); ++i) {
         const auto next = scores.begin() + static_cast<std::ptrdiff_t>(i) + 1;
-        const auto end = scores.begin() + static_cast<std::ptrdiff_t>(std::min(scores.size(), i + 4));
+        const auto end =
+            scores.begin() + static_cast<std::ptrdiff_t>(std::min(scores.size(), i + 4));
         if (scores[i] > kMuchHarder * *std::max_element(next, end)) out.push_back(i);
     }
     return out;

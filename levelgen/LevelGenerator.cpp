@@ -23,6 +23,9 @@ constexpr float kBarrierLength = 2.0f, kBarrierDepth = 0.5f;
 constexpr float kConeHalf = 0.23f;
 constexpr float kWallRoom = 1.5f;  // metres between the lane's walls where it passes itself
 constexpr int kAttempts = 80;
+constexpr float kFlyInReach = 34.0f;  // metres along the lane to the camera's start
+constexpr float kGateRoom = 0.55f;    // least metres each side of the car in a gate
+constexpr float kGateApart = 15.0f;   // metres of lane between gates
 constexpr float kPi = 3.14159265f;
 
 // Straight lengths for `count` straights sharing `total` metres, none under
@@ -33,7 +36,8 @@ std::vector<float> shareStraights(int count, float total, std::mt19937_64& rng) 
     float sum = 0;
     for (float& v : w)
         sum += v = share(rng);
-    const float spare = std::max(0.0f, total - static_cast<float>(count) * LevelParams::kLeastStraight);
+    const float spare =
+        std::max(0.0f, total - static_cast<float>(count) * LevelParams::kLeastStraight);
     for (float& v : w)
         v = LevelParams::kLeastStraight + spare * v / sum;
     return w;
@@ -45,7 +49,7 @@ std::vector<float> shareStraights(int count, float total, std::mt19937_64& rng) 
 struct Area {
     glm::vec2 origin{0}, f{0, 1}, lat{1, 0};
     float pitch = 3.5f;
-    std::vector<float> slotX;  // lateral offsets of every row's slots
+    std::vector<float> slotX;     // lateral offsets of every row's slots
     std::vector<size_t> targets;  // slot of bay i, in row i
     std::vector<float> rows;      // mouth to row i's middle line
     float depth = 20;             // mouth to the far wall
@@ -99,9 +103,8 @@ public:
 
 private:
     float slalomRun() const {
-        return p_.slalomCones > 0
-                   ? static_cast<float>(p_.slalomCones + 1) * p_.slalomSpacing(fit_)
-                   : 0.0f;
+        return p_.slalomCones > 0 ? static_cast<float>(p_.slalomCones + 1) * p_.slalomSpacing(fit_)
+                                  : 0.0f;
     }
     float slalomHalf() const { return half_ * 2.0f; }
 
@@ -109,13 +112,14 @@ private:
         Plan plan;
         const float quarter = 0.5f * kPi * corner_;
         const float behind = fit_.vehicleLength * 0.5f + 1.5f;
-        const float straightTotal = std::max(
-            0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun());
+        const float straightTotal =
+            std::max(0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun());
         plan.straights = shareStraights(p_.turns + 1, straightTotal, rng_);
         std::uniform_int_distribution<int> coin(0, 1);
         for (int i = 0; i < p_.turns; ++i)
             plan.sides.push_back(coin(rng_) ? 1 : -1);
-        plan.slalomStraight = std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
+        plan.slalomStraight =
+            std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
         plan.route = LaneRoute({0, -behind}, {0, 1}, half_);
         plan.spawnS = behind;
         for (size_t i = 0; i < plan.straights.size(); ++i) {
@@ -184,50 +188,59 @@ private:
     }
 
     void placeCamera() {
-        const Area& a = plan_.area;
-        const glm::vec2 over = a.bay(0);
+        // The fly-in starts over the lane a short way ahead, as long as in a
+        // small level however long the lane.
+        const LaneRoute& r = plan_.route;
+        const glm::vec2 over = r.at(std::min(r.length(), kFlyInReach)).at;
         out_.add("CameraAnchor", {R::kCameraAnchor, "Camera Anchor", over, {0, 1}, 18.0f});
     }
 
-    void addPoint(glm::vec2 p) {
-        if (points_.empty() || glm::length(points_.back() - p) > 0.5f) points_.push_back(p);
+    // A checkpoint, facing the way the car passes it.
+    void addPoint(glm::vec2 p, glm::vec2 facing) {
+        if (points_.empty() || glm::length(points_.back() - p) > 0.5f) {
+            points_.push_back(p);
+            facings_.push_back(facing);
+        }
     }
+    void addPoint(const LaneRoute::Sample& on) { addPoint(on.at, on.dir); }
 
     void placePath() {
         const LaneRoute& r = plan_.route;
-        addPoint({0, 0});
+        addPoint({0, 0}, {0, 1});
         // Straight ends, turn middles and the slalom's weave.
         float s = plan_.spawnS;
         for (size_t i = 0; i < plan_.straights.size(); ++i) {
             float length = plan_.straights[i];
             if (i == plan_.slalomStraight && p_.slalomCones > 0) {
                 s += 3.0f;
-                addPoint(r.at(s).at);
+                addPoint(r.at(s));
                 weave(s);
                 s += slalomRun() + 3.0f;
                 length = std::max(1.0f, length - 6.0f);
             }
             s += length;
-            addPoint(r.at(s).at);
+            addPoint(r.at(s));
             if (i < plan_.sides.size()) {
                 const float quarter = 0.5f * kPi * corner_;
-                const auto& mid = r.at(s + quarter * 0.5f);
-                // A little outside the middle: chords would cut the inner wall.
-                addPoint(mid.at - LaneRoute::left(mid.dir) * static_cast<float>(plan_.sides[i]) * 0.3f);
+                // Points a little outside the arc: chords would cut the inner wall.
+                for (float k : {0.25f, 0.5f, 0.75f}) {
+                    const auto& on = r.at(s + quarter * k);
+                    addPoint(on.at - LaneRoute::left(on.dir) * static_cast<float>(plan_.sides[i]) *
+                                         0.15f,
+                             on.dir);
+                }
                 s += quarter;
-                addPoint(r.at(s).at);
+                addPoint(r.at(s));
             }
         }
-        addPoint(r.end().at);
+        addPoint(r.end());
         parkingRoute();
-        nlohmann::json& path =
-            out_.addParent("Path", {R::kPathContainer, "Path", {0, 0}, {0, 1}});
+        nlohmann::json& path = out_.addParent("Path", {R::kPathContainer, "Path", {0, 0}, {0, 1}});
         for (size_t i = 0; i < points_.size(); ++i)
-            LayoutBuilder::addChild(path, "Point " + std::to_string(i), points_[i]);
-        // Coins on the first points after the start, as the loader places them.
-        const int coins = std::min<int>(p_.checkpoints, static_cast<int>(points_.size()) - 2);
-        for (int i = 0; i < coins; ++i)
-            out_.add("Coins", {R::kCheckpointCoin, "Checkpoint Coin", points_[size_t(i) + 1], {0, 1}});
+            LayoutBuilder::addChild(path, "Point " + std::to_string(i), points_[i], facings_[i]);
+        // A coin on every checkpoint between the start and the end.
+        for (size_t i = 1; i + 1 < points_.size(); ++i)
+            out_.add("Coins", {R::kCheckpointCoin, "Checkpoint Coin", points_[i], {0, 1}});
     }
 
     void weave(float from) {
@@ -240,7 +253,7 @@ private:
             const float cone = half_ * 0.1f;
             cones_.push_back(c.at + left * side * cone);
             // Through the middle of the room on the cone's other side.
-            addPoint(c.at - left * side * ((slalomHalf() - cone - kConeHalf) * 0.5f));
+            addPoint(c.at - left * side * ((slalomHalf() - cone - kConeHalf) * 0.5f), c.dir);
         }
     }
 
@@ -248,9 +261,9 @@ private:
         const Area& a = plan_.area;
         for (size_t i = 0; i < a.targets.size(); ++i) {
             const float x = a.slotX[a.targets[i]];
-            addPoint(a.at(x, a.rows[i] - approachRun_));
-            addPoint(a.bay(i));
-            addPoint(a.at(x, a.rows[i] + exitRun_));
+            addPoint(a.at(x, a.rows[i] - approachRun_), a.f);
+            addPoint(a.bay(i), a.f);
+            addPoint(a.at(x, a.rows[i] + exitRun_), a.f);
         }
     }
 
@@ -286,7 +299,8 @@ private:
         for (float side : {1.0f, -1.0f}) {
             std::vector<glm::vec2> line;
             for (const auto& s : r.samples())
-                line.push_back(s.at + LaneRoute::left(s.dir) * side * (s.half + kBarrierDepth * 0.5f));
+                line.push_back(s.at +
+                               LaneRoute::left(s.dir) * side * (s.half + kBarrierDepth * 0.5f));
             barrierLine(line);
         }
         const auto& start = r.samples().front();
@@ -296,19 +310,26 @@ private:
         // The parking area's walls, open where the lane comes in.
         const Area& a = plan_.area;
         const float m = kBarrierDepth * 0.5f;
-        barrierLine({a.at(half_ + kBarrierDepth, -m), a.at(a.xMax + m, -m), a.at(a.xMax + m, a.depth + m),
-                     a.at(a.xMin - m, a.depth + m), a.at(a.xMin - m, -m), a.at(-half_ - kBarrierDepth, -m)});
+        barrierLine({a.at(half_ + kBarrierDepth, -m), a.at(a.xMax + m, -m),
+                     a.at(a.xMax + m, a.depth + m), a.at(a.xMin - m, a.depth + m),
+                     a.at(a.xMin - m, -m), a.at(-half_ - kBarrierDepth, -m)});
     }
 
     void placeCones() {
         // Gates narrow the lane to a gap the car fits with a little room.
         const LaneRoute& r = plan_.route;
-        const float gap = fit_.vehicleWidth + 2.0f * std::max(0.4f, 0.5f * (half_ * 2 - fit_.vehicleWidth) * 0.5f);
+        const float gap =
+            fit_.vehicleWidth + 2.0f * std::max(kGateRoom, 0.3f * (half_ * 2 - fit_.vehicleWidth));
+        std::vector<float> placed;
         std::uniform_real_distribution<float> where(plan_.spawnS + 6.0f, r.length() - 6.0f);
         for (int g = 0, tries = 0; g < p_.gates && tries < 200; ++tries) {
             const auto& c = r.at(where(rng_));
             if (c.half > half_ + 0.01f || gap >= 2 * c.half - 0.2f) continue;
             if (nearTurn(c.s)) continue;
+            if (std::any_of(placed.begin(), placed.end(),
+                            [&](float o) { return std::abs(o - c.s) < kGateApart; }))
+                continue;
+            placed.push_back(c.s);
             const glm::vec2 left = LaneRoute::left(c.dir);
             for (float side : {1.0f, -1.0f})
                 cones_.push_back(c.at + left * side * (gap * 0.5f + kConeHalf));
@@ -318,12 +339,12 @@ private:
             out_.add("Cones", {N::kCone, "Cone", c, {0, 1}});
     }
 
-    // Whether `s` lies within a car's length of a turn or a slalom.
+    // Whether `s` lies within two car lengths and more of a turn or a slalom.
     bool nearTurn(float s) const {
         const LaneRoute& r = plan_.route;
-        const float reach = fit_.vehicleLength + 3.0f;
+        const float reach = 2.0f * fit_.vehicleLength + 6.0f;
         for (float d = -reach; d <= reach; d += 1.0f) {
-            const auto& a = r.at(s), &b = r.at(s + d);
+            const auto &a = r.at(s), &b = r.at(s + d);
             if (glm::dot(a.dir, b.dir) < 0.999f || std::abs(a.half - b.half) > 0.01f) return true;
         }
         return false;
@@ -336,11 +357,13 @@ private:
             for (size_t j = 0; j < a.slotX.size(); ++j) {
                 // Beside the bay, and a car or two further along the row.
                 const auto off = static_cast<int>(j) - static_cast<int>(a.targets[row]);
-                if (off == 0 || std::abs(off) > 2 || (std::abs(off) == 2 && colour(rng_) == 0)) continue;
+                if (off == 0 || std::abs(off) > 2 || (std::abs(off) == 2 && colour(rng_) == 0))
+                    continue;
                 const glm::vec2 at = a.at(a.slotX[j], a.rows[row]);
                 if (fit_.truck) {
                     // Containers stand in for parked trucks; their long side is local x.
-                    out_.add("Parked", {N::kContainerColours[colour(rng_)], "Container", at, a.lat});
+                    out_.add("Parked",
+                             {N::kContainerColours[colour(rng_)], "Container", at, a.lat});
                 } else {
                     const glm::vec2 facing = a.f * (colour(rng_) % 2 ? 1.0f : -1.0f);
                     out_.add("Parked", {N::kParkedCar, "Parked Car", at, facing});
@@ -355,7 +378,7 @@ private:
     float half_ = 1, corner_ = 6, approach_ = 4;
     float exitRun_ = 6, approachRun_ = 8;
     Plan plan_;
-    std::vector<glm::vec2> points_;
+    std::vector<glm::vec2> points_, facings_;
     std::vector<glm::vec2> cones_;
     int barriers_ = 0;
 };

@@ -16,16 +16,16 @@ struct Rise {
 
 struct ModeCurve {
     int mode;
-    Rise laneRatio, turns, bays, bayGap, pathLength, checkpoints, slalom, gates;
+    Rise laneRatio, turns, bays, bayGap, pathLength, slalom, gates;
 };
 
 // Mode 1 is tighter than mode 0; mode 2 fits the truck's turning circle with
 // fewer turns; mode 4, steered only, stays roomier.
 constexpr ModeCurve curves[] = {
-    {0, {2.3f, 1.65f}, {1, 6}, {1, 3.6f}, {1.3f, 0.75f}, {40, 130}, {1, 5}, {0, 7}, {0, 3}},
-    {1, {2.0f, 1.45f}, {2, 7}, {1, 3.6f}, {1.0f, 0.72f}, {55, 150}, {1, 4}, {2, 8}, {1, 4}},
-    {2, {1.9f, 1.5f}, {0, 4}, {1, 2.6f}, {1.5f, 0.9f}, {45, 110}, {1, 3}, {0, 3}, {0, 2}},
-    {4, {2.6f, 1.9f}, {0, 5}, {1, 2.6f}, {1.4f, 0.8f}, {35, 110}, {1, 4}, {0, 5}, {0, 2}},
+    {0, {2.3f, 1.9f}, {1, 6}, {1, 3.6f}, {1.3f, 0.75f}, {40, 130}, {0, 3.9f}, {0, 3}},
+    {1, {2.05f, 1.86f}, {2, 7}, {1, 3.6f}, {1.0f, 0.72f}, {55, 150}, {1, 3.9f}, {1, 4}},
+    {2, {2.0f, 1.85f}, {0, 4}, {1, 2.6f}, {1.5f, 0.9f}, {45, 110}, {0, 2.9f}, {0, 2}},
+    {4, {2.6f, 1.9f}, {0, 5}, {1, 2.6f}, {1.4f, 0.8f}, {35, 110}, {0, 3.9f}, {0, 2}},
 };
 
 int whole(float v) {
@@ -54,7 +54,6 @@ LevelParams LevelParams::forLevel(int mode, int level, uint64_t seed) {
     p.bays = whole(c->bays.at(t));
     p.bayGap = c->bayGap.at(t);
     p.pathLength = c->pathLength.at(t);
-    p.checkpoints = whole(c->checkpoints.at(t));
     p.slalomCones = whole(c->slalom.at(t));
     p.gates = whole(c->gates.at(t));
     // Settings change every few levels, so a mode's run visits them all.
@@ -84,16 +83,16 @@ std::string LevelParams::refusal(const FitMeasures& fit) const {
         out << "path length " << pathLength << ": too short for " << turns << " turns, "
             << slalomCones << " slalom cones and " << gates << " gates (needs at least "
             << minimumLength(fit) << " m)";
-    else if (checkpoints < 0 || checkpoints > 10)
-        out << "checkpoints " << checkpoints << ": must be 0 to 10";
-    else if (slalomCones < 0 || gates < 0)
-        out << "slalom cones and gates cannot be negative";
+    else if (slalomCones < 0 || slalomCones > 12)
+        out << "slalom cones " << slalomCones << ": must be 0 to 12";
+    else if (gates < 0 || gates > 12)
+        out << "gates " << gates << ": must be 0 to 12";
     return out.str();
 }
 
 float LevelParams::cornerRadius(const FitMeasures& fit) const {
     // The inner wall stays clear of the car's inner side at full lock.
-    return fit.turnRadius + laneWidth(fit) * 0.5f + (fit.truck ? 1.5f : 0.8f);
+    return fit.turnRadius + laneWidth(fit) * 0.5f + (fit.truck ? 8.0f : 2.0f);
 }
 
 float LevelParams::slalomSpacing(const FitMeasures& fit) const {

@@ -1,7 +1,8 @@
 // The knobs of one generated level and how they rise with the level number:
 // lane width over the vehicle's width, quarter turns, bays, the room beside
-// the car in a bay between parked cars, lane length, checkpoints, slalom
-// cones and gates.
+// the car in a bay between parked cars, lane length, slalom cones and gates.
+// Checkpoints (path points, each with a coin) follow from the turns, the
+// slalom and the bays.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace parkline {
 // parked beside it, all measured from the game's own templates.
 struct FitMeasures {
     float vehicleWidth = 1.9f, vehicleLength = 4.3f;
-    float turnRadius = 5.0f;  // of the car's middle at full lock, metres
+    float turnRadius = 5.0f;                  // of the car's middle at full lock, metres
     float bayWidth = 3.1f, bayLength = 5.9f;  // inner area
     float parkedWidth = 1.9f, parkedLength = 4.3f;
     bool truck = false;
@@ -29,7 +30,6 @@ struct LevelParams {
     int bays = 1;            // used in order
     float bayGap = 1.2f;     // metres from the centred car to each parked neighbour
     float pathLength = 40;   // metres of lane before the parking area
-    int checkpoints = 1;     // coins on the path's first points
     int slalomCones = 0;
     int gates = 0;
     Setting setting = Setting::OpenCarPark;

@@ -23,8 +23,8 @@ struct Furniture {
 // What each place puts along its lanes, in turn, and what fills its edges.
 struct Look {
     Furniture items[3];
-    float every;        // metres between furniture
-    int32_t block;      // the place's big blocks beside the lane
+    float every;    // metres between furniture
+    int32_t block;  // the place's big blocks beside the lane
     const char* blockName;
     glm::vec2 blockSize;  // along x lateral, z along the lane
     float blockHeight[2];
@@ -34,16 +34,40 @@ struct Look {
 const Look looks[] = {
     // open car park: trees, lamps and bollards, kerbed islands, trees far off
     {{{N::kTree, "Tree", 1.6f}, {N::kLampPost, "Lamp Post", 0.4f}, {N::kBollard, "Bollard", 0.3f}},
-     7.0f, N::kRaisedDeck, "Island", {2.4f, 6.0f}, {1, 1}, N::kTree},
+     7.0f,
+     N::kRaisedDeck,
+     "Island",
+     {2.4f, 6.0f},
+     {1, 1},
+     N::kTree},
     // city block: lamps, benches and trees on pavements, buildings behind
     {{{N::kLampPost, "Lamp Post", 0.4f}, {N::kBench, "Bench", 1.0f}, {N::kTree, "Tree", 1.6f}},
-     8.0f, N::kBuilding, "Building", {9.0f, 10.0f}, {8, 26}, N::kBuilding},
+     8.0f,
+     N::kBuilding,
+     "Building",
+     {9.0f, 10.0f},
+     {8, 26},
+     N::kBuilding},
     // port: bollards and lamps, container stacks, cranes on the skyline
-    {{{N::kBollard, "Bollard", 0.3f}, {N::kLampPost, "Lamp Post", 0.4f}, {N::kBollard, "Bollard", 0.3f}},
-     6.0f, N::kContainerGrey, "Container", {2.4f, 6.0f}, {1, 3}, N::kCrane},
+    {{{N::kBollard, "Bollard", 0.3f},
+      {N::kLampPost, "Lamp Post", 0.4f},
+      {N::kBollard, "Bollard", 0.3f}},
+     6.0f,
+     N::kContainerGrey,
+     "Container",
+     {2.4f, 6.0f},
+     {1, 3},
+     N::kCrane},
     // garage: pillars and lamps, concrete walls, tower blocks far off
-    {{{N::kPillar, "Pillar", 0.5f}, {N::kLampPost, "Lamp Post", 0.4f}, {N::kPillar, "Pillar", 0.5f}},
-     6.0f, N::kWall, "Wall", {0.3f, 4.0f}, {1, 1}, N::kBuilding},
+    {{{N::kPillar, "Pillar", 0.5f},
+      {N::kLampPost, "Lamp Post", 0.4f},
+      {N::kPillar, "Pillar", 0.5f}},
+     6.0f,
+     N::kWall,
+     "Wall",
+     {0.3f, 4.0f},
+     {1, 1},
+     N::kBuilding},
 };
 
 }  // namespace
@@ -94,14 +118,19 @@ void PlaceDresser::paintSlots(const std::vector<Slot>& slots, float bayLength) {
     if (slots.size() < 2) return;
     const glm::vec2 lat = glm::normalize(slots[1].at - slots[0].at);
     auto line = [&](const Slot& s, float side) {
-        out_.add("Markings", {N::kPaint, "Paint", s.at + lat * (s.pitch * side), s.forward, 0.01f,
+        out_.add("Markings", {N::kPaint,
+                              "Paint",
+                              s.at + lat * (s.pitch * side),
+                              s.forward,
+                              0.01f,
                               {0.12f, 1, bayLength}});
     };
     // A line before every slot, and one after each row's last.
     for (size_t i = 0; i < slots.size(); ++i) {
         line(slots[i], -0.5f);
-        const bool rowEnds = i + 1 == slots.size() ||
-                             std::abs(glm::length(slots[i + 1].at - slots[i].at) - slots[i].pitch) > 0.01f;
+        const bool rowEnds =
+            i + 1 == slots.size() ||
+            std::abs(glm::length(slots[i + 1].at - slots[i].at) - slots[i].pitch) > 0.01f;
         if (rowEnds) line(slots[i], 0.5f);
     }
 }
@@ -114,14 +143,16 @@ void PlaceDresser::paintLane() {
         const auto& a = route_.at(s);
         if (a.half > base + 0.01f) continue;
         const bool arrow = static_cast<int>(s / 6.0f) % 5 == 2;
-        out_.add("Markings", arrow ? Prop{N::kRoadArrow, "Road Arrow", a.at, a.dir, 0.01f}
-                                   : Prop{N::kPaint, "Paint", a.at, a.dir, 0.01f, {0.15f, 1, 2.0f}});
+        out_.add("Markings", arrow
+                                 ? Prop{N::kRoadArrow, "Road Arrow", a.at, a.dir, 0.01f}
+                                 : Prop{N::kPaint, "Paint", a.at, a.dir, 0.01f, {0.15f, 1, 2.0f}});
     }
     const auto& z = route_.at(std::min(route_.length() * 0.5f, 14.0f));
     const glm::vec2 left = LaneRoute::left(z.dir);
     for (float x = -z.half + 0.4f; x < z.half - 0.3f; x += 0.9f)
-        out_.add("Markings", {N::kPaint, "Zebra", z.at + left * x + z.dir * 8.0f, z.dir, 0.01f,
-                              {0.45f, 1, 2.6f}});
+        out_.add(
+            "Markings",
+            {N::kPaint, "Zebra", z.at + left * x + z.dir * 8.0f, z.dir, 0.01f, {0.45f, 1, 2.6f}});
 }
 
 void PlaceDresser::furniture(Setting setting) {
@@ -129,7 +160,8 @@ void PlaceDresser::furniture(Setting setting) {
     alongLane(1.6f, look.every, [&](glm::vec2 p, glm::vec2 dir, glm::vec2 out, int k) {
         const Furniture& f = look.items[static_cast<size_t>(k) % 3];
         // Benches face the lane; the rest stand square to it.
-        if (clear(p, f.radius)) out_.add("Furniture", {f.number, f.name, p, f.number == N::kBench ? -out : dir});
+        if (clear(p, f.radius))
+            out_.add("Furniture", {f.number, f.name, p, f.number == N::kBench ? -out : dir});
     });
 }
 
@@ -167,7 +199,12 @@ void PlaceDresser::blocks(Setting setting) {
     if (setting == Setting::CityBlock) {
         // Pavements along the lane, driven over like kerbs.
         alongLane(2.0f, 4.0f, [&](glm::vec2 p, glm::vec2 dir, glm::vec2, int) {
-            if (clear(p, 1.6f, 0.2f)) out_.add("Blocks", {N::kRaisedDeck, "Pavement", p, dir, 0, {3.0f, 0.12f, 4.2f}});
+            // Every corner behind the barriers: on a bend a slab would cut into the lane.
+            const glm::vec2 side = LaneRoute::left(dir) * 1.5f, along = dir * 2.1f;
+            for (glm::vec2 c :
+                 {p + side + along, p + side - along, p - side + along, p - side - along})
+                if (route_.outside(c) < 0.6f || inArea(c, 0.6f)) return;
+            out_.add("Blocks", {N::kRaisedDeck, "Pavement", p, dir, 0, {3.0f, 0.12f, 4.2f}});
         });
     }
 }
@@ -182,10 +219,14 @@ void PlaceDresser::backdrop(Setting setting) {
         const float a = 2 * kPi * (static_cast<float>(i) + jitter(rng_) * 0.6f) / count;
         const glm::vec2 dir{std::sin(a), std::cos(a)};
         const glm::vec2 p = centre + dir * (reach + 30.0f * jitter(rng_));
-        Prop far{look.far, look.far == N::kBuilding ? "Building" : look.far == N::kCrane ? "Crane" : "Tree",
+        Prop far{look.far,
+                 look.far == N::kBuilding ? "Building"
+                 : look.far == N::kCrane  ? "Crane"
+                                          : "Tree",
                  p, -dir};
         if (look.far == N::kBuilding)
-            far.scale = {14.0f + 12 * jitter(rng_), 20.0f + 45 * jitter(rng_), 14.0f + 10 * jitter(rng_)};
+            far.scale = {14.0f + 12 * jitter(rng_), 20.0f + 45 * jitter(rng_),
+                         14.0f + 10 * jitter(rng_)};
         else if (look.far == N::kTree)
             far.scale = glm::vec3(1.4f + jitter(rng_));
         out_.add("Backdrop", far);
@@ -193,7 +234,8 @@ void PlaceDresser::backdrop(Setting setting) {
     if (setting == Setting::Port) {
         // Open water past the quay on one side.
         const glm::vec2 p = centre + glm::vec2(0, 1) * (reach + 20.0f);
-        out_.add("Backdrop", {N::kWater, "Water", p, {0, 1}, -0.04f, {2.5f * reach + 200, 0.05f, 70}});
+        out_.add("Backdrop",
+                 {N::kWater, "Water", p, {0, 1}, -0.04f, {2.5f * reach + 200, 0.05f, 70}});
     }
 }
 

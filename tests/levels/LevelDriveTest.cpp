@@ -8,12 +8,12 @@
 #include <ostream>
 #include <string>
 
+#include "content/LevelRun.h"
 #include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
 #include "play/GameplayManager.h"
-#include "play/PlayerScript.h"
-#include "content/LevelRun.h"
 #include "play/LevelPhase.h"
+#include "play/PlayerScript.h"
 #include "world/ElevatorController.h"
 #include "world/ModeTable.h"
 #include "world/MovingPlatform.h"
