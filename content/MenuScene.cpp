@@ -10,7 +10,9 @@
 #include "content/VehicleTemplates.h"
 #include "menu/MenuManager.h"
 #include "menu/ModeLevelSelection.h"
+#include "menu/VehicleCatalogue.h"
 #include "menu/changeCameraSettings.h"
+#include "menu/vehicledata.h"
 #include "platform/anim/AnimController.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
@@ -206,6 +208,7 @@ void buildShowroom(Engine& e, M& mm) {
         if (auto* c = v.getComponent<platform::VehicleController>()) e.destroy(*c);
         if (auto* c = v.getComponent<platform::BoxCollider>()) e.destroy(*c);
         if (auto* c = v.getComponent<platform::RigidBody>()) e.destroy(*c);
+        if (auto* d = v.getComponent<vehicledata>()) d->menu = true;
     });
     for (size_t i = 0; i < templates.size(); ++i) {
         GameObject& v = e.instantiate(templates[i], &turntable);

@@ -1,6 +1,8 @@
 #include "content/VehicleTemplates.h"
 
 #include "content/PropKit.h"
+#include "menu/VehicleCatalogue.h"
+#include "menu/vehicledata.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -52,7 +54,7 @@ const Model cars[VehicleTemplates::count] = {
 const Model truck{
     "Truck", {0.95f, 0.95f, 0.92f, 1}, VehicleTemplates::truckSize, 0.28f, 0.50f, false, true};
 
-void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit& fit) {
+void buildVehicle(GameObject& root, const Model& m, int index, const VehicleTemplates::Fit& fit) {
     const glm::vec3 s = m.size;
     const float ride = m.wheelRadius;  // chassis underside above the ground
     const std::string paint = std::string(m.name) + " paint";
@@ -99,6 +101,13 @@ void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit&
         .setLocalRotation(platform::eulerDegrees(0, 180, 0));
     if (m.hoodCamera)
         PropKit::anchor(root, VehicleTemplates::hoodCamera, {0, ride + s.y * 0.8f, s.z * 0.2f});
+    if (index >= 0) {
+        auto& looks = root.addComponent<vehicledata>();
+        looks.controller = controller.ref<platform::VehicleController>();
+        looks.wheels = controller.wheels;
+        looks.bodymaterial = {PropKit::material(paint, m.paint)};
+        VehicleCatalogue::game().fill(looks, index);
+    }
     auto& cam = root.addComponent<platform::VehicleCameraConfig>();
     cam.height = m.camera.x;
     cam.distance = m.camera.y;
@@ -187,13 +196,14 @@ std::vector<platform::Template> VehicleTemplates::traffic() {
 
 std::vector<platform::Template> VehicleTemplates::vehicles(Fit fit) {
     std::vector<platform::Template> out;
-    for (const auto& m : cars)
-        out.push_back({m.name, [&m, fit](GameObject& root) { buildVehicle(root, m, fit); }});
+    for (int i = 0; i < count; ++i)
+        out.push_back(
+            {cars[i].name, [i, fit](GameObject& root) { buildVehicle(root, cars[i], i, fit); }});
     return out;
 }
 
 platform::Template VehicleTemplates::SecondmodeTruck(Fit fit) {
-    return {"SecondmodeTruck", [fit](GameObject& root) { buildVehicle(root, truck, fit); }};
+    return {"SecondmodeTruck", [fit](GameObject& root) { buildVehicle(root, truck, -1, fit); }};
 }
 
 }  // namespace parkline

@@ -284,7 +284,7 @@ void VehicleController::fixedStep() {
             f.travel = w.suspensionDistance;
         }
         info.m_chassisConnectionPointCS = connection(f, com, f.travel);
-        info.m_frictionSlip = frictionSlip;
+        info.m_frictionSlip = frictionSlip * w.gripFactor();
         info.m_rollInfluence = rollInfluence;
         info.m_maxSuspensionForce = mass * kGravity;
     }
