@@ -1,6 +1,7 @@
 #include "content/VehicleTemplates.h"
 
 #include "content/PropKit.h"
+#include "content/VehicleModels.h"
 #include "menu/VehicleCatalogue.h"
 #include "menu/vehicledata.h"
 #include "platform/core/GameObject.h"
@@ -21,80 +22,84 @@ namespace {
 
 using platform::GameObject;
 
+using Shape = VehicleModels::Shape;
+using Rear = VehicleModels::Rear;
+using Wing = VehicleModels::Spoiler;
+
 struct Model {
     const char* name;
     glm::vec4 paint;
-    glm::vec3 size;     // chassis footprint
-    float cabinLength;  // share of the length under the roof
-    float wheelRadius;
-    bool hoodCamera;
-    bool cabForward = false;  // the cabin sits at the front (trucks)
-    float mass = 1300;        // kg
-    float maxSpeed = 60;      // km/h
+    Shape shape;
+    bool hoodCamera = true;
+    float mass = 1300;    // kg
+    float maxSpeed = 60;  // km/h
     float engineTorque = 600;
     float maxSteer = 40;           // degrees
     glm::vec2 camera{2.5f, 6.0f};  // follow camera height, distance
 };
 
-// Eleven cars, from the starter hatchback to the big SUV.
+// clang-format off
+// The wheel set-up (radius, axles 1.6 radii in from the ends) is the one the
+// levels were tuned with. Length, width, wheel radius, front axle, rear axle,
+// bottom, nose, belt,
+// screen base, roof front, roof rear, roof height, rear base, tail, rear, spoiler
 const Model cars[VehicleTemplates::count] = {
-    {"Hatchback", {0.85f, 0.10f, 0.10f, 1}, VehicleTemplates::carSize, 0.50f, 0.34f, true},
-    {"Compact", {0.10f, 0.35f, 0.85f, 1}, VehicleTemplates::carSize, 0.48f, 0.34f, true},
-    {"Sedan", {0.95f, 0.95f, 0.95f, 1}, VehicleTemplates::carSize, 0.45f, 0.35f, true},
-    {"Coupe", {0.95f, 0.75f, 0.10f, 1}, VehicleTemplates::carSize, 0.38f, 0.35f, true},
-    {"Estate", {0.15f, 0.55f, 0.25f, 1}, VehicleTemplates::carSize, 0.60f, 0.35f, true},
-    {"Roadster", {0.60f, 0.10f, 0.60f, 1}, VehicleTemplates::carSize, 0.30f, 0.34f, true},
-    {"Muscle", {0.10f, 0.10f, 0.12f, 1}, VehicleTemplates::carSize, 0.40f, 0.37f, true},
-    {"Crossover", {0.55f, 0.55f, 0.58f, 1}, VehicleTemplates::carSize, 0.55f, 0.38f, true},
-    {"Pickup", {0.70f, 0.35f, 0.10f, 1}, VehicleTemplates::carSize, 0.35f, 0.40f, true},
-    {"Sports", {0.95f, 0.30f, 0.05f, 1}, VehicleTemplates::carSize, 0.34f, 0.33f, true},
-    {"SUV", {0.05f, 0.20f, 0.30f, 1}, VehicleTemplates::carSize, 0.58f, 0.40f, true},
+    {"Hatchback", {0.85f, 0.10f, 0.10f, 1},
+     {4.3f, 1.9f, 0.34f, 1.606f, -1.606f, 0.26f, 0.66f, 0.92f, 0.95f, 0.2f, -1.45f, 1.45f, -1.95f, 0.98f, Rear::Hatch, Wing::Roof, false, true}},
+    {"Sedan", {0.10f, 0.32f, 0.80f, 1},
+     {4.3f, 1.9f, 0.34f, 1.606f, -1.606f, 0.28f, 0.68f, 0.95f, 0.8f, 0.15f, -0.95f, 1.42f, -1.5f, 0.98f, Rear::Boot, Wing::Lip}},
+    {"Taxi", {0.98f, 0.78f, 0.08f, 1},
+     {4.3f, 1.9f, 0.35f, 1.59f, -1.59f, 0.28f, 0.68f, 0.96f, 0.8f, 0.15f, -1.0f, 1.45f, -1.55f, 1.0f, Rear::Boot, Wing::None, true, true}},
+    {"Coupe", {0.95f, 0.72f, 0.10f, 1},
+     {4.3f, 1.9f, 0.35f, 1.59f, -1.59f, 0.26f, 0.62f, 0.9f, 0.6f, -0.05f, -0.85f, 1.3f, -1.65f, 0.94f, Rear::Boot, Wing::Wing}},
+    {"Estate", {0.16f, 0.50f, 0.26f, 1},
+     {4.3f, 1.9f, 0.35f, 1.59f, -1.59f, 0.28f, 0.68f, 0.96f, 0.8f, 0.15f, -1.85f, 1.46f, -2.08f, 1.02f, Rear::Hatch, Wing::None}},
+    {"Sports", {0.92f, 0.30f, 0.05f, 1},
+     {4.3f, 1.9f, 0.34f, 1.606f, -1.606f, 0.22f, 0.56f, 0.84f, 0.5f, -0.25f, -0.9f, 1.2f, -1.6f, 0.9f, Rear::Boot, Wing::Wing}},
+    {"Muscle", {0.10f, 0.10f, 0.12f, 1},
+     {4.3f, 1.9f, 0.37f, 1.558f, -1.558f, 0.28f, 0.78f, 1.0f, 0.55f, -0.15f, -1.0f, 1.38f, -1.45f, 1.0f, Rear::Boot, Wing::Lip}},
+    {"SUV", {0.45f, 0.47f, 0.50f, 1},
+     {4.3f, 1.9f, 0.38f, 1.542f, -1.542f, 0.42f, 0.98f, 1.2f, 1.05f, 0.6f, -1.85f, 1.8f, -2.05f, 1.25f, Rear::Hatch, Wing::None}},
+    {"Pickup", {0.65f, 0.30f, 0.10f, 1},
+     {4.3f, 1.9f, 0.4f, 1.51f, -1.51f, 0.42f, 0.98f, 1.15f, 0.95f, 0.45f, -0.5f, 1.76f, -0.62f, 1.15f, Rear::Bed, Wing::None}},
+    {"Van", {0.95f, 0.95f, 0.95f, 1},
+     {4.3f, 1.9f, 0.33f, 1.622f, -1.622f, 0.34f, 0.9f, 1.05f, 1.6f, 1.15f, -2.08f, 1.95f, -2.12f, 1.93f, Rear::Box, Wing::None, false, true}},
+    {"Supercar", {0.60f, 0.05f, 0.75f, 1},
+     {4.3f, 1.9f, 0.4f, 1.51f, -1.51f, 0.2f, 0.5f, 0.78f, 0.45f, -0.15f, -0.85f, 1.12f, -1.72f, 0.86f, Rear::Boot, Wing::Wing}},
 };
+// clang-format on
 
-const Model truck{
-    "Truck", {0.95f, 0.95f, 0.92f, 1}, VehicleTemplates::truckSize, 0.28f, 0.50f, false, true};
+const Model truck{"Truck",
+                  {0.95f, 0.95f, 0.92f, 1},
+                  {8.0f, 2.5f, 0.5f, 3.2f, -3.2f, 0.55f, 1.55f, 1.6f, 3.95f, 3.8f, -3.98f, 3.05f,
+                   -3.99f, 3.0f, Rear::Box, Wing::None},
+                  false};
 
 void buildVehicle(GameObject& root, const Model& m, int index, const VehicleTemplates::Fit& fit) {
-    const glm::vec3 s = m.size;
-    const float ride = m.wheelRadius;  // chassis underside above the ground
-    const std::string paint = std::string(m.name) + " paint";
-    PropKit::boxPart(root, "body", {0, ride + s.y * 0.25f, 0}, {s.x, s.y * 0.5f, s.z}, paint,
-                     m.paint);
-    const float cabinZ = m.cabForward ? s.z * 0.5f * (1 - m.cabinLength) : -s.z * 0.05f;
-    PropKit::boxPart(root, "cabin", {0, ride + s.y * 0.72f, cabinZ},
-                     {s.x * 0.9f, s.y * 0.44f, s.z * m.cabinLength}, paint, m.paint);
+    const glm::vec3 s = index >= 0 ? VehicleTemplates::carSize : VehicleTemplates::truckSize;
+    const Shape& shape = m.shape;
+    const float ride = shape.wheelRadius;  // chassis underside above the ground
     auto& body = root.addComponent<platform::RigidBody>();
     body.setMass(m.mass);
     body.setNeverSleep(true);
     body.setInterpolate(true);
     // The chassis collider: the parking lines and bays test against it.
     PropKit::solid(root, {0, ride + s.y * 0.5f, 0}, {s.x, s.y, s.z});
-    struct Wheel {
-        const char* name;
-        float side, end;
-    };
-    // Left is -X: the renderer shows +X on the right of a view along +Z.
-    const Wheel wheels[] = {
-        {"wheelFL", -1, 1}, {"wheelFR", 1, 1}, {"wheelRL", -1, -1}, {"wheelRR", 1, -1}};
-    const float r = m.wheelRadius;
+    const char* names[] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+    const float r = shape.wheelRadius;
     auto& controller = root.addComponent<platform::VehicleController>();
     controller.maxSpeed = m.maxSpeed;
     controller.engineTorque = m.engineTorque;
     controller.maxSteerAngle = controller.resetSteerAngle = m.maxSteer;
-    for (size_t i = 0; i < 4; ++i) {
-        const Wheel& w = wheels[i];
-        // The wheel object is posed by the car (steer, spin, camber); the tyre
-        // mesh under it lies on its side.
-        auto& wheel = PropKit::anchor(
-            root, w.name, {w.side * (s.x * 0.5f - 0.1f), r, w.end * (s.z * 0.5f - r * 1.6f)});
+    for (int i = 0; i < 4; ++i) {
+        // The wheel object is posed by the car (steer, spin, camber); its
+        // look lies along its x axis.
+        auto& wheel = PropKit::anchor(root, names[i], VehicleModels::wheelPosition(shape, i));
         auto& physicsWheel = wheel.addComponent<platform::VehicleWheel>();
         physicsWheel.radius = r;
-        controller.wheels[i] = physicsWheel.ref<platform::VehicleWheel>();
-        auto& tyre = PropKit::part(wheel, "tyre", {0, 0, 0}, "wheel " + std::to_string(r),
-                                   [r] { return platform::MeshBuilder::cylinder(r, 0.25f); },
-                                   "tyre", {0.08f, 0.08f, 0.08f, 1});
-        tyre.setLocalRotation(platform::eulerDegrees(0, 0, 90));
+        controller.wheels[size_t(i)] = physicsWheel.ref<platform::VehicleWheel>();
     }
+    const VehicleModels::Parts parts = VehicleModels::build(root, m.name, shape, m.paint);
     PropKit::anchor(root, VehicleTemplates::camTarget, {0, ride + s.y, 0});
     PropKit::anchor(root, VehicleTemplates::forwardCamera, {0, ride + s.y * 0.6f, s.z * 0.5f});
     PropKit::anchor(root, VehicleTemplates::backCamera, {0, ride + s.y * 0.6f, -s.z * 0.5f})
@@ -105,7 +110,14 @@ void buildVehicle(GameObject& root, const Model& m, int index, const VehicleTemp
         auto& looks = root.addComponent<vehicledata>();
         looks.controller = controller.ref<platform::VehicleController>();
         looks.wheels = controller.wheels;
-        looks.bodymaterial = {PropKit::material(paint, m.paint)};
+        looks.bodymaterial = {parts.body};
+        if (parts.hasBody2) looks.bodymaterial2 = {parts.body2};
+        looks.WindowTintmaterial = {parts.glass};
+        looks.rimmaterial = {parts.rim};
+        looks.calipermaterial = {parts.caliper};
+        if (shape.spoiler != Wing::None) looks.spoilermaterial = {parts.spoiler};
+        for (GameObject* l : parts.lights)
+            looks.lights.push_back(l->ref());
         VehicleCatalogue::game().fill(looks, index);
     }
     auto& cam = root.addComponent<platform::VehicleCameraConfig>();

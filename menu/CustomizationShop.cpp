@@ -221,6 +221,21 @@ void CustomizationShop::discard(const Family& f) {
     leave(f);
 }
 
+void CustomizationShop::backToGarage() {
+    M::show(m_.ModificationPanel, false);
+    M::show(m_.GaragePanel, true);
+    m_.Checkvehicles();
+    m_.changeCamAnimation(0);
+    m_.SetActiveBannerInt(2);
+    m_.ShowBanner();
+}
+
+const CustomizationShop::Family* CustomizationShop::openFamily() const {
+    for (const Family& f : families())
+        if (M::shown(m_.*f.panel)) return &f;
+    return nullptr;
+}
+
 void CustomizationShop::grantReward(int rewardStatus) {
     for (const Family& f : families())
         if (f.rewardStatus == rewardStatus) return grant(f);

@@ -64,6 +64,11 @@ public:
     // kinds grant nothing.
     void grantReward(int rewardStatus);
 
+    // From the overview back to the garage (its back button and Escape).
+    void backToGarage();
+    // The family whose panel is open, or null.
+    const Family* openFamily() const;
+
     // Every family handler, registered on the menu under its name.
     void bindHandlers();
 
