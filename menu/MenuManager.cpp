@@ -81,7 +81,7 @@ void MenuManager::openingSequence() {
         keys::ShowAd.write(prefs, 0);
     }
     engine().device().setBusy(false);
-    if (auto* m = MusicScript::Instance())
+    if (auto* m = MusicScript::Instance(engine()))
         if (auto* src = m->source()) musics = src->ref<platform::AudioSource>();
     show(LoadingPanel, true);
     SetActiveBannerInt(1);

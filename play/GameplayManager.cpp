@@ -203,7 +203,7 @@ void GameplayManager::startLevel() {
     auto& prefs = engine().prefs();
     LevelAds::interstitialIfAsked(prefs);
     show(LoadingPanel, true);
-    if (auto* m = MusicScript::Instance()) {
+    if (auto* m = MusicScript::Instance(engine())) {
         if (auto* src = m->source()) musics = src->ref<platform::AudioSource>();
     }
     if (!prepareLevel()) return;

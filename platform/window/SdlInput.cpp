@@ -1,4 +1,4 @@
-#include "platform/input/SdlInput.h"
+#include "platform/window/SdlInput.h"
 
 #include <SDL.h>
 

@@ -14,13 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/InstanceData.h"
 #include "platform/render/Lighting.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderQuality.h"
-#include "platform/render/ShaderProgram.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/window/InstanceData.h"
+#include "platform/window/ShaderProgram.h"
 
 namespace platform {
 

@@ -14,8 +14,8 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/RenderQuality.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/SceneRenderer.h"
+#include "platform/window/RenderTarget.h"
+#include "platform/window/SceneRenderer.h"
 
 namespace platform {
 
@@ -64,9 +64,6 @@ public:
     const Font& font() const { return *font_; }
 
     void sceneLoaded() override;
-
-    // The bundled font among the game's assets.
-    static std::string defaultFontPath();
 
 private:
     Engine* engine_;

@@ -1,4 +1,4 @@
-#include "platform/render/DemoScene.h"
+#include "platform/testsupport/DemoScene.h"
 
 #include <cmath>
 #include <memory>

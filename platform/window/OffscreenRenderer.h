@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/GlWindow.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Renderer.h"
+#include "platform/window/GlWindow.h"
+#include "platform/window/RenderTarget.h"
+#include "platform/window/Renderer.h"
 
 namespace platform {
 

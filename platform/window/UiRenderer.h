@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/ShaderProgram.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/window/ShaderProgram.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/render/OffscreenRenderer.h"
+#include "platform/window/OffscreenRenderer.h"
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>

@@ -1,4 +1,4 @@
-#include "platform/render/WindowLoop.h"
+#include "platform/window/WindowLoop.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -11,13 +11,14 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
-#include "platform/input/SdlInput.h"
 #include "platform/log/Log.h"
 #include "platform/render/FrameFit.h"
-#include "platform/render/GlWindow.h"
-#include "platform/render/OffscreenRenderer.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/UiInput.h"
+#include "platform/window/AudioDevice.h"
+#include "platform/window/GlWindow.h"
+#include "platform/window/OffscreenRenderer.h"
+#include "platform/window/Renderer.h"
+#include "platform/window/SdlInput.h"
 
 namespace platform {
 namespace {
@@ -103,6 +104,7 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
     Input::of(engine);
     AudioMixer* mixer = engine.system<AudioMixer>();
     if (!mixer) mixer = &engine.addSystem<AudioMixer>(engine, AudioMixer::Options{});
+    AudioDevice audio(*mixer);
     SdlInput input(engine);
 
     // The screen the game sees follows the window; the game may ask for
@@ -149,7 +151,7 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
                     engine.notify(Engine::Notice::FocusLost);
                     focus.lose();
                     if (focus.paused) {
-                        mixer->setPaused(true);
+                        audio.setPaused(true);
                         engine.notify(Engine::Notice::Paused);
                     }
                     break;
@@ -161,7 +163,7 @@ int WindowLoop::run(Engine& engine, const WindowOptions& options) {
                     // Components may set their own time scale before ours returns.
                     engine.notify(Engine::Notice::Resumed);
                     focus.gain();
-                    mixer->setPaused(false);
+                    audio.setPaused(false);
                     break;
                 case SdlInput::Action::Resized:
                     syncScreen();

@@ -1,4 +1,4 @@
-#include "platform/render/UiRenderer.h"
+#include "platform/window/UiRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -7,14 +7,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/render/GpuCache.h"
-#include "platform/render/ShaderSources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/window/GpuCache.h"
+#include "platform/window/ShaderSources.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
-#include "platform/input/SdlInput.h"
 #include "platform/input/TouchDriveLink.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiRect.h"
 #include "platform/vehicle/DrivingControls.h"
+#include "platform/window/SdlInput.h"
 #include "tests/platform/TestEngine.h"
 
 using namespace platform;
@@ -132,6 +132,26 @@ TEST_F(InputFixture, MouseMovementIsTheMouseAxisAndWindowEventsComeBack) {
     SDL_Event q{};
     q.type = SDL_QUIT;
     EXPECT_EQ(sdl->handle(q), SdlInput::Action::Quit);
+}
+
+TEST_F(InputFixture, PointersLandInAFrameDrawnSmallerThanTheWindow) {
+    // The game draws at 640x360, scaled twice to the 1280x720 window.
+    DrivingControls& drive = DrivingControls::of(t.engine);
+    t.device.setRenderResolution(640, 360, false);
+    sdl->setFrameView(glm::vec2(0.0f), glm::vec2(0.5f), 360.0f);
+    const glm::vec2 window = px({1700, 800});  // the pedal on the window
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = int(window.x);
+    m.button.y = int(window.y);
+    sdl->handle(m);
+    t.frames(1);
+    EXPECT_EQ(drive.throttle(), 1.0f);
+    m.type = SDL_MOUSEBUTTONUP;
+    sdl->handle(m);
+    t.frames(1);
+    EXPECT_EQ(drive.throttle(), 0.0f);
 }
 
 TEST_F(InputFixture, ArrowsAndEnterWorkMenusWhenNothingDrives) {

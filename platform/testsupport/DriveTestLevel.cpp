@@ -1,4 +1,4 @@
-#include "platform/vehicle/DriveTestLevel.h"
+#include "platform/testsupport/DriveTestLevel.h"
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,4 +1,4 @@
-#include "platform/render/SceneRenderer.h"
+#include "platform/window/SceneRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -9,12 +9,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/CameraView.h"
-#include "platform/render/GpuCache.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshView.h"
-#include "platform/render/ShaderSources.h"
 #include "platform/render/SpriteView.h"
 #include "platform/ui/SpriteAtlas.h"
+#include "platform/window/GpuCache.h"
+#include "platform/window/ShaderSources.h"
 
 namespace platform {
 namespace {

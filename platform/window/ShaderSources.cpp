@@ -1,4 +1,4 @@
-#include "platform/render/ShaderSources.h"
+#include "platform/window/ShaderSources.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/prefs/SaveLocation.h"
+#include "platform/window/SaveLocation.h"
 
 #include <SDL.h>
 

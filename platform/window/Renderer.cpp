@@ -1,30 +1,25 @@
-#include "platform/render/Renderer.h"
+#include "platform/window/Renderer.h"
 
 #include <epoxy/gl.h>
 
 #include <chrono>
 
-#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
-#include "platform/render/GpuCache.h"
 #include "platform/render/GraphicsQuality.h"
-#include "platform/render/UiRenderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/window/GpuCache.h"
+#include "platform/window/UiRenderer.h"
 
 namespace platform {
-
-std::string Renderer::defaultFontPath() {
-    return AssetPath::of("fonts/DejaVuSans-Bold.ttf").string();
-}
 
 Renderer::Renderer(Engine& engine, Options options)
     : engine_(&engine),
       cache_(std::make_unique<GpuCache>()),
       sprites_(SpriteAtlas::standard()),
       font_(std::make_unique<Font>()) {
-    font_->load(options.fontPath.empty() ? defaultFontPath() : options.fontPath);
+    font_->load(options.fontPath.empty() ? Font::bundledPath() : options.fontPath);
     software_ = options.software;
     scene_ = std::make_unique<SceneRenderer>(options.gles, *cache_);
     ui_ = std::make_unique<UiRenderer>(options.gles, *cache_);

@@ -1,4 +1,4 @@
-#include "platform/render/GlWindow.h"
+#include "platform/window/GlWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

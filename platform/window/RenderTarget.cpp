@@ -1,4 +1,4 @@
-#include "platform/render/RenderTarget.h"
+#include "platform/window/RenderTarget.h"
 
 #include <epoxy/gl.h>
 

@@ -1,11 +1,11 @@
-#include "platform/render/GpuCache.h"
+#include "platform/window/GpuCache.h"
 
 #include <epoxy/gl.h>
 
 #include <cstddef>
 
-#include "platform/render/InstanceData.h"
 #include "platform/render/ShadowProxy.h"
+#include "platform/window/InstanceData.h"
 
 namespace platform {
 
