@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiInput.h"
 #include "startup/MusicScript.h"
 #include "state/Keys.h"
 #include "state/ModeKeys.h"
@@ -69,6 +70,8 @@ void MenuManager::awake() {
 }
 
 void MenuManager::start() {
+    // The arrows move the focus here, whatever the last scene used them for.
+    if (auto* ui = engine().system<platform::UiInput>()) ui->menuNavigation = true;
     openingSequence();
 }
 

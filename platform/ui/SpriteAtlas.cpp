@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 #include <map>
 
 #include "platform/core/AssetPath.h"
@@ -116,6 +117,14 @@ vec4 buttonFace(float d, float y, float height) {
     float v = 1.0f - 0.2f * t;
     if (y > height - 9) v = 0.66f;
     return layers({{d, grey(v)}, {std::max(d, std::abs(y - 5) - 1.5f), grey(1, 0.6f)}});
+}
+
+// A round lamp of `lit` colour in a dark rim, on a 128 x 128 sprite.
+SpriteAtlas::Painter lamp(vec4 lit) {
+    return [lit](float x, float y) {
+        const vec2 p(x, y), c(64, 64);
+        return layers({{circle(p, c, 62), vec4(0.08f, 0.08f, 0.08f, 1)}, {circle(p, c, 48), lit}});
+    };
 }
 
 struct Def {
@@ -352,6 +361,10 @@ std::vector<Def> builtIns() {
                  {box(p, c - vec2(0, 3), {8, 24}, 3), vec4(0.86f, 0.6f, 0.08f, 1)},
              });
          }},
+        // Start-light lamps: a lit disc in a dark rim.
+        {"lamp_red", 128, 128, 0, lamp(vec4(0.95f, 0.1f, 0.08f, 1))},
+        {"lamp_green", 128, 128, 0, lamp(vec4(0.1f, 0.9f, 0.2f, 1))},
+        {"lamp_off", 128, 128, 0, lamp(vec4(0.25f, 0.25f, 0.27f, 1))},
         {"icon_heart", 128, 128, 0,
          [](float x, float y) {
              const vec2 p(x, y);
@@ -537,6 +550,45 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->add("SelectedBtnContrls", 128, 128, 0, choiceTile(orange, arrows));
     atlas->add("SteeringControls", 128, 128, 0, choiceTile(grey, wheel));
     atlas->add("SelectedSteeringControls", 128, 128, 0, choiceTile(orange, wheel));
+    // The menu scene's pictures: lit tiles (sliced like "button") in the
+    // looks its settings, mode cards and level buttons switch between.
+    const auto tile = [](vec4 colour) -> Painter {
+        return [colour](float x, float y) {
+            return buttonFace(box({x, y}, {64, 64}, {64, 64}, 28), y, 128) * colour;
+        };
+    };
+    const vec4 red(0.92f, 0.26f, 0.22f, 1), purple(0.58f, 0.32f, 0.88f, 1);
+    const vec4 teal(0.1f, 0.66f, 0.7f, 1), locked(0.34f, 0.36f, 0.4f, 1);
+    const vec4 tab(0.22f, 0.28f, 0.38f, 1), light(0.97f, 0.97f, 0.97f, 1);
+    atlas->add("onBtn", 128, 128, 0, iconButton(green, painter("icon_check")));
+    atlas->add("offBtn", 128, 128, 0, iconButton(grey, painter("icon_close")));
+    const std::pair<const char*, vec4> tiles[] = {
+        {"SelectedControls", orange},
+        {"NotSelectedControls", grey},
+        {"selectedLeftSwap", orange},
+        {"SelectedRightSwap", orange},
+        {"leftswap", grey},
+        {"rightSwap", grey},
+        {"selectedTabSprite", light},
+        {"NotSelectedTabSprite", tab},
+        {"Mode1Sprite", green},
+        {"Mode2unlockSprite", blue},
+        {"Mode3unlockSprite", purple},
+        {"Mode5unlockSprite", teal},
+        {"Mode6unlockSprite", red},
+        {"Mode7Sprite", orange},
+        {"modeLocked", locked},
+        {"played", green},
+        {"play", orange},
+    };
+    for (const auto& [name, colour] : tiles)
+        atlas->add(name, 128, 128, 44, tile(colour));
+    // A locked level: the grey tile with a small lock in its lower corner.
+    atlas->add("levelLocked", 128, 128, 44,
+               [face = tile(locked), lock = painter("icon_lock")](float x, float y) {
+                   const vec4 mark = lock((x - 104) * 2 + 64, (y - 104) * 2 + 64);
+                   return over(face(x, y), vec4(vec3(mark), mark.a * 0.8f));
+               });
     // The names the gameplay scene gives its pictures.
     atlas->alias("steeringWheel", "wheel");
     atlas->alias("crashIndicator", "icon_hit");
@@ -547,11 +599,10 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->alias("brake", "pedal_brake");
     atlas->alias("gearBtn", "gear_selector");
     atlas->alias("hintCard", "hint_card");
-    std::error_code ec;
-    const auto dir = AssetPath::of("pictures");
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".png")
-            atlas->addPicture(entry.path().stem().string(), entry.path().string(), 512);
+    // Pre-rendered pictures (level renders for the loading screens).
+    atlas->addPictures(AssetPath::of("pictures"), 512);
+    atlas->alias("red", "lamp_red");
+    atlas->alias("green", "lamp_green");
     return atlas;
 }
 
@@ -574,6 +625,17 @@ bool SpriteAtlas::addPicture(const std::string& name, const std::string& path, i
     });
     stbi_image_free(data);
     return true;
+}
+
+void SpriteAtlas::addPictures(const std::filesystem::path& folder, int maxWidth) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".png") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        addPicture(file.stem().string(), file.string(), maxWidth);
 }
 
 void SpriteAtlas::alias(const std::string& name, const std::string& target) {
