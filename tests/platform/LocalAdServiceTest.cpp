@@ -89,6 +89,16 @@ struct ServiceRun {
         service->initialise("test", true);
         t.frames(1);
     }
+    // Loads an interstitial and puts its card up.
+    void showInterstitial() {
+        Owner& owner = t.engine.createObject("owner").addComponent<Owner>();
+        service->load(AdKind::Interstitial, {owner.ref(), {}, {}});
+        t.frames(1);
+        platform::AdShowListener l;
+        l.owner = owner.ref();
+        service->show(AdKind::Interstitial, l);
+        t.frames(2);
+    }
 };
 
 TEST(LocalAdService, CallbacksComeAtTheEndOfAFrameNeverInsideACall) {
@@ -152,13 +162,7 @@ TEST(LocalAdService, TheInterstitialCloseButtonAppearsAfterItsTime) {
     LocalAdConfig c;
     c.closeAfter = 3;
     ServiceRun run(c);
-    Owner& owner = run.t.engine.createObject("owner").addComponent<Owner>();
-    run.service->load(AdKind::Interstitial, {owner.ref(), {}, {}});
-    run.t.frames(1);
-    platform::AdShowListener l;
-    l.owner = owner.ref();
-    run.service->show(AdKind::Interstitial, l);
-    run.t.frames(2);
+    run.showInterstitial();
     EXPECT_EQ(run.t.engine.find(LocalAdService::cardCloseName), nullptr);
     ASSERT_NE(run.t.engine.find(LocalAdService::cardName), nullptr);
     run.t.engine.run(3);
@@ -194,13 +198,7 @@ TEST(LocalAdService, TheCardTakesTapsFromTheGameUntilItsCloseButtonIsPressed) {
     input.tap(onHud);
     ASSERT_EQ(hudTaps, 1);
 
-    Owner& owner = run.t.engine.createObject("owner").addComponent<Owner>();
-    run.service->load(AdKind::Interstitial, {owner.ref(), {}, {}});
-    run.t.frames(1);
-    platform::AdShowListener l;
-    l.owner = owner.ref();
-    run.service->show(AdKind::Interstitial, l);
-    run.t.frames(2);
+    run.showInterstitial();
     input.tap(onHud);  // on the card's dark backdrop now
     EXPECT_EQ(hudTaps, 1);
     EXPECT_TRUE(run.service->cardShown());
