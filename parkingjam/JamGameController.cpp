@@ -306,8 +306,11 @@ void JamGameController::DriveSelected() {
 void JamGameController::handleKeys() {
     auto& in = platform::Input::of(engine());
     if (in.pressed(Key::Escape) || in.pressed(Key::P)) {
+        // Back closes what is open: the pause, the skins, else pauses.
         if (paused_)
             ResumeGame();
+        else if (shown(skinsPanel))
+            CloseSkins();
         else if (!panelOpen())
             Pause();
     }
