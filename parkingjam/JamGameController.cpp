@@ -339,8 +339,10 @@ void JamGameController::handleKeys() {
 
 void JamGameController::pointerRelease(glm::vec2 from, glm::vec2 drag) {
     if (!playing() || !view) return;
+    // The screen the pointer is measured on: the one the buttons are laid out on.
     const auto& mode = engine().device().screen();
-    const glm::vec2 size(mode.width, mode.height);
+    const auto* ui = engine().system<platform::UiInput>();
+    const glm::vec2 size = ui ? ui->screenSize() : glm::vec2(mode.width, mode.height);
     auto car = view->pick(from, size, session_->lot());
     if (!car) return;
     selected_ = car;
