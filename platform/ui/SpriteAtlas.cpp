@@ -110,6 +110,14 @@ float speaker(vec2 p) {
                  polygon(p, {{40, 49}, {68, 26}, {68, 102}, {40, 79}}));
 }
 
+// Two beamed notes.
+float notes(vec2 p) {
+    const float heads = unite(circle(p, {42, 94}, 14), circle(p, {90, 84}, 14));
+    const float stems =
+        unite(segment(p, {54, 94}, {54, 30}, 5), segment(p, {102, 84}, {102, 20}, 5));
+    return unite(unite(heads, stems), segment(p, {54, 32}, {102, 22}, 8));
+}
+
 // Lit button face: light at the top, darker lip at the bottom.
 vec4 buttonFace(float d, float y, float height) {
     const float t = y / height;
@@ -283,11 +291,7 @@ std::vector<Def> builtIns() {
          }},
         {"icon_music", 128, 128, 0,
          [](float x, float y) {
-             const vec2 p(x, y);
-             float d = unite(circle(p, {42, 94}, 14), circle(p, {90, 84}, 14));
-             d = unite(
-                 d, unite(segment(p, {54, 94}, {54, 30}, 5), segment(p, {102, 84}, {102, 20}, 5)));
-             return white(unite(d, segment(p, {54, 32}, {102, 22}, 8)));
+             return white(notes({x, y}));
          }},
         {"icon_settings", 128, 128, 0,
          [c](float x, float y) {
@@ -406,12 +410,8 @@ std::vector<Def> builtIns() {
         {"icon_music_off", 128, 128, 0,
          [](float x, float y) {
              const vec2 p(x, y);
-             float d = unite(circle(p, {42, 94}, 14), circle(p, {90, 84}, 14));
-             d = unite(
-                 d, unite(segment(p, {54, 94}, {54, 30}, 5), segment(p, {102, 84}, {102, 20}, 5)));
-             d = unite(d, segment(p, {54, 32}, {102, 22}, 8));
-             return white(unite(cut(d, segment(p, {18, 18}, {110, 110}, 12)),
-                                segment(p, {18, 18}, {110, 110}, 6)));
+             const float slash = segment(p, {18, 18}, {110, 110}, 6);
+             return white(unite(cut(notes(p), slash - 6), slash));
          }},
         {"gear_selector", 160, 260, 0,
          [](float x, float y) {

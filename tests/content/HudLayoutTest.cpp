@@ -74,6 +74,16 @@ struct Hud {
     }
 };
 
+// Level 2 of simple mode in the real scene, after its first frame.
+parkline::GameplayManager* loadLevelTwo(TestEngine& t) {
+    state::keys::Mode.write(t.prefs, 0);
+    state::keys::CurrentLevel.write(t.prefs, 2);
+    t.engine.setBuildList({parkline::GameScene::entry()});
+    t.engine.loadSceneNow("GameScene");
+    t.frames(1);
+    return t.engine.findComponent<parkline::GameplayManager>();
+}
+
 }  // namespace
 
 TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
@@ -123,14 +133,8 @@ TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
 // At the lowest quality the ground is the flat floor, not nothing.
 TEST(GameSceneFloor, TheFlatFloorShowsAtQualityZero) {
     TestEngine t;
-    namespace keys = state::keys;
-    keys::Mode.write(t.prefs, 0);
-    keys::CurrentLevel.write(t.prefs, 2);
-    keys::Quality.write(t.prefs, 0);
-    t.engine.setBuildList({parkline::GameScene::entry()});
-    t.engine.loadSceneNow("GameScene");
-    t.frames(1);
-    auto* gm = t.engine.findComponent<parkline::GameplayManager>();
+    state::keys::Quality.write(t.prefs, 0);
+    auto* gm = loadLevelTwo(t);
     GameObject* flat = gm->SpriteFloor.get();
     ASSERT_TRUE(flat && flat->activeInTree());
     const auto* look = flat->getComponent<platform::MeshView>();
@@ -143,12 +147,7 @@ TEST(GameSceneFloor, TheFlatFloorShowsAtQualityZero) {
 // bar that fills over the loading time.
 TEST(LoadingScreen, ARealPictureReadableTextAndAFillingBar) {
     TestEngine t;
-    state::keys::Mode.write(t.prefs, 0);
-    state::keys::CurrentLevel.write(t.prefs, 2);
-    t.engine.setBuildList({parkline::GameScene::entry()});
-    t.engine.loadSceneNow("GameScene");
-    t.frames(1);
-    auto* gm = t.engine.findComponent<parkline::GameplayManager>();
+    auto* gm = loadLevelTwo(t);
     ASSERT_TRUE(gm->LoadingPanel.get()->activeInTree());
     const auto atlas = platform::SpriteAtlas::standard();
     const auto* picture = gm->loadingimage.get();
@@ -169,8 +168,7 @@ TEST(LoadingScreen, ARealPictureReadableTextAndAFillingBar) {
 // is named after it) and a line of text.
 TEST(TutorialHints, EachShowsItsPictureAndALine) {
     TestEngine t;
-    t.engine.setBuildList({parkline::GameScene::entry()});
-    t.engine.loadSceneNow("GameScene");
+    loadLevelTwo(t);
     const auto atlas = platform::SpriteAtlas::standard();
     for (const char* name :
          {"DriveBtnTut", "BrakeTutBtn", "ParkTutBtn", "Steeringtut", "Gearobject", "tut"}) {
