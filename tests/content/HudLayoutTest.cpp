@@ -41,6 +41,16 @@ Box screenBox(const platform::UiNode& n) {
     return {n.object->name(), glm::min(a, b), glm::max(a, b)};
 }
 
+// Takes a press over it (a picture that catches pointers blocks what is under it).
+bool catches(const GameObject& o) {
+    if (const auto* img = o.getComponent<platform::Image>();
+        img && img->raycastTarget && img->enabled())
+        return true;
+    for (const auto& c : o.components())
+        if (dynamic_cast<const platform::PointerTarget*>(c.get())) return true;
+    return false;
+}
+
 bool interactive(const GameObject& o) {
     for (const auto& c : o.components())
         if (auto* t = dynamic_cast<const platform::PointerTarget*>(c.get());
@@ -62,6 +72,10 @@ struct Hud {
         if (!gm) return;
         gm->cameras()->Detected();
         gm->CheckpointReached();
+        // The hints a level may show while driving, all at once.
+        for (const char* hint :
+             {"DriveBtnTut", "BrakeTutBtn", "ParkTutBtn", "Steeringtut", "Gearobject"})
+            t.engine.findAny(hint)->setActive(true);
         t.frames(1);
     }
     // Shown elements of the HUD's canvas (the drag area lies under it).
@@ -99,9 +113,15 @@ TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
             Box frame{"ParkingViewFrame", {}, {}};
             bool framed = false;
             std::vector<Box> all;
+            std::vector<std::pair<Box, const GameObject*>> blockers, controls;
             for (const auto& n : h.nodes(glm::vec2(screen))) {
                 all.push_back(screenBox(n));
-                if (interactive(*n.object)) buttons.push_back(all.back());
+                if (interactive(*n.object)) {
+                    buttons.push_back(all.back());
+                    controls.push_back({all.back(), n.object});
+                } else if (catches(*n.object)) {
+                    blockers.push_back({all.back(), n.object});
+                }
                 if (n.object->name() == "ParkingViewFrame") frame = all.back(), framed = true;
             }
             for (const Box& b : all)
@@ -117,6 +137,13 @@ TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
                 ASSERT_TRUE(banner);
                 EXPECT_FALSE(banner->overlaps(b)) << "the notice covers " << b.name;
             }
+            // Nothing that catches presses lies over a control it does not belong to.
+            for (const auto& [b, blocker] : blockers)
+                for (const auto& [c, control] : controls) {
+                    const bool related =
+                        blocker->isDescendantOf(*control) || control->isDescendantOf(*blocker);
+                    EXPECT_FALSE(!related && b.overlaps(c)) << b.name << " blocks " << c.name;
+                }
             GameObject* camera = h.gm->cameras()->CarSensitivityCam.get();
             ASSERT_TRUE(camera && camera->activeSelf());
             const glm::vec4 px =
