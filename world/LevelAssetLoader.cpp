@@ -25,7 +25,7 @@ std::string recordProblem(ScriptableLevel::Data& d, const TemplateCatalogue& cat
     if (!finite(d.position)) return "position is not finite";
     if (!finite(d.rotation)) return "rotation is not finite";
     if (!finite(d.scale)) return "scale is not finite";
-    if (d.modelNumber == 0) return {};
+    if (d.modelNumber == TemplateRoles::kEmpty) return {};
     const float len = glm::length(d.rotation);
     if (std::abs(len - 1.0f) > LevelAssetLoader::rotationTolerance)
         return "rotation is not a unit quaternion (length " + std::to_string(len) + ")";

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 #include <map>
 
 #include "platform/core/AssetPath.h"
@@ -537,6 +538,46 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->add("SelectedBtnContrls", 128, 128, 0, choiceTile(orange, arrows));
     atlas->add("SteeringControls", 128, 128, 0, choiceTile(grey, wheel));
     atlas->add("SelectedSteeringControls", 128, 128, 0, choiceTile(orange, wheel));
+    // The menu scene's pictures: lit tiles (sliced like "button") in the
+    // looks its settings, mode cards and level buttons switch between.
+    const auto tile = [](vec4 colour) -> Painter {
+        return [colour](float x, float y) {
+            return buttonFace(box({x, y}, {64, 64}, {64, 64}, 28), y, 128) * colour;
+        };
+    };
+    const vec4 red(0.92f, 0.26f, 0.22f, 1), purple(0.58f, 0.32f, 0.88f, 1);
+    const vec4 teal(0.1f, 0.66f, 0.7f, 1), locked(0.34f, 0.36f, 0.4f, 1);
+    const vec4 tab(0.22f, 0.28f, 0.38f, 1), light(0.97f, 0.97f, 0.97f, 1);
+    atlas->add("onBtn", 128, 128, 0, iconButton(green, painter("icon_check")));
+    atlas->add("offBtn", 128, 128, 0, iconButton(grey, painter("icon_close")));
+    const std::pair<const char*, vec4> tiles[] = {
+        {"SelectedControls", orange},
+        {"NotSelectedControls", grey},
+        {"selectedLeftSwap", orange},
+        {"SelectedRightSwap", orange},
+        {"leftswap", grey},
+        {"rightSwap", grey},
+        {"selectedTabSprite", light},
+        {"NotSelectedTabSprite", tab},
+        {"Mode1Sprite", green},
+        {"Mode2unlockSprite", blue},
+        {"Mode3unlockSprite", purple},
+        {"Mode5unlockSprite", teal},
+        {"Mode6unlockSprite", red},
+        {"Mode7Sprite", orange},
+        {"modeLocked", locked},
+        {"played", green},
+        {"play", orange},
+    };
+    for (const auto& [name, colour] : tiles)
+        atlas->add(name, 128, 128, 44, tile(colour));
+    // A locked level: the grey tile with a small lock in its lower corner.
+    atlas->add("levelLocked", 128, 128, 44,
+               [face = tile(locked), lock = painter("icon_lock")](float x, float y) {
+                   const vec4 mark = lock((x - 104) * 2 + 64, (y - 104) * 2 + 64);
+                   return over(face(x, y), vec4(vec3(mark), mark.a * 0.8f));
+               });
+    atlas->addPictures(AssetPath::of("sprites"));
     // The names the gameplay scene gives its pictures.
     atlas->alias("steeringWheel", "wheel");
     atlas->alias("crashIndicator", "icon_hit");
@@ -574,6 +615,17 @@ bool SpriteAtlas::addPicture(const std::string& name, const std::string& path, i
     });
     stbi_image_free(data);
     return true;
+}
+
+void SpriteAtlas::addPictures(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".png") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        addPicture(file.stem().string(), file.string(), std::numeric_limits<int>::max());
 }
 
 void SpriteAtlas::alias(const std::string& name, const std::string& target) {

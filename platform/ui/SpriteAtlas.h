@@ -5,6 +5,7 @@
 // size while the middle stretches.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
@@ -39,6 +40,10 @@ public:
     // A picture file (PNG) as a sprite, shrunk to at most `maxWidth` pixels
     // wide; false (and a logged error naming the file) when it cannot be read.
     bool addPicture(const std::string& name, const std::string& path, int maxWidth);
+    // Every PNG picture in `folder` as a sprite named by its file stem (the
+    // game's pre-rendered pictures). A file that cannot be read is logged
+    // with its name and left out.
+    void addPictures(const std::filesystem::path& folder);
     // Another name for an existing sprite (the names scenes use).
     void alias(const std::string& name, const std::string& target);
     // Null for an unknown name (drawn as a plain rectangle, warned once).

@@ -5,10 +5,10 @@
 
 #include "content/Scenes.h"
 #include "platform/render/CameraView.h"
-#include "platform/render/OffscreenRenderer.h"
 #include "platform/render/SpriteView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/window/OffscreenRenderer.h"
 #include "state/Keys.h"
 #include "tests/platform/TestEngine.h"
 #include "world/ParkingArea.h"
