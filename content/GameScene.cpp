@@ -162,15 +162,12 @@ struct Ui {
         if (onClick) b.onClick(std::move(onClick));
         return b;
     }
-    // A hidden tutorial hint: its picture (the sprite of its name) on a card
-    // with one line of text.
+    // A hidden tutorial hint: a card of its own name (the picture of the
+    // control it teaches) with one line of text.
     GameObject& hint(const std::string& name, GameObject& parent, glm::vec2 anchor,
                      glm::vec2 offset, const std::string& line) {
         GameObject& o = element(name, parent, anchor, {400, 110}, offset, false);
-        auto& card = o.addComponent<Image>();
-        card.sprite = "hintCard";
-        picture(name + " picture", o, {0, 0.5f}, {96, 96}, {55, 0}).getComponent<Image>()->sprite =
-            name;
+        o.addComponent<Image>().sprite = name;
         text(name + " text", o, {0.62f, 0.5f}, {280, 100}, {0, 0}, line, 32);
         return o;
     }

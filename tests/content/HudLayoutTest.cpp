@@ -202,10 +202,10 @@ TEST(TutorialHints, EachShowsItsPictureAndALine) {
         SCOPED_TRACE(name);
         GameObject* hint = t.engine.findAny(name);
         ASSERT_TRUE(hint);
-        GameObject* picture = hint->findChild(std::string(name) + " picture");
+        EXPECT_EQ(hint->getComponent<platform::Image>()->sprite, name);
+        const platform::SpriteInfo* picture = atlas->find(name);
         ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->getComponent<platform::Image>()->sprite, name);
-        EXPECT_TRUE(atlas->find(name));
+        EXPECT_GT(picture->pixels.x, 2 * picture->pixels.y) << "a card: picture and line";
         GameObject* line = hint->findChild(std::string(name) + " text");
         ASSERT_TRUE(line);
         EXPECT_FALSE(line->getComponent<platform::Text>()->text.empty());
