@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/LevelChoice.h"
 #include "content/AdSetup.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
@@ -17,6 +18,11 @@ int runPlay(const PlayOptions& o) {
     GameSession session(o.dataDir, /*inMemory=*/false);
     platform::Engine& engine = session.engine();
     platform::PrefStore& prefs = engine.prefs();
+    if (auto why = LevelChoice::problem(o.mode, o.level, state::keys::Mode.read(prefs));
+        !why.empty()) {
+        std::cerr << "play: " << why << "\n";
+        return 2;
+    }
     session.enterLevel();
     AdSetup::forPlay(engine, o.ads);
     if (o.mode) state::keys::Mode.write(prefs, *o.mode);

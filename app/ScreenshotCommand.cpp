@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "app/LevelChoice.h"
 #include "content/AdSetup.h"
 #include "content/GameScene.h"
 #include "content/ScenarioSteps.h"
@@ -50,6 +51,11 @@ int runScreenshot(const ScreenshotOptions& o) {
     platform::Engine& engine = session.engine();
     if (o.scenario.empty() && engine.sceneIndex(o.scene) < 0) {
         std::cerr << "screenshot: unknown scene \"" << o.scene << "\"\n";
+        return 2;
+    }
+    if (auto why = LevelChoice::problem(o.mode, o.level, state::keys::Mode.read(engine.prefs()));
+        !why.empty()) {
+        std::cerr << "screenshot: " << why << "\n";
         return 2;
     }
     // A picture of a level starts as the level does on a fresh install (a

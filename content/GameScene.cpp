@@ -9,7 +9,9 @@
 #include "content/HudContent.h"
 #include "content/PersistentObjects.h"
 #include "content/PropKit.h"
+#include "content/RaceLightsAnimation.h"
 #include "content/VehicleTemplates.h"
+#include "platform/anim/AnimController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/AssetPath.h"
@@ -38,6 +40,7 @@
 #include "world/LevelAssetLoader.h"
 #include "world/ModeTable.h"
 #include "world/lookatcamera.h"
+#include "world/startinglightscontrol.h"
 
 namespace parkline {
 
@@ -100,6 +103,7 @@ void fillModes(Engine& e, GameplayManager& gm) {
             d.scriptableLevel = loaded.level;
             d.loadError = loaded.error;
             d.race = ml.race;
+            d.traffic = ml.traffic;
             GameObject& s = e.createObject(
                 "spawnpoint " + std::to_string(m) + "-" + std::to_string(l), &spawns);
             s.setLocalPose(ml.spawnpoint);
@@ -431,6 +435,36 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
         gm.shutDownAtStart.push_back(o);
 }
 
+// The race start lights: four lamps, hidden until a race's fly-in ends.
+void buildRaceLights(Ui& ui, GameObject& canvas, GameplayManager& gm) {
+    GameObject& lights = ui.element("RaceLights", canvas, {0.5f, 0}, {440, 120}, {0, 340}, false);
+    lights.addComponent<Image>().color = {0, 0, 0, 0.65f};
+    auto& anim = lights.addComponent<platform::AnimController>();
+    auto& control = lights.addComponent<startinglightscontrol>();
+    control.red = "red";
+    control.green = "green";
+    control.gm = gm.ref<GameplayManager>();
+    for (int i = 0; i < 4; ++i) {
+        GameObject& lamp =
+            ui.element("lights" + std::to_string(i), lights, {0.125f + 0.25f * i, 0.5f}, {96, 96});
+        auto& picture = lamp.addComponent<Image>();
+        picture.sprite = "lamp_off";
+        control.lights.push_back(picture.ref<Image>());
+    }
+    GameObject& sounds = ui.e.createObject("RaceSounds", &lights);
+    for (auto [name, field] : {std::pair{"signalSound", &control.signalSound},
+                               std::pair{"signalSound2", &control.signalSound2}}) {
+        auto& a = ui.e.createObject(name, &sounds).addComponent<platform::AudioSource>();
+        a.clip = name;
+        *field = a.ref<platform::AudioSource>();
+        gm.sounds.push_back(*field);
+    }
+    auto& show = lights.addComponent<RaceLightsAnimation>();
+    show.anim = anim.ref<platform::AnimController>();
+    show.lights = control.ref<startinglightscontrol>();
+    gm.RaceLights = lights.ref();
+}
+
 void buildSounds(Engine& e, GameplayManager& gm) {
     GameObject& root = e.createObject("Sounds");
     auto sound = [&](const std::string& name) {
@@ -506,6 +540,8 @@ void fillVehicles(GameplayManager& gm) {
                                    platform::PhysicsMaterial::make("tyres", 0.6f),
                                    platform::PhysicsMaterial::make("tyres fast", 0.45f)};
     // The crash mark over a hit prop: the hit picture, always facing the camera.
+    gm.AiVehicles = {VehicleTemplates::opponent()};
+    gm.race().trafficTemplates = VehicleTemplates::traffic();
     gm.CrashIcon = {"CrashIcon", [](GameObject& root) {
                         root.addComponent<lookatcamera>();
                         GameObject& face = PropKit::anchor(root, "icon");
@@ -540,6 +576,7 @@ void GameScene::build(Engine& e) {
     Ui ui{e};
     buildHud(ui, canvasObject, gm);
     buildPanels(ui, canvasObject, gm);
+    buildRaceLights(ui, canvasObject, gm);
     buildSounds(e, gm);
     HudContent::dressScene(e, gm);
     // Its own copies for a level opened directly; they give way to the first.

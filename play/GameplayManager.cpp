@@ -1133,25 +1133,6 @@ void GameplayManager::openingObstacleHit(GameObject& object) {
     sensorCheckcollider(object);
 }
 
-void GameplayManager::SetAiVehicle(const ObjectRef& /*path*/, bool /*dir*/) {}
-void GameplayManager::SetRace() {}
-
-void GameplayManager::checkposition(bool playerArrived) {
-    if (!playerArrived) {
-        position1st = false;
-        return;
-    }
-    if (MissionCompleted) return;
-    if (position1st) {
-        MissionComplete();
-        return;
-    }
-    setText(checkpointText, "You Failed");
-    CheckpointReached();
-    MissionCompleted = true;
-    failed();
-}
-
 // ---------------------------------------------------- scenario exposure
 
 void GameplayManager::exposeState() {

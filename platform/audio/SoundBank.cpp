@@ -111,6 +111,8 @@ std::unique_ptr<SoundBank> SoundBank::standard() {
     b->alias("bumpSound", "horn");
     b->alias("leaveSound", "click");
     b->alias("completeSound", "chime");
+    b->alias("signalSound", "startbeep");
+    b->alias("signalSound2", "startgo");
     return b;
 }
 

@@ -127,6 +127,14 @@ vec4 buttonFace(float d, float y, float height) {
     return layers({{d, grey(v)}, {std::max(d, std::abs(y - 5) - 1.5f), grey(1, 0.6f)}});
 }
 
+// A round lamp of `lit` colour in a dark rim, on a 128 x 128 sprite.
+SpriteAtlas::Painter lamp(vec4 lit) {
+    return [lit](float x, float y) {
+        const vec2 p(x, y), c(64, 64);
+        return layers({{circle(p, c, 62), vec4(0.08f, 0.08f, 0.08f, 1)}, {circle(p, c, 48), lit}});
+    };
+}
+
 struct Def {
     const char* name;
     int w, h;
@@ -357,6 +365,10 @@ std::vector<Def> builtIns() {
                  {box(p, c - vec2(0, 3), {8, 24}, 3), vec4(0.86f, 0.6f, 0.08f, 1)},
              });
          }},
+        // Start-light lamps: a lit disc in a dark rim.
+        {"lamp_red", 128, 128, 0, lamp(vec4(0.95f, 0.1f, 0.08f, 1))},
+        {"lamp_green", 128, 128, 0, lamp(vec4(0.1f, 0.9f, 0.2f, 1))},
+        {"lamp_off", 128, 128, 0, lamp(vec4(0.25f, 0.25f, 0.27f, 1))},
         {"icon_heart", 128, 128, 0,
          [](float x, float y) {
              const vec2 p(x, y);
@@ -578,7 +590,6 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
                    const vec4 mark = lock((x - 104) * 2 + 64, (y - 104) * 2 + 64);
                    return over(face(x, y), vec4(vec3(mark), mark.a * 0.8f));
                });
-    atlas->addPictures(AssetPath::of("sprites"));
     // The names the gameplay scene gives its pictures.
     atlas->alias("steeringWheel", "wheel");
     atlas->alias("crashIndicator", "icon_hit");
@@ -588,11 +599,10 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->alias("acceleration", "pedal_gas");
     atlas->alias("brake", "pedal_brake");
     atlas->alias("gearBtn", "gear_selector");
-    std::error_code ec;
-    const auto dir = AssetPath::of("pictures");
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".png")
-            atlas->addPicture(entry.path().stem().string(), entry.path().string(), 512);
+    // Pre-rendered pictures (level renders for the loading screens).
+    atlas->addPictures(AssetPath::of("pictures"), 512);
+    atlas->alias("red", "lamp_red");
+    atlas->alias("green", "lamp_green");
     return atlas;
 }
 
@@ -617,7 +627,7 @@ bool SpriteAtlas::addPicture(const std::string& name, const std::string& path, i
     return true;
 }
 
-void SpriteAtlas::addPictures(const std::filesystem::path& folder) {
+void SpriteAtlas::addPictures(const std::filesystem::path& folder, int maxWidth) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return;
     std::vector<std::filesystem::path> files;
@@ -625,7 +635,7 @@ void SpriteAtlas::addPictures(const std::filesystem::path& folder) {
         if (entry.path().extension() == ".png") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
-        addPicture(file.stem().string(), file.string(), std::numeric_limits<int>::max());
+        addPicture(file.stem().string(), file.string(), maxWidth);
 }
 
 void SpriteAtlas::alias(const std::string& name, const std::string& target) {
