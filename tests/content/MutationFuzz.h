@@ -32,6 +32,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/platform/TempDir.h"
 #include "world/LevelAssetLoader.h"
 #include "world/LevelRecorder.h"
@@ -245,19 +246,12 @@ inline std::vector<Kind> kinds() {
 // Runs `trials` mutations of `kind` in a child process that must finish
 // within `seconds`; the child reports every verdict through a pipe.
 inline void runKind(const Kind& kind, uint64_t seed, int trials, unsigned seconds, Tally& tally) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        alarm(seconds);
-        platform::Log::setConsole(false);
+    const auto run = platform::test::inChild(seconds, [&](int fd) {
         parkline::PropTemplates::registerGameProps(parkline::GameCatalogue::get());
         platform::test::TempDir dir;
         std::mt19937_64 rng(seed);
-        FILE* out = fdopen(fds[1], "w");
+        FILE* out = fdopen(fd, "w");
         for (int t = 0; t < trials; ++t) {
             const fs::path& original = kind.corpus[rng() % kind.corpus.size()];
             const fs::path file = dir.path / original.filename();
@@ -272,18 +266,10 @@ inline void runKind(const Kind& kind, uint64_t seed, int trials, unsigned second
             std::fflush(out);
         }
         std::fclose(out);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        text.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    });
     tally.seconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string& text = run.output;
 
     std::string current;
     size_t from = 0;
@@ -299,8 +285,8 @@ inline void runKind(const Kind& kind, uint64_t seed, int trials, unsigned second
             tally.problems.push_back(std::string(kind.name) + " trial " + current + ": " +
                                      line.substr(2));
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const bool hung = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
+    if (!run.finished()) {
+        const bool hung = run.hung();
         tally.problems.push_back(
             std::string(kind.name) + " seed " + std::to_string(seed) +
             (hung ? " hung past " + std::to_string(seconds) + " s" : " crashed") + " at trial " +

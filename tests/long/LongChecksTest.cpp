@@ -7,17 +7,11 @@
 #include "tests/platform/KillHarness.h"
 
 TEST(Long, ThousandWriterKills) {
-    constexpr uint64_t kSeed = 1001;
-    killing::Tally t;
-    killing::killWriters(kSeed, 1000, 400, t);
-    killing::report("writers", kSeed, t);
+    killing::checkWriters(1001, 1000);
 }
 
 TEST(Long, HundredTwentyGameKills) {
-    constexpr uint64_t kSeed = 1002;
-    killing::Tally t;
-    killing::killGames(kSeed, 120, t);
-    killing::report("games", kSeed, t);
+    killing::checkGames(1002, 120);
 }
 
 TEST(Long, FiveThousandMutationsOfEachKind) {

@@ -200,12 +200,29 @@ inline void killGames(uint64_t seed, int rounds, Tally& tally) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-inline void report(const char* what, uint64_t seed, const Tally& t) {
+inline void reportTally(const char* what, uint64_t seed, const Tally& t) {
     std::printf("%s: seed %llu, %d kills, %ld acknowledged writes, %zu problems, %.1f s\n", what,
                 static_cast<unsigned long long>(seed), t.kills, t.acknowledged, t.problems.size(),
                 t.seconds);
     for (const auto& p : t.problems)
         ADD_FAILURE() << p;
+}
+
+}  // namespace killing
+
+namespace killing {
+
+// `rounds` kills of a writer (after up to 400 acknowledged operations) or of
+// the game, printed and checked.
+inline void checkWriters(uint64_t seed, int rounds) {
+    Tally t;
+    killWriters(seed, rounds, 400, t);
+    reportTally("writers", seed, t);
+}
+inline void checkGames(uint64_t seed, int rounds) {
+    Tally t;
+    killGames(seed, rounds, t);
+    reportTally("games", seed, t);
 }
 
 }  // namespace killing
