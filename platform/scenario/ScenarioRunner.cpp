@@ -406,7 +406,8 @@ void ScenarioRunner::expect(const Json& e) {
                 fail("screen", value, got);
         } else if (key == "count") {
             if (!value.is_object()) throw ScenarioError("expect \"count\" must be an object");
-            for (auto& [name, want] : value.items()) {
+            for (auto& [counted, want] : value.items()) {
+                const std::string& name = counted;  // a lambda may not name a binding (clang 14)
                 int64_t got = 0;
                 engine_.forEachObject([&](GameObject& o) {
                     if (!o.destroyed() && o.name() == name) ++got;
