@@ -9,7 +9,7 @@
 #include "content/AdSetup.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/render/WindowLoop.h"
+#include "platform/window/WindowLoop.h"
 #include "state/FirstRunDefaults.h"
 #include "state/Keys.h"
 

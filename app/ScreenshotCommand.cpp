@@ -10,8 +10,8 @@
 #include "content/AdSetup.h"
 #include "content/ScenarioSteps.h"
 #include "platform/log/Log.h"
-#include "platform/render/OffscreenRenderer.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "platform/window/OffscreenRenderer.h"
 #include "state/Keys.h"
 
 namespace parkline {

@@ -8,12 +8,16 @@
 #include "content/PropKit.h"
 
 #include "platform/anim/AnimController.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshView.h"
 #include "platform/render/SpriteView.h"
+#include "world/ElevatorController.h"
 #include "world/IconData.h"
+#include "world/MechanismRecords.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
+#include "world/Rotate.h"
 #include "world/TemplateRoles.h"
 #include "world/gameProps.h"
 #include "world/parkingcolScript.h"
@@ -229,6 +233,31 @@ void buildCameraAnchor(GameObject& root) {
     root.addComponent<playerfollower>();
 }
 
+// A barrier that sinks out of the way while its switch "down" is set.
+void sinkingBarrier(GameObject& barrier, platform::AnimController& anim, float rise) {
+    anim.setBool("down", true);
+    auto& clips = barrier.addComponent<platform::ClipPlayer>();
+    auto move = [](const char* name, float y) {
+        platform::AnimClip clip;
+        clip.name = name;
+        platform::AnimTrack track;
+        track.property = platform::AnimProperty::Position;
+        track.fromCurrent = true;
+        track.keys = {{0, glm::vec3(0)}, {0.5f, glm::vec3(0, y, 0)}};
+        clip.tracks.push_back(track);
+        return clip;
+    };
+    const glm::vec3 at = barrier.localPosition();
+    platform::AnimClip down = move("down", at.y - rise), up = move("up", at.y);
+    for (auto* c : {&down, &up})
+        for (auto& k : c->tracks[0].keys)
+            k.value = glm::vec3(at.x, k.value.y, at.z);
+    clips.states = {{"down", platform::ClipPlayer::Condition::whenBool("down", true), down},
+                    {"up", platform::ClipPlayer::Condition::always(), up}};
+}
+
+// The car zone covers the far part of the deck, so a car entering from -z
+// is on the deck before it is taken.
 void buildPlatform(GameObject& root, glm::vec3 deckSize, bool round) {
     auto& mp = root.addComponent<MovingPlatform>();
     auto& deck = PropKit::boxPart(root, "platform", {0, deckSize.y * 0.5f, 0}, deckSize,
@@ -240,13 +269,99 @@ void buildPlatform(GameObject& root, glm::vec3 deckSize, bool round) {
                            [deckSize] { return MeshBuilder::cylinder(deckSize.x * 0.45f, 0.05f); },
                            "turntable", PropKit::concrete)
                      : PropKit::anchor(deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0});
-    auto& zone = PropKit::anchor(turn, "carZone", {0, 1, 0});
-    PropKit::trigger(zone, {0, 0, 0}, {deckSize.x * 0.8f, 2, deckSize.z * 0.8f}, "movingPlatform");
-    auto& barrier = PropKit::anchor(root, "barrier", {0, 0, deckSize.z * 0.5f + 0.5f});
+    const float zoneLength = deckSize.z * 0.3f;
+    auto& zone =
+        PropKit::anchor(turn, "carZone", {0, 1, deckSize.z * 0.5f - 0.6f - zoneLength * 0.5f});
+    PropKit::trigger(zone, {0, 0, 0}, {deckSize.x * 0.6f, 2, zoneLength}, "movingPlatform");
+    // The barrier rides at the deck's far end and sinks when it has arrived.
+    auto& barrier = PropKit::anchor(deck, "barrier", {0, 0.5f, deckSize.z * 0.5f + 0.3f});
+    PropKit::boxPart(barrier, "arm", {0, 0, 0}, {deckSize.x, 0.2f, 0.2f}, "barrier red", red);
     mp.platform = deck.ref();
     mp.rouundPlatform = turn.ref();
-    mp.barrierAnim =
-        barrier.addComponent<platform::AnimController>().ref<platform::AnimController>();
+    auto& anim = barrier.addComponent<platform::AnimController>();
+    mp.barrierAnim = anim.ref<platform::AnimController>();
+    sinkingBarrier(barrier, anim, 1.2f);
+}
+
+// ---------------------------------------------------------------- mechanisms
+
+constexpr glm::vec3 elevatorDeck{4.4f, 0.1f, 6.5f};
+
+// An elevator that lifts the car from its lower to its upper station. The
+// zone is at the deck's far end; the side rails are its barriers.
+void buildElevator(GameObject& root) {
+    root.setTag("ignore");  // driven onto, never a hit
+    auto& lift = root.addComponent<ElevatorController>();
+    lift.up = true;
+    lift.movingSpeed = 1.5f;
+    lift.rotationSpeed = 30.0f;
+    auto& deck = PropKit::boxPart(root, "deck", {0, elevatorDeck.y * 0.5f, 0}, elevatorDeck,
+                                  "elevator deck", PropKit::steel);
+    PropKit::solid(deck, {0, 0, 0}, elevatorDeck);
+    deck.setTag("ignore");
+    auto& zone = PropKit::anchor(root, "liftZone", {0, 1, 1.6f});
+    PropKit::trigger(zone, {0, 0, 0}, {2.6f, 2, 1.6f}, "platform");
+    for (float side : {-1.0f, 1.0f}) {
+        auto& rail = PropKit::boxPart(root, side < 0 ? "barrierLeft" : "barrierRight",
+                                      {side * (elevatorDeck.x * 0.5f + 0.1f), 0.5f, 0},
+                                      {0.15f, 0.8f, elevatorDeck.z}, "barrier red", red);
+        PropKit::solid(rail, {0, 0, 0}, {0.15f, 0.8f, elevatorDeck.z});
+        lift.colliders.push_back(rail.ref());
+    }
+}
+
+// Flat drivable scenery (a raised floor, a ramp): tagged "ignore", so it is
+// ground, never a hit. One unit cube, sized by the record's scale.
+void buildDeck(GameObject& root) {
+    root.setTag("ignore");
+    PropKit::boxPart(root, "mesh", {0, 0.5f, 0}, {1, 1, 1}, "raised deck", PropKit::concrete);
+    PropKit::solid(root, {0, 0.5f, 0}, {1, 1, 1});
+}
+
+// Water under a ferry platform's way: a flat look with nothing to touch.
+void buildWater(GameObject& root) {
+    PropKit::boxPart(root, "mesh", {0, 0.5f, 0}, {1, 1, 1}, "water", {0.12f, 0.35f, 0.6f, 1});
+}
+
+// The race finish line: a trigger across the road, named after its tag so
+// scenarios can find it.
+void buildFinishLine(GameObject& root) {
+    root.setName("linefinish");
+    const glm::vec3 size{12.0f, 3.0f, 1.0f};
+    PropKit::trigger(root, {0, size.y * 0.5f, 0}, size, "linefinish");
+    for (int i = 0; i < 12; ++i)
+        PropKit::boxPart(root, "stripe" + std::to_string(i),
+                         {-size.x * 0.5f + 0.5f + float(i), 0.01f, 0}, {1.0f, 0.02f, size.z},
+                         i % 2 ? "finish black" : "finish white",
+                         i % 2 ? glm::vec4(0.05f, 0.05f, 0.05f, 1) : white);
+    for (float side : {-1.0f, 1.0f})
+        PropKit::boxPart(root, "post", {side * (size.x * 0.5f + 0.2f), 2.0f, 0},
+                         {0.25f, 4.0f, 0.25f}, "finish white", white);
+    PropKit::boxPart(root, "banner", {0, 3.8f, 0}, {size.x + 0.6f, 0.6f, 0.1f}, "finish banner",
+                     {0.1f, 0.3f, 0.8f, 1});
+}
+
+// Moving scenery: a sign spinning about its upright, and a blimp drifting
+// along overhead.
+void buildSpinningSign(GameObject& root) {
+    PropKit::boxPart(root, "pole", {0, 2.5f, 0}, {0.2f, 5, 0.2f}, "lamp post", PropKit::steel);
+    auto& head = PropKit::anchor(root, "head", {0, 5.5f, 0});
+    PropKit::boxPart(head, "board", {0, 0, 0}, {3, 1.2f, 0.15f}, "sign board", yellow);
+    auto& spin = head.addComponent<Rotate>();
+    spin.rotate = true;
+    spin.rotationAxis = Rotate::Axis::y;
+    spin.RotationSpeed = 45.0f;
+}
+
+void buildBlimp(GameObject& root) {
+    PropKit::part(root, "envelope", {0, 0, 0}, "blimp",
+                  [] { return MeshBuilder::cylinder(2.0f, 10.0f); }, "blimp",
+                  {0.85f, 0.85f, 0.9f, 1})
+        .setLocalRotation(platform::eulerDegrees(90, 0, 0));
+    auto& drift = root.addComponent<Rotate>();
+    drift.Translate = true;
+    drift.direction = Rotate::Direction::z;
+    drift.directionSpeeed = 0.6f;
 }
 
 void buildMarker(GameObject&) {}
@@ -274,24 +389,32 @@ void PropTemplates::addRoles(TemplateCatalogue& c) {
     c.add(
         R::kMovingPlatform, "Moving Platform",
         [](GameObject& r) {
-            buildPlatform(r, {5, 0.4f, 8}, false);
+            buildPlatform(r, {5, 0.1f, 8}, false);
         },
         true);
     c.add(
         R::kRoundMovingPlatform, "Round Moving Platform",
         [](GameObject& r) {
-            buildPlatform(r, {7, 0.4f, 7}, true);
+            buildPlatform(r, {7, 0.1f, 7}, true);
         },
         true);
     c.add(R::kPlatformStart, "Platform Start", buildMarker);
     c.add(R::kPlatformEnd, "Platform End", buildMarker);
     c.add(R::kBarrierPiece, "Barrier Piece", [](GameObject& r) { buildPiece(r, "barrier piece"); });
     c.add(R::kDeckPiece, "Deck Piece", [](GameObject& r) { buildPiece(r, "platform deck"); });
+    c.add(MechanismRecords::finishLine, "Finish Line", buildFinishLine);
+    c.add(MechanismRecords::elevator, "Elevator", buildElevator, true);
+    c.add(MechanismRecords::elevatorLower, "Elevator Lower Station", buildMarker);
+    c.add(MechanismRecords::elevatorUpper, "Elevator Upper Station", buildMarker);
 }
 
 void PropTemplates::addScenery(TemplateCatalogue& c) {
     for (const auto& s : scenery)
         c.add(s.number, s.name, [&s](GameObject& r) { buildScenery(r, s); });
+    c.add(34, "Raised Deck", buildDeck);
+    c.add(35, "Water", buildWater);
+    c.add(36, "Spinning Sign", buildSpinningSign);
+    c.add(37, "Blimp", buildBlimp);
 }
 
 void PropTemplates::registerGameProps(const TemplateCatalogue& c) {

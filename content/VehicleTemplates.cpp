@@ -5,9 +5,13 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshView.h"
+#include "platform/spline/SplineFollower.h"
 #include "platform/vehicle/VehicleCameraConfig.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "world/AIController.h"
+#include "world/TrafficController.h"
 
 namespace parkline {
 
@@ -101,7 +105,85 @@ void buildVehicle(GameObject& root, const Model& m, const VehicleTemplates::Fit&
     if (fit) fit(root);
 }
 
+// ------------------------------------------------ opponent and traffic cars
+
+struct PathCarModel {
+    const char* name;
+    glm::vec4 paint;
+    float carSpeed;
+};
+
+const PathCarModel opponentModel{"Opponent", {0.95f, 0.85f, 0.05f, 1}, 5.2f};
+const PathCarModel trafficModels[] = {
+    {"Traffic Van", {0.30f, 0.55f, 0.85f, 1}, 4.0f},
+    {"Traffic Taxi", {0.98f, 0.75f, 0.05f, 1}, 5.0f},
+    {"Traffic Saloon", {0.55f, 0.10f, 0.12f, 1}, 4.5f},
+};
+
+// A car driven along a path: the look under `Body` (so it can face
+// backwards), a kinematic body the player's car collides with, four wheels,
+// brake lights and a see-through material of its own.
+void buildPathCar(GameObject& root, const PathCarModel& m, parkline::PathCar& car) {
+    const glm::vec3 s = VehicleTemplates::carSize;
+    const float r = 0.34f;
+    auto& body = PropKit::anchor(root, "Body");
+    car.Body = body.ref();
+    const std::string paint = std::string(m.name) + " paint";
+    auto view = [&car](GameObject& part) {
+        car.mrenderer.push_back(part.getComponent<platform::MeshView>()->ref<platform::MeshView>());
+    };
+    view(PropKit::boxPart(body, "body", {0, r + s.y * 0.25f, 0}, {s.x, s.y * 0.5f, s.z}, paint,
+                          m.paint));
+    view(PropKit::boxPart(body, "cabin", {0, r + s.y * 0.72f, -s.z * 0.05f},
+                          {s.x * 0.9f, s.y * 0.44f, s.z * 0.5f}, paint, m.paint));
+    for (float side : {-1.0f, 1.0f}) {
+        auto& light = PropKit::boxPart(body, side < 0 ? "brakeLightL" : "brakeLightR",
+                                       {side * s.x * 0.35f, r + s.y * 0.35f, -s.z * 0.5f - 0.02f},
+                                       {0.4f, 0.15f, 0.05f}, "brake light", {1, 0.05f, 0.05f, 1});
+        light.setActive(false);
+        car.brakeLights.push_back(light.ref());
+    }
+    const float wheelX[] = {-1, 1, -1, 1}, wheelZ[] = {1, 1, -1, -1};
+    for (size_t i = 0; i < 4; ++i) {
+        auto& wheel = PropKit::anchor(
+            body, "Wheel" + std::to_string(i),
+            {wheelX[i] * (s.x * 0.5f - 0.1f), r, wheelZ[i] * (s.z * 0.5f - r * 1.6f)});
+        auto& tyre = PropKit::part(wheel, "tyre", {0, 0, 0}, "wheel " + std::to_string(r),
+                                   [r] { return platform::MeshBuilder::cylinder(r, 0.25f); },
+                                   "tyre", {0.08f, 0.08f, 0.08f, 1});
+        tyre.setLocalRotation(platform::eulerDegrees(0, 0, 90));
+        car.Wheel.push_back(wheel.ref());
+    }
+    auto glass = PropKit::material(std::string(m.name) + " see-through", m.paint)->clone();
+    glass->color.a = 0.35f;
+    glass->transparent = true;
+    car.fadingmat = glass;
+    car.carSpeed = m.carSpeed;
+    car.ApplyBrakes = true;
+    car.useBrakeLights = true;
+    auto& rb = root.addComponent<platform::RigidBody>();
+    rb.setKinematic(true);
+    PropKit::solid(root, {0, r + s.y * 0.5f, 0}, s);
+}
+
 }  // namespace
+
+platform::Template VehicleTemplates::opponent() {
+    return {opponentModel.name, [](GameObject& root) {
+                buildPathCar(root, opponentModel, root.addComponent<parkline::AIController>());
+            }};
+}
+
+std::vector<platform::Template> VehicleTemplates::traffic() {
+    std::vector<platform::Template> out;
+    for (const auto& m : trafficModels)
+        out.push_back({m.name, [&m](GameObject& root) {
+                           auto& follower = root.addComponent<platform::SplineFollower>();
+                           follower.faceAlongPath = true;
+                           buildPathCar(root, m, root.addComponent<parkline::TrafficController>());
+                       }});
+    return out;
+}
 
 std::vector<platform::Template> VehicleTemplates::vehicles(Fit fit) {
     std::vector<platform::Template> out;

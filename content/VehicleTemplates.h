@@ -38,6 +38,12 @@ public:
     // Vehicle i is the garage's vehicle i.
     static std::vector<platform::Template> vehicles(Fit fit = {});
     static platform::Template SecondmodeTruck(Fit fit = {});
+    // The race opponent: a car carried by the level's spline follower, its
+    // brakes on until the race starts.
+    static platform::Template opponent();
+    // Traffic cars, each with a spline follower of its own, waiting with
+    // the brakes on until released.
+    static std::vector<platform::Template> traffic();
 };
 
 }  // namespace parkline

@@ -22,26 +22,30 @@
 #include "play/LevelLoader.h"
 #include "play/LevelPhase.h"
 #include "play/ModeRules.h"
+#include "play/RaceFlow.h"
 #include "world/IconData.h"
 #include "world/LevelController.h"
+#include "world/RaceController.h"
 #include "world/TemplateCatalogue.h"
 
 namespace platform {
 class FollowCamera;
 class GearButton;
+class SplineFollower;
 class VehicleController;
 struct PhysicsMaterial;
 }  // namespace platform
 
 namespace parkline {
 
+class AIController;
 class GameplayCameras;
 class HudControls;
 class LevelScript;
 class PlayerScript;
 class SensorScript;
 
-class GameplayManager : public platform::Component, public LevelController {
+class GameplayManager : public platform::Component, public LevelController, public RaceController {
 public:
     using ObjectRef = platform::Ref<platform::GameObject>;
     using TextRef = platform::Ref<platform::Text>;
@@ -127,6 +131,12 @@ public:
     int crash = 10;
     bool position1st = true;
     bool AiMode = false;
+    // ---- Races ----
+    std::vector<platform::Template> AiVehicles;  // opponent templates; entry 0 is used
+    ObjectRef currentAiVehicle;
+    platform::Ref<platform::SplineFollower> spf;
+    platform::Ref<AIController> ai;
+    ObjectRef RaceLights;  // carries the startinglightscontrol
     bool onlysteeringwheelcontrol = false;
     bool sound = false;  // live "on" flags, after the level start's toggles
     bool music = false;
@@ -243,11 +253,17 @@ public:
     void sensorRefreshColliders();
     void sensorCheckcollider(platform::GameObject& object);
     void openingObstacleHit(platform::GameObject& object);
-    void SetAiVehicle(const ObjectRef& path, bool dir);
-    void SetRace();
-    void checkposition(bool playerArrived);
+    // ---- Races (the race flow does the work) ----
+    RaceFlow& race() { return race_; }
+    void SetAiVehicle(const ObjectRef& path, bool dir) { race_.SetAiVehicle(path, dir); }
+    void SetRace() { race_.SetRace(); }
+    void startRace() override { race_.startRace(); }
+    void checkposition(bool playerArrived) override { race_.checkposition(playerArrived); }
+    void setPosition1st(bool first) override { position1st = first; }
+    platform::SplineFollower* raceFollower() const override { return spf.get(); }
 
 private:
+    friend class RaceFlow;
     enum class Nav { None = 0, Home = 1, Restart = 2, Next = 3, Mode2 = 4, Mode3 = 5 };
     struct NavEntry;
     static const NavEntry& navEntry(Nav nav);
@@ -288,6 +304,7 @@ private:
     void bindHandlers();
     void exposeState();
 
+    RaceFlow race_{*this};
     LevelPhase phase_ = LevelPhase::Loading;
     LevelPhase beforePause_ = LevelPhase::Running;
     bool focusPaused_ = false;  // the pause is the lost focus's, not the player's

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -20,6 +21,8 @@ struct LevelData {
     platform::Ref<platform::GameObject> spawnpoint;
     // Set for a race level (the opponent's path and direction).
     std::optional<RaceSettings> race;
+    // The level's traffic cars.
+    std::vector<TrafficSettings> traffic;
     // Why the asset was refused (file, record and reason), for the log.
     std::string loadError;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "play/GameplayManager.h"
+#include "play/LevelMechanisms.h"
 #include "state/Keys.h"
 
 namespace parkline {
@@ -20,11 +21,20 @@ void LevelScript::awake() {
 void LevelScript::StartGame() {
     GameplayManager* g = gm.get();
     if (!g) return;
-    g->Starts();
+    // The race and traffic of this level replace the last level's.
+    const LevelData* data = g->levelData(g->Mode, g->currentLevel);
+    if (std::string why = LevelMechanisms::join(g->loader); !why.empty()) {
+        g->race().refuse("level \"" + (data ? data->name : std::string()) + "\": " + why);
+        return;
+    }
+    if (!g->race().setUpLevel(*this, data)) return;
     if (AiLevel) {
         g->AiMode = true;
         g->SetAiVehicle(pathAi, AiDir);
+        // A refused opponent leaves the level on its fail panel.
+        if (g->race().refused()) return;
     }
+    g->Starts();
     if (auto* other = OtherObjects.get())
         other->setActive(state::keys::Quality.read(engine().prefs()) != 0);
 }

@@ -14,6 +14,7 @@
 #include "play/LevelScript.h"
 #include "state/ModeIndex.h"
 #include "state/VehicleKeys.h"
+#include "world/ElevatorController.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
 
@@ -138,9 +139,13 @@ void PlayerScript::stayOnBay(const Contact& c) {
     stopMoving();
 }
 
-void PlayerScript::stayOnPlatform(const Contact& /*c*/) {
-    // Elevators carry the car once the mechanisms are built; the car is
-    // only frozen where an elevator takes it.
+void PlayerScript::stayOnPlatform(const Contact& c) {
+    GameObject* zone = c.otherObject;
+    GameObject* lift = zone ? zone->parent() : nullptr;
+    auto* elevator = lift ? lift->getComponent<ElevatorController>() : nullptr;
+    if (!elevator) return;
+    if (auto* body = rb.get()) body->setConstraints(platform::Freeze::All);
+    elevator->setplatform(object());
 }
 
 void PlayerScript::rideMovingPlatform(const Contact& c) {

@@ -6,6 +6,7 @@
 #include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
 #include "world/LevelAsset.h"
+#include "world/MechanismRecords.h"
 #include "world/TemplateRoles.h"
 
 namespace parkline {
@@ -26,8 +27,8 @@ std::string recordProblem(ScriptableLevel::Data& d, const TemplateCatalogue& cat
     if (!finite(d.rotation)) return "rotation is not finite";
     if (!finite(d.scale)) return "scale is not finite";
     // An empty slot as the recorder leaves it: number 0, zero vectors.
-    const bool blank =
-        d.modelNumber == 0 && d.rotation == glm::quat(0, 0, 0, 0) && d.scale == glm::vec3(0);
+    const bool blank = d.modelNumber == TemplateRoles::kEmpty &&
+                       d.rotation == glm::quat(0, 0, 0, 0) && d.scale == glm::vec3(0);
     if (blank) return {};
     const float len = glm::length(d.rotation);
     if (std::abs(len - 1.0f) > LevelAssetLoader::rotationTolerance)
@@ -65,6 +66,8 @@ LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string
         seen.insert(TemplateRoles::roleOf(d.modelNumber));
         bays += isBay(d.modelNumber) ? 1 : 0;
     }
+    if (std::string why = MechanismRecords::problem(level); !why.empty())
+        return refuse(source + ": " + why);
     if (!race && bays == 0)
         return refuse(source + ": no parking bay (template " +
                       TemplateRoles::numbers(Role::Bay, " or ") +

@@ -74,17 +74,53 @@ platform::Pose spawnPose(const json& s) {
     return pose;
 }
 
+// A speed is a positive, finite number.
+float speed(const json& o, const char* name) {
+    const json& v = field(o, name);
+    if (!v.is_number()) throw Bad{std::string("\"") + name + "\" must be a number"};
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d <= 0 || d > 1e4)
+        throw Bad{std::string("\"") + name + "\" must be a positive speed"};
+    return float(d);
+}
+
+std::vector<glm::vec3> points(const json& o) {
+    const json& path = field(o, "path");
+    if (!path.is_array() || path.size() < 2) throw Bad{"\"path\" must list at least 2 points"};
+    std::vector<glm::vec3> out;
+    for (const auto& p : path)
+        out.push_back(vec3(p, "path"));
+    return out;
+}
+
+bool flag(const json& o, const char* name, bool fallback) {
+    if (!o.contains(name)) return fallback;
+    if (!o[name].is_boolean()) throw Bad{std::string("\"") + name + "\" must be true or false"};
+    return o[name].get<bool>();
+}
+
+TrafficSettings readTraffic(const json& t) {
+    if (!t.is_object()) throw Bad{"a \"traffic\" entry must be an object"};
+    TrafficSettings out;
+    out.path = points(t);
+    out.closed = flag(t, "closed", true);
+    if (t.contains("carSpeed")) out.carSpeed = speed(t, "carSpeed");
+    if (t.contains("startAfter")) {
+        const json& v = t["startAfter"];
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
+            throw Bad{"\"startAfter\" must be a number of seconds, 0 or more"};
+        out.startAfter = v.get<double>();
+    }
+    if (t.contains("startAt")) out.startAt = numbers(json::array({t["startAt"]}), 1, "startAt")[0];
+    return out;
+}
+
 RaceSettings readRace(const json& r) {
     if (!r.is_object()) throw Bad{"\"race\" must be an object"};
     RaceSettings out;
-    if (r.contains("AiDir")) {
-        if (!r["AiDir"].is_boolean()) throw Bad{"\"AiDir\" must be true or false"};
-        out.AiDir = r["AiDir"].get<bool>();
-    }
-    const json& path = field(r, "path");
-    if (!path.is_array() || path.size() < 2) throw Bad{"\"path\" must list at least 2 points"};
-    for (const auto& p : path)
-        out.path.push_back(vec3(p, "path"));
+    out.AiDir = flag(r, "AiDir", true);
+    out.path = points(r);
+    if (r.contains("carSpeed")) out.carSpeed = speed(r, "carSpeed");
     return out;
 }
 
@@ -95,6 +131,11 @@ ModeLevel readLevel(const json& l) {
     out.asset = assetPath(l);
     out.spawnpoint = spawnPose(field(l, "spawn"));
     if (l.contains("race")) out.race = readRace(l["race"]);
+    if (l.contains("traffic")) {
+        if (!l["traffic"].is_array()) throw Bad{"\"traffic\" must be an array"};
+        for (const auto& t : l["traffic"])
+            out.traffic.push_back(readTraffic(t));
+    }
     return out;
 }
 

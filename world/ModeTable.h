@@ -13,8 +13,19 @@
 namespace parkline {
 
 struct RaceSettings {
-    bool AiDir = true;            // direction along the opponent's path
-    std::vector<glm::vec3> path;  // the opponent's path points, in order
+    bool AiDir = true;              // direction along the opponent's path
+    std::vector<glm::vec3> path;    // the opponent's path points, in order
+    std::optional<float> carSpeed;  // the opponent's cruising speed (else its template's)
+};
+
+// One traffic car of a level: its own path, the speed it cruises at and when
+// it is released after the level starts.
+struct TrafficSettings {
+    std::vector<glm::vec3> path;
+    bool closed = true;  // a loop; an open path stops at its end
+    float carSpeed = 5.2f;
+    double startAfter = 5.0;  // game seconds from the level start
+    float startAt = 0.0f;     // distance along the path where the car starts
 };
 
 struct ModeLevel {
@@ -22,6 +33,7 @@ struct ModeLevel {
     std::string asset;  // relative to the data folder, e.g. "levels/m0_l01.json"
     platform::Pose spawnpoint;
     std::optional<RaceSettings> race;  // set for a race level
+    std::vector<TrafficSettings> traffic;
 };
 
 struct GameMode {

@@ -51,8 +51,10 @@ void SplineFollower::apply() {
     w.position = p->positionAt(distance);
     if (faceAlongPath) {
         glm::vec3 t = p->tangentAt(distance);
-        const float dir = (reverse ? -1.0f : 1.0f) * static_cast<float>(pingDirection_) *
-                          (followSpeed < 0 ? -1.0f : 1.0f);
+        const float dir = !faceTravel
+                              ? 1.0f
+                              : (reverse ? -1.0f : 1.0f) * static_cast<float>(pingDirection_) *
+                                    (followSpeed < 0 ? -1.0f : 1.0f);
         t *= dir;
         if (glm::length(t) > 1e-6f) w.rotation = glm::quatLookAtLH(glm::normalize(t), {0, 1, 0});
     }

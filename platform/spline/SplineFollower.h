@@ -20,6 +20,9 @@ public:
     bool reverse = false;
     // Face the travel direction (backwards when running backwards).
     bool faceAlongPath = true;
+    // With faceAlongPath: face the travel direction (default), or always the
+    // path's own forward direction, whichever way the object runs.
+    bool faceTravel = true;
     // What an open path does at its ends (closed paths always loop).
     End atEnd = End::Stop;
     // Current distance along the path.

@@ -5,11 +5,16 @@
 #include <ostream>
 #include <string>
 
+#include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
 #include "play/GameplayManager.h"
+#include "play/PlayerScript.h"
 #include "tests/content/LevelAutopilot.h"
 #include "tests/platform/TestEngine.h"
 #include "tests/play/DesignedLevelStart.h"
+#include "world/ElevatorController.h"
+#include "world/ModeTable.h"
+#include "world/MovingPlatform.h"
 
 namespace {
 
@@ -27,13 +32,20 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kFlyInLimit = 20.0;  // game seconds
 constexpr double kDriveLimit = 120.0;
 
+// Every level of the modes with levels of their own (mode 4 plays mode 0's).
 std::vector<LevelRef> designedLevels() {
     std::vector<LevelRef> out;
-    for (int mode = 0; mode <= 2; ++mode)
-        for (int level = 1; level <= 5; ++level)
+    auto table = parkline::ModeTable::load(platform::AssetPath::of("modes.json"));
+    if (!table) return out;
+    for (int mode : {0, 1, 2, 5})
+        for (int level = 1; level <= table.table->levelCount(mode); ++level)
             out.push_back({mode, level});
     return out;
 }
+
+// A good player beats the opponent by 10 to 40 per cent of the drive.
+constexpr double kOpponentSlowest = 1.4, kOpponentFastest = 1.1;
+constexpr double kOpponentLimit = 120.0;
 
 class LevelDrive : public testing::TestWithParam<LevelRef> {};
 
@@ -44,7 +56,11 @@ TEST_P(LevelDrive, ReachesEveryBayWithoutAHit) {
     GameplayManager* gm = testing_support::startDesignedLevel(t, ref.mode, ref.level, kFlyInLimit);
     ASSERT_NE(gm, nullptr) << "no running level";
     ASSERT_NE(gm->currentVehicle.get(), nullptr);
-    ASSERT_GE(gm->totalParkingAreas, 1);
+    ASSERT_GE(gm->totalParkingAreas, gm->AiMode ? 0 : 1);
+    const bool race = gm->AiMode;
+    // A race starts when the lights go green.
+    for (int i = 0; race && i < 600 && gm->player.get()->kinematic(); ++i)
+        t.frames(1);
 
     content_test::LevelAutopilot pilot(t.engine, *gm);
     const double start = t.engine.clock().time();
@@ -62,7 +78,35 @@ TEST_P(LevelDrive, ReachesEveryBayWithoutAHit) {
         hitsLeft = gm->crash;
     }
     pilot.release();
-    RecordProperty("gameSeconds", std::to_string(t.engine.clock().time() - start));
+    const double driven = t.engine.clock().time() - start;
+    RecordProperty("gameSeconds", std::to_string(driven));
+    // Mechanisms on the way carried the car: every platform at its end
+    // station, every elevator at the station it travels to.
+    t.engine.forEachObject([](platform::GameObject& o) {
+        if (auto* mp = o.getComponent<parkline::MovingPlatform>()) {
+            ASSERT_TRUE(mp->platform && mp->EndPosition);
+            EXPECT_LE(
+                glm::distance(mp->platform.get()->position(), mp->EndPosition.get()->position()),
+                parkline::MovingPlatform::kArrivedDistance)
+                << o.name() << " did not carry the car";
+        }
+        if (auto* lift = o.getComponent<parkline::ElevatorController>()) {
+            const auto* station = (lift->up ? lift->point2 : lift->point1).get();
+            ASSERT_NE(station, nullptr);
+            EXPECT_EQ(o.position(), station->position()) << o.name() << " did not carry the car";
+        }
+    });
+    if (race) {
+        EXPECT_EQ(gm->phase(), parkline::LevelPhase::Completed) << "the race was not won";
+        // The opponent drives on to the line: how much slower than the drive was it?
+        while (gm->position1st && t.engine.clock().time() - start < kOpponentLimit)
+            t.frames(1);
+        const double opponent = t.engine.clock().time() - start;
+        RecordProperty("opponentSeconds", std::to_string(opponent));
+        EXPECT_FALSE(gm->position1st) << "the opponent never reached the finish line";
+        EXPECT_GE(opponent, kOpponentFastest * driven) << "opponent " << opponent << " s";
+        EXPECT_LE(opponent, kOpponentSlowest * driven) << "opponent " << opponent << " s";
+    }
     EXPECT_TRUE(gm->MissionCompleted)
         << "not finished after " << kDriveLimit << " s: " << pilot.describe();
     EXPECT_EQ(firstHit, "") << "hit";

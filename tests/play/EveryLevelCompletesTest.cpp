@@ -8,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "play/GameplayManager.h"
 #include "play/LevelScript.h"
+#include "play/PlayerScript.h"
 #include "tests/platform/TestEngine.h"
 #include "tests/play/DesignedLevelStart.h"
 #include "world/ModeTable.h"
@@ -16,6 +17,7 @@ namespace {
 
 using parkline::GameplayManager;
 using parkline::LevelPhase;
+using platform::GameObject;
 
 struct LevelRef {
     int mode, level;
@@ -52,6 +54,17 @@ TEST(EveryLevel, ParkingInEachBayInTurnCompletesIt) {
         testing_support::TestEngine t;
         auto* gm = testing_support::startDesignedLevel(t, ref.mode, ref.level);
         ASSERT_NE(gm, nullptr) << "no running level";
+        if (gm->AiMode) {
+            // A race: once the lights are green the car is put on the finish line.
+            ASSERT_TRUE(runUntil(t, 5.0, [&] { return !gm->player.get()->kinematic(); }))
+                << "the race did not start";
+            GameObject* finish = t.engine.find("linefinish");
+            ASSERT_NE(finish, nullptr);
+            gm->player.get()->placeAt(finish->worldPose());
+            EXPECT_TRUE(runUntil(t, 1.0, [&] { return gm->MissionCompleted; }));
+            EXPECT_EQ(gm->phase(), LevelPhase::Completed);
+            continue;
+        }
         const int bays = gm->totalParkingAreas;
         ASSERT_GE(bays, 1);
         const int hitsBefore = gm->crash;

@@ -156,6 +156,10 @@ TEST(LevelAssetLoader, EveryPieceMustComeAfterTheRoleItIsPlacedUnder) {
             ScriptableLevel after = early;
             after.models.insert(after.models.begin(),
                                 {"parent", parent.number, {}, {1, 0, 0, 0}, {1, 1, 1}});
+            // A moving platform needs both of its stations somewhere after it.
+            if (parent.role == Role::Platform)
+                for (int32_t station : {TemplateRoles::kPlatformStart, TemplateRoles::kPlatformEnd})
+                    after.models.push_back({"station", station, {}, {1, 0, 0, 0}, {1, 1, 1}});
             const auto r = LevelAssetLoader::check(after, "lvl", cat, false);
             EXPECT_TRUE(r) << parent.number << ": " << r.error;
         }

@@ -65,3 +65,46 @@ TEST(ModeTable, RefusesBadEntriesNamingModeAndLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModeTable, ReadsRaceAndTrafficSpeedsAndRefusesBadOnes) {
+    auto table = [](json l) { return json{{"modes", {{{"modeName", "M"}, {"levels", {l}}}}}}; };
+    json good = level("levels/r.json");
+    good["race"] = {{"path", {{0, 0, 0}, {0, 0, 9}}}, {"carSpeed", 3.5}};
+    good["traffic"] = {
+        {{"path", {{0, 0, 0}, {9, 0, 0}, {9, 0, 9}}}, {"carSpeed", 2}, {"startAfter", 4}}};
+    auto r = ModeTable::fromJson(table(good), "m");
+    ASSERT_TRUE(r) << r.error;
+    const auto* l = r.table->level(0, 1);
+    EXPECT_FLOAT_EQ(*l->race->carSpeed, 3.5f);
+    ASSERT_EQ(l->traffic.size(), 1u);
+    EXPECT_TRUE(l->traffic[0].closed);
+    EXPECT_FLOAT_EQ(l->traffic[0].carSpeed, 2.0f);
+    EXPECT_DOUBLE_EQ(l->traffic[0].startAfter, 4.0);
+
+    struct Case {
+        const char* section;
+        json speed;
+    };
+    const Case cases[] = {
+        {"race", 0},          {"race", -2},   {"race", "fast"},
+        {"race", 1e300 * 10}, {"traffic", 0}, {"traffic", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.section << " " << c.speed.dump());
+        json bad = level("levels/r.json");
+        json entry = {{"path", {{0, 0, 0}, {0, 0, 9}}}, {"carSpeed", c.speed}};
+        bad[c.section] = std::string(c.section) == "race" ? entry : json::array({entry});
+        auto refused = ModeTable::fromJson(table(bad), "modes.json");
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.error.rfind("modes.json: mode 0 level 1: \"carSpeed\"", 0), 0u)
+            << refused.error;
+    }
+    json noPath = level("levels/r.json");
+    noPath["traffic"] = {{{"carSpeed", 2}}};
+    EXPECT_EQ(ModeTable::fromJson(table(noPath), "m").error,
+              "m: mode 0 level 1: missing field \"path\"");
+}
+
+}  // namespace
