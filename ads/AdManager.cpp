@@ -42,18 +42,15 @@ platform::AdError logsError(const char* prefix) {
 }  // namespace
 
 AdManager::AdManager() {
-    using Op = void (AdManager::*)();
     // clang-format off
-    static const std::pair<const char*, Op> ops[] = {
+    bindOperations<AdManager>({
         {"InitAds", &AdManager::InitAds},               {"ServerInitialized", &AdManager::ServerInitialized},
         {"ShowInterstitial", &AdManager::ShowInterstitial}, {"LoadInterstitial", &AdManager::LoadInterstitial},
         {"ShowRewardedAd", &AdManager::ShowRewardedAd}, {"LoadRewardedAd", &AdManager::LoadRewardedAd},
         {"ShowBanner", &AdManager::ShowBanner},         {"ShowBannerBottom", &AdManager::ShowBannerBottom},
         {"bannerCalling", &AdManager::bannerCalling},   {"HideBanner", &AdManager::HideBanner},
-    };
+    });
     // clang-format on
-    for (auto [name, fn] : ops)
-        bindHandler(name, [this, fn = fn] { (this->*fn)(); });
     bindHandler("IsRewardedLoaded", [this] { IsRewardedLoaded(); });
     bindHandler("isRewardAdLoaded", [this] { isRewardAdLoaded(); });
     exposeField("buildType", [this] { return platform::FieldValue(buildType); });

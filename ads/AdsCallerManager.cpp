@@ -10,21 +10,17 @@ namespace parkline {
 namespace keys = state::keys;
 
 AdsCallerManager::AdsCallerManager() {
-    using Op = void (AdsCallerManager::*)();
-    // clang-format off
-    static const std::pair<const char*, Op> ops[] = {
-        {"ShowInterstitial", &AdsCallerManager::ShowInterstitial},
-        {"RewardedAdShowMultiple", &AdsCallerManager::RewardedAdShowMultiple},
-        {"GiveReward", &AdsCallerManager::GiveReward},
-        {"ShowBottomBanner", &AdsCallerManager::ShowBottomBanner},
-        {"HideBottomBanner", &AdsCallerManager::HideBottomBanner},
-        {"ShowTopBanner", &AdsCallerManager::ShowTopBanner},
-        {"HideTopBanner", &AdsCallerManager::HideTopBanner},
-        {"AdBreakPanelOFF", &AdsCallerManager::AdBreakPanelOFF},
-    };
-    // clang-format on
-    for (auto [name, fn] : ops)
-        bindHandler(name, [this, fn = fn] { (this->*fn)(); });
+    using A = AdsCallerManager;
+    bindOperations<A>({
+        {"ShowInterstitial", &A::ShowInterstitial},
+        {"RewardedAdShowMultiple", &A::RewardedAdShowMultiple},
+        {"GiveReward", &A::GiveReward},
+        {"ShowBottomBanner", &A::ShowBottomBanner},
+        {"HideBottomBanner", &A::HideBottomBanner},
+        {"ShowTopBanner", &A::ShowTopBanner},
+        {"HideTopBanner", &A::HideTopBanner},
+        {"AdBreakPanelOFF", &A::AdBreakPanelOFF},
+    });
     exposeField("rewardStatus", [this] { return platform::FieldValue(int64_t(rewardStatus)); });
 }
 

@@ -8,15 +8,12 @@
 namespace parkline {
 
 SampleAdsCalling::SampleAdsCalling() {
-    using Op = void (SampleAdsCalling::*)();
-    static const std::pair<const char*, Op> ops[] = {
+    bindOperations<SampleAdsCalling>({
         {"callInterAD", &SampleAdsCalling::callInterAD},
         {"showBanner", &SampleAdsCalling::showBanner},
         {"hideBanner", &SampleAdsCalling::hideBanner},
         {"giveReward", &SampleAdsCalling::giveReward},
-    };
-    for (auto [name, fn] : ops)
-        bindHandler(name, [this, fn = fn] { (this->*fn)(); });
+    });
 }
 
 void SampleAdsCalling::callInterAD() {

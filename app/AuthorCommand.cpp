@@ -14,10 +14,14 @@ namespace parkline {
 
 namespace {
 
-int refuse(const std::string& message) {
+// Bad input is refused with exit code 2, as everywhere on the command line;
+// a write that fails exits 1.
+constexpr int kRefused = 2, kFailed = 1;
+
+int refuse(const std::string& message, int code = kRefused) {
     platform::Log::error(message);
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return 1;
+    std::fprintf(stderr, "%s\n", platform::Log::printable(message).c_str());
+    return code;
 }
 
 }  // namespace
@@ -31,12 +35,13 @@ int runAuthor(const std::string& layout, const std::string& out) {
     // checked here so no unplaceable record reaches an asset.
     auto checked = LevelAssetLoader::check(*recorded.level, layout, catalogue, true);
     if (!checked) {
-        std::fprintf(stderr, "%s\n", checked.error.c_str());  // already logged
-        return 1;
+        std::fprintf(stderr, "%s\n",
+                     platform::Log::printable(checked.error).c_str());  // already logged
+        return kRefused;
     }
     std::string why;
     if (!platform::TextFile::replace(out, LevelAsset::toText(*recorded.level), why))
-        return refuse(why);
+        return refuse(why, kFailed);
     platform::Log::info("Recorded " + std::to_string(recorded.level->models.size()) +
                         " records from " + layout + " into " + out);
     return 0;

@@ -3,11 +3,10 @@
 #include <system_error>
 
 #include "content/Scenes.h"
-#include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "platform/prefs/SaveLocation.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/window/SaveLocation.h"
 
 namespace parkline {
 
@@ -23,7 +22,6 @@ GameSession::GameSession(const std::optional<std::string>& dataDir, bool inMemor
     } else {
         prefs_ = std::make_unique<platform::MemoryPrefStore>();
     }
-    platform::Log::info("Game data in " + platform::AssetPath::root().string());
     engine_ = std::make_unique<platform::Engine>(*prefs_, device_);
     device_.onQuit = [this] { engine_->requestQuit(); };
     Scenes::install(*engine_);

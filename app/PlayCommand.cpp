@@ -5,10 +5,11 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/LevelChoice.h"
 #include "content/AdSetup.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/render/WindowLoop.h"
+#include "platform/window/WindowLoop.h"
 #include "state/FirstRunDefaults.h"
 #include "state/Keys.h"
 
@@ -18,6 +19,11 @@ int runPlay(const PlayOptions& o) {
     GameSession session(o.dataDir, /*inMemory=*/false);
     platform::Engine& engine = session.engine();
     platform::PrefStore& prefs = engine.prefs();
+    if (auto why = LevelChoice::problem(o.mode, o.level, state::keys::Mode.read(prefs));
+        !why.empty()) {
+        std::cerr << "play: " << why << "\n";
+        return 2;
+    }
     // A level entered straight from the command line starts like any other
     // way into the game: a fresh store gets the first-run defaults first.
     state::FirstRunDefaults::writeIfFirstRun(prefs, session.device());

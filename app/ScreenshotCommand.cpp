@@ -6,11 +6,12 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "app/LevelChoice.h"
 #include "content/AdSetup.h"
 #include "content/ScenarioSteps.h"
 #include "platform/log/Log.h"
-#include "platform/render/OffscreenRenderer.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "platform/window/OffscreenRenderer.h"
 #include "state/Keys.h"
 
 namespace parkline {
@@ -49,6 +50,11 @@ int runScreenshot(const ScreenshotOptions& o) {
     platform::Engine& engine = session.engine();
     if (o.scenario.empty() && engine.sceneIndex(o.scene) < 0) {
         std::cerr << "screenshot: unknown scene \"" << o.scene << "\"\n";
+        return 2;
+    }
+    if (auto why = LevelChoice::problem(o.mode, o.level, state::keys::Mode.read(engine.prefs()));
+        !why.empty()) {
+        std::cerr << "screenshot: " << why << "\n";
         return 2;
     }
     state::keys::Quality.write(engine.prefs(), o.quality);

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "app/AuthorCommand.h"
@@ -10,21 +11,34 @@
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "platform/device/DeviceLimits.h"
 
 namespace {
 
 constexpr int kBadUsage = 2;
 
-// "1280x720" -> width, height; both 320..7680.
-bool parseScreenSize(const std::string& text, int& w, int& h) {
-    const auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    const char* end = text.data() + text.size();
-    auto [wEnd, wErr] = std::from_chars(text.data(), text.data() + x, w);
-    auto [hEnd, hErr] = std::from_chars(text.data() + x + 1, end, h);
-    if (wErr != std::errc() || hErr != std::errc() || wEnd != text.data() + x || hEnd != end)
-        return false;
-    return w >= 320 && h >= 240 && w <= 7680 && h <= 4320;
+// A number in [lo, hi]; refuses NaN and infinities, which CLI::Range lets through.
+CLI::Validator finiteIn(double lo, double hi) {
+    const std::string range =
+        "[" + CLI::detail::to_string(lo) + ", " + CLI::detail::to_string(hi) + "]";
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            double v = 0;
+            auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (err != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+                v < lo || v > hi)
+                return "must be a number in " + range + ", got " + text;
+            return {};
+        },
+        "NUMBER in " + range);
+}
+
+int badScreenSize(const char* command, const std::string& text) {
+    using platform::DeviceLimits;
+    std::cerr << command << ": --screensize must be WxH between " << DeviceLimits::minWidth << "x"
+              << DeviceLimits::minHeight << " and " << DeviceLimits::maxWidth << "x"
+              << DeviceLimits::maxHeight << ", got \"" << text << "\"\n";
+    return kBadUsage;
 }
 
 }  // namespace
@@ -41,7 +55,8 @@ int main(int argc, char** argv) {
     app.add_option("--gpu", device.gpu, "Pretend graphics device name");
     app.add_option("--graphics-api", device.graphicsApi, "Pretend graphics API name");
     app.add_option("--memory-mb", device.memoryMb, "Pretend system memory")
-        ->check(CLI::Range(1, 1 << 24));
+        ->check(
+            CLI::Range(platform::DeviceLimits::minMemoryMb, platform::DeviceLimits::maxMemoryMb));
     app.add_flag("--offline,!--online", device.offline, "Pretend the network is unreachable");
     std::string ads;
     app.add_option(
@@ -57,7 +72,7 @@ int main(int argc, char** argv) {
     playCmd->add_option("--level", play.level, "Level number")->check(CLI::Range(1, 999));
     playCmd->add_option("--vehicle", play.vehicle, "Vehicle index")->check(CLI::Range(0, 10));
     playCmd->add_option("--seconds", play.seconds, "Stop after this much time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(finiteIn(0, 1e7));
     std::string screensize;
     bool fullscreen = false, windowed = false;
     playCmd->add_flag("-f,--fullscreen", fullscreen, "Full screen");
@@ -87,7 +102,7 @@ int main(int argc, char** argv) {
     shotCmd->add_option("--level", shot.level, "Level number")->check(CLI::Range(1, 999));
     shotCmd->add_option("--vehicle", shot.vehicle, "Vehicle index")->check(CLI::Range(0, 10));
     shotCmd->add_option("--at", shot.at, "Game seconds to run first (after the scenario)")
-        ->check(CLI::Range(0.0, 600.0));
+        ->check(finiteIn(0, 600));
     shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
     shotCmd->add_option("--screensize", shotSize, "Image size, WxH");
     shotCmd->add_option("--quality", shot.quality, "Graphics quality 0, 1 or 2 (default 2)")
@@ -95,8 +110,7 @@ int main(int argc, char** argv) {
 
     double driveSeconds = 10;
     auto* driveCmd = app.add_subcommand("drive-test", "Drive the physics test level headless");
-    driveCmd->add_option("--seconds", driveSeconds, "How long to drive")
-        ->check(CLI::Range(0.0, 3600.0));
+    driveCmd->add_option("--seconds", driveSeconds, "How long to drive")->check(finiteIn(0, 3600));
 
     int jamCount = 300;
     uint64_t jamSeed = 1;
@@ -129,11 +143,9 @@ int main(int argc, char** argv) {
                 if (a == "-w" || a == "--windowed") play.fullscreen = false;
             }
         }
-        if (!screensize.empty() && !parseScreenSize(screensize, play.width, play.height)) {
-            std::cerr << "play: --screensize must be WxH between 320x240 and 7680x4320, got \""
-                      << screensize << "\"\n";
-            return kBadUsage;
-        }
+        if (!screensize.empty() &&
+            !platform::DeviceLimits::parseScreenSize(screensize, play.width, play.height))
+            return badScreenSize("play", screensize);
         return parkline::runPlay(play);
     }
     if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir, ads);
@@ -146,12 +158,9 @@ int main(int argc, char** argv) {
             return kBadUsage;
         }
         shot.ads = ads;
-        if (!shotSize.empty() && !parseScreenSize(shotSize, shot.width, shot.height)) {
-            std::cerr << "screenshot: --screensize must be WxH between 320x240 and 7680x4320, "
-                         "got \""
-                      << shotSize << "\"\n";
-            return kBadUsage;
-        }
+        if (!shotSize.empty() &&
+            !platform::DeviceLimits::parseScreenSize(shotSize, shot.width, shot.height))
+            return badScreenSize("screenshot", shotSize);
         return parkline::runScreenshot(shot);
     }
     return kBadUsage;

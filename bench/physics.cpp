@@ -16,7 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "platform/vehicle/DriveTestLevel.h"
+#include "platform/testsupport/DriveTestLevel.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
 

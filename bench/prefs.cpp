@@ -84,6 +84,19 @@ void reportWal(benchmark::State& state, const BenchDir& dir) {
     state.counters["wal_kib"] = ec ? 0.0 : static_cast<double>(size) / 1024.0;
 }
 
+// Largest the log was at any write of the run.
+struct WalPeak {
+    const BenchDir& dir;
+    std::uintmax_t peak = 0;
+    void sample() {
+        std::error_code ec;
+        peak = std::max(peak, fs::file_size(dir.path / "prefs.db-wal", ec));
+    }
+    void report(benchmark::State& state) const {
+        state.counters["wal_peak_kib"] = static_cast<double>(peak) / 1024.0;
+    }
+};
+
 double microsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
@@ -96,16 +109,24 @@ void BM_PrefWrite(benchmark::State& state) {
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
     int32_t i = 0;
+    WalPeak wal{dir};
     for (auto _ : state) {
         const auto start = Clock::now();
         store->setInt(keys[static_cast<size_t>(i) % keys.size()], i);
         micros.push_back(microsSince(start));
         ++i;
+        if (i % 100 == 0) {
+            state.PauseTiming();
+            wal.sample();
+            state.ResumeTiming();
+        }
     }
     reportWal(state, dir);
+    wal.report(state);
     reportLatencies(state, std::move(micros));
 }
 BENCHMARK(BM_PrefWrite)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefWrite)->Iterations(50000)->Unit(benchmark::kMicrosecond);
 
 // Writes with a frame's worth of other work between them, so that background
 // checkpoints catch up and the log restarts from the top now and then.

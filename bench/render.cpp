@@ -12,9 +12,9 @@
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "platform/render/DemoScene.h"
-#include "platform/render/OffscreenRenderer.h"
+#include "platform/testsupport/DemoScene.h"
 #include "platform/vehicle/DrivingControls.h"
+#include "platform/window/OffscreenRenderer.h"
 #include "play/GameplayManager.h"
 #include "state/Keys.h"
 

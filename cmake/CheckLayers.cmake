@@ -1,8 +1,9 @@
 # Checks that every layer includes only itself and the layers it declares.
 #   cmake -DROOT=<source tree> -P CheckLayers.cmake
-# Reads every parkline_layer(name [DIRS folder...] DEPENDS layer... [LIBS ...])
-# in ROOT/CMakeLists.txt and ROOT/*/CMakeLists.txt (a layer without DIRS owns
-# the folder of its name), then every #include "x/..." in the layers' .h and
+# Reads every parkline_layer(name [DIR folder | DIRS folder...] DEPENDS layer...
+# [LIBS ...] [EXCLUDE ...]) in ROOT/CMakeLists.txt and ROOT/*/CMakeLists.txt (a
+# layer without DIR owns the folder of its name; a folder inside it that
+# another layer declares is that layer's), then every #include "x/..." in the layers' .h and
 # .cpp files: an include of a project folder that belongs to another layer
 # not in DEPENDS, or to no layer at all (app/, tests/), is reported as
 # "<file>:<line>: <layer> includes "<path>" (<owner>), which it does not
@@ -29,8 +30,11 @@ foreach(cml ${declaring})
     set(LAYER_${name}_DIRS "")
     set(LAYER_${name}_DEPENDS "")
     foreach(a ${args})
-      if(a MATCHES "^(DIRS|DEPENDS|LIBS)$")
+      if(a MATCHES "^(DIR|DIRS|DEPENDS|LIBS|EXCLUDE)$")
         set(section ${a})
+        if(section STREQUAL "DIR")
+          set(section DIRS)
+        endif()
       elseif(section STREQUAL "DIRS" OR section STREQUAL "DEPENDS")
         list(APPEND LAYER_${name}_${section} ${a})
       endif()

@@ -1,15 +1,43 @@
 # One static library per layer folder, sources globbed so that adding a
 # class pair needs no CMake edit. Includes are rooted at the project top:
 #   #include "platform/core/GameObject.h"
-# DIR names the folder when it differs from the layer's name; EXCLUDE lists
-# subfolders that are layers of their own.
+# DIR (or DIRS, for several) names the folder when it differs from the
+# layer's name. A folder inside another layer's folder belongs to the layer
+# that declares it, which must come first; EXCLUDE leaves out subfolders by
+# name as well. DEPENDS lists the layers it may include;
+# cmake/CheckLayers.cmake holds every include to it.
 function(parkline_layer name)
-  cmake_parse_arguments(L "" "DIR" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
-  if(NOT L_DIR)
-    set(L_DIR ${name})
+  cmake_parse_arguments(L "" "DIR" "DIRS;DEPENDS;LIBS;EXCLUDE" ${ARGN})
+  if(L_DIR)
+    list(APPEND L_DIRS ${L_DIR})
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       "${CMAKE_SOURCE_DIR}/${L_DIR}/*.cpp" "${CMAKE_SOURCE_DIR}/${L_DIR}/*.h")
+  if(NOT L_DIRS)
+    set(L_DIRS ${name})
+  endif()
+  get_property(taken GLOBAL PROPERTY PARKLINE_LAYER_DIRS)
+  set(srcs "")
+  foreach(d ${L_DIRS})
+    foreach(t ${taken})
+      string(FIND "${d}/" "${t}/" at)
+      if(at EQUAL 0)
+        message(FATAL_ERROR "Layer ${name}: ${d} lies in ${t}, declared before it; "
+                            "declare the inner layer first")
+      endif()
+    endforeach()
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         "${CMAKE_SOURCE_DIR}/${d}/*.cpp" "${CMAKE_SOURCE_DIR}/${d}/*.h")
+    list(APPEND srcs ${found})
+  endforeach()
+  # Leave out the folders inside ours that other layers declared.
+  foreach(t ${taken})
+    foreach(d ${L_DIRS})
+      string(FIND "${t}/" "${d}/" at)
+      if(at EQUAL 0)
+        list(FILTER srcs EXCLUDE REGEX "/${t}/")
+      endif()
+    endforeach()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY PARKLINE_LAYER_DIRS ${L_DIRS})
   list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
   foreach(ex ${L_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "/${ex}/")

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "content/GameCatalogue.h"
 #include "content/HudContent.h"
@@ -19,7 +20,10 @@
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshView.h"
+#include "platform/render/SpriteView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -27,12 +31,15 @@
 #include "platform/ui/UiRect.h"
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/VehicleController.h"
+#include "play/ConfettiShower.h"
 #include "play/GameplayManager.h"
 #include "play/HudControls.h"
 #include "play/LevelScript.h"
+#include "play/LoadingBar.h"
 #include "play/PlayerScript.h"
 #include "world/LevelAssetLoader.h"
 #include "world/ModeTable.h"
+#include "world/lookatcamera.h"
 #include "world/startinglightscontrol.h"
 
 namespace parkline {
@@ -139,10 +146,44 @@ struct Ui {
         t.fontSize = fontSize;
         return t.ref<Text>();
     }
+    // Stretched over its whole parent.
+    GameObject& layer(const std::string& name, GameObject& parent) {
+        GameObject& o = e.createObject(name, &parent);
+        o.addComponent<UiRect>(glm::vec2(0), glm::vec2(1), glm::vec2(0));
+        return o;
+    }
+    // An element showing the sprite of its own name.
+    GameObject& picture(const std::string& name, GameObject& parent, glm::vec2 anchor,
+                        glm::vec2 size, glm::vec2 offset = {0, 0}) {
+        GameObject& o = element(name, parent, anchor, size, offset);
+        o.addComponent<Image>().sprite = name;
+        return o;
+    }
+    // A button drawn as the sprite of its own name.
+    Button& iconButton(const std::string& name, GameObject& parent, glm::vec2 anchor,
+                       glm::vec2 size, glm::vec2 offset, std::function<void()> onClick) {
+        auto& b = picture(name, parent, anchor, size, offset).addComponent<Button>();
+        if (onClick) b.onClick(std::move(onClick));
+        return b;
+    }
+    // A hidden tutorial hint: its picture (the sprite of its name) on a card
+    // with one line of text.
+    GameObject& hint(const std::string& name, GameObject& parent, glm::vec2 anchor,
+                     glm::vec2 offset, const std::string& line) {
+        GameObject& o = element(name, parent, anchor, {460, 120}, offset, false);
+        auto& card = o.addComponent<Image>();
+        card.sprite = "hintCard";
+        picture(name + " picture", o, {0, 0.5f}, {96, 96}, {62, 0}).getComponent<Image>()->sprite =
+            name;
+        text(name + " text", o, {0.6f, 0.5f}, {330, 100}, {0, 0}, line, 34);
+        return o;
+    }
     Button& button(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 size,
                    glm::vec2 offset, const std::string& label, std::function<void()> onClick) {
         GameObject& o = element(name, parent, anchor, size, offset);
-        o.addComponent<Image>().color = {0.15f, 0.15f, 0.18f, 0.85f};
+        auto& face = o.addComponent<Image>();
+        face.sprite = "rounded";
+        face.color = {0.15f, 0.15f, 0.18f, 0.85f};
         auto& b = o.addComponent<Button>();
         if (onClick) b.onClick(std::move(onClick));
         if (!label.empty()) text(name + " label", o, {0.5f, 0.5f}, size, {0, 0}, label, 36);
@@ -160,10 +201,11 @@ std::function<void()> call(GameplayManager& gm, void (GameplayManager::*fn)()) {
 void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     const glm::vec2 topLeft{0, 0}, topRight{1, 0}, bottomLeft{0, 1}, bottomRight{1, 1};
     const glm::vec2 top{0.5f, 0};
+    const glm::vec2 round{HudContent::roundButton, HudContent::roundButton};
     std::map<std::string_view, GameObject*> entry;
 
     // 0: pause; the pause panel opens with it.
-    auto& pause = ui.button("PauseButton", canvas, topRight, {120, 120}, {-90, 90}, "II", nullptr);
+    auto& pause = ui.iconButton("PauseButton", canvas, topRight, round, {-80, 80}, nullptr);
     pause.onClick([ref = gm.ref<GameplayManager>()] {
         if (auto* g = ref.get())
             if (auto* h = g->hud()) h->pauseGame();
@@ -171,8 +213,10 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     entry["PauseButton"] = &pause.object();
 
     // 1: hits left, with the hit indicator.
-    GameObject& hits = ui.element("HitsPanel", canvas, topLeft, {300, 110}, {180, 80});
-    hits.addComponent<Image>().color = {0, 0, 0, 0.5f};
+    GameObject& hits = ui.element("HitsPanel", canvas, topLeft, {300, 110}, {170, 80});
+    auto& plate = hits.addComponent<Image>();
+    plate.sprite = "rounded";
+    plate.color = {0, 0, 0, 0.55f};
     gm.HitsText = ui.text("HitsText", hits, {0.7f, 0.5f}, {120, 90}, {0, 0}, "0", 60);
     GameObject& crashAnim = ui.element("crashAnim", hits, {0.25f, 0.5f}, {90, 90}, {0, 0});
     crashAnim.addComponent<Image>().sprite = "crashIndicator";
@@ -181,50 +225,60 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
 
     // 2: level number.
     GameObject& levelPanel = ui.element("LevelPanel", canvas, top, {360, 90}, {0, 70});
-    gm.LevelNo = ui.text("LevelNo", levelPanel, {0.5f, 0.5f}, {360, 90}, {0, 0}, "1", 56);
+    auto& levelPlate = levelPanel.addComponent<Image>();
+    levelPlate.sprite = "rounded";
+    levelPlate.color = {0, 0, 0, 0.45f};
+    ui.text("LevelLabel", levelPanel, {0.36f, 0.5f}, {200, 80}, {0, 0}, "LEVEL", 40);
+    gm.LevelNo = ui.text("LevelNo", levelPanel, {0.75f, 0.5f}, {120, 90}, {0, 0}, "1", 56);
     entry["LevelPanel"] = &levelPanel;
 
-    // 3: driving controls (the controls layer drives these).
-    GameObject& controls = ui.element("Controls", canvas, {0.5f, 1}, {1920, 400}, {0, -200});
-    GameObject& pedals = ui.element("GasBrake", controls, {1, 0.5f}, {420, 300}, {-260, 0});
-    ui.button("acceleration", pedals, {0.75f, 0.5f}, {180, 280}, {0, 0}, "GAS", nullptr);
-    ui.button("brake", pedals, {0.25f, 0.5f}, {180, 200}, {0, 40}, "BRAKE", nullptr);
-    GameObject& wheel = ui.element("steeringWheel", controls, {0, 0.5f}, {320, 320}, {240, 0});
-    wheel.addComponent<Image>().sprite = "steeringWheel";
-    GameObject& chooser =
-        ui.element("ControlsSelection", controls, {0.5f, 1}, {300, 100}, {0, -70});
-    ui.element("ControlsBtn", chooser, {0.25f, 0.5f}, {130, 90}).addComponent<Image>();
-    ui.element("ControlsWheel", chooser, {0.75f, 0.5f}, {130, 90}).addComponent<Image>();
+    // 3: the driving layer over the whole screen (the controls layer drives
+    // these; the views' buttons, the audio toggles and the pointer join it).
+    GameObject& controls = ui.layer("Controls", canvas);
+    GameObject& pedals = ui.element("GasBrake", controls, bottomRight, {420, 300}, {-260, -200});
+    ui.picture("acceleration", pedals, {0.78f, 0.5f}, {140, 280});
+    ui.picture("brake", pedals, {0.27f, 0.62f}, {180, 150});
+    ui.picture("steeringWheel", controls, bottomLeft, {320, 320}, {240, -200});
+    GameObject& chooser = ui.element("ControlsSelection", controls, {0.5f, 1}, {240, 90}, {0, -65});
+    ui.element("ControlsBtn", chooser, {0.25f, 0.5f}, {105, 80}).addComponent<Image>();
+    ui.element("ControlsWheel", chooser, {0.75f, 0.5f}, {105, 80}).addComponent<Image>();
     entry["Controls"] = &controls;
 
-    // 4: gear display.
+    // 4: gear selector and its D / R display.
     GameObject& gear = ui.element("GearPanel", canvas, bottomRight, {160, 260}, {-620, -200});
-    auto& gearButton = ui.button("gearBtn", gear, {0.5f, 0.5f}, {150, 250}, {0, 0}, "", nullptr);
-    gm.gearBtn =
-        gearButton.object().addComponent<platform::GearButton>().ref<platform::GearButton>();
+    auto& gearButton = ui.picture("gearBtn", gear, {0.5f, 0.5f}, {150, 250});
+    gearButton.addComponent<platform::Button>();
+    gm.gearBtn = gearButton.addComponent<platform::GearButton>().ref<platform::GearButton>();
     gm.gearBtn1 = ui.element("gearBtn1", gear, {0.5f, 0.5f}, {1, 1}, {0, 0}, false)
                       .addComponent<platform::GearButton>()
                       .ref<platform::GearButton>();
-    gm.revButton = ui.element("revButton", gear, {0.5f, 1}, {140, 60}, {0, -40}, false).ref();
-    gm.DButton = ui.element("DButton", gear, {0.5f, 0}, {140, 60}, {0, 40}).ref();
-    gm.RevText = ui.text("RevText", gear, {0.5f, 1}, {60, 60}, {0, -100}, "R");
-    gm.DText = ui.text("DText", gear, {0.5f, 0}, {60, 60}, {0, 100}, "D");
+    for (auto [name, at, slot] : {std::tuple{"DButton", glm::vec2(0.5f, 0), &gm.DButton},
+                                  std::tuple{"revButton", glm::vec2(0.5f, 1), &gm.revButton}}) {
+        GameObject& mark =
+            ui.element(name, gear, at, {110, 64}, {0, at.y == 0 ? 42.0f : -42.0f}, false);
+        auto& glow = mark.addComponent<Image>();
+        glow.sprite = "rounded";
+        glow.color = {0.2f, 0.9f, 0.3f, 0.35f};
+        *slot = mark.ref();
+    }
+    gm.RevText = ui.text("RevText", gear, {0.5f, 1}, {60, 60}, {0, -42}, "R");
+    gm.DText = ui.text("DText", gear, {0.5f, 0}, {60, 60}, {0, 42}, "D");
     entry["GearPanel"] = &gear;
 
     // 5: hazard lights on.
-    auto& ind = ui.button("IndicatorButton", canvas, topRight, {120, 120}, {-240, 90}, "!!",
-                          call(gm, &GameplayManager::indicatorControllerON));
+    auto& ind = ui.iconButton("IndicatorButton", canvas, topRight, round, {-220, 80},
+                              call(gm, &GameplayManager::indicatorControllerON));
     entry["IndicatorButton"] = &ind.object();
 
     // 6: speed steps.
-    GameObject& speed = ui.element("speedButtons", canvas, topRight, {420, 110}, {-560, 90});
+    GameObject& speed = ui.element("speedButtons", canvas, topLeft, {360, 100}, {200, 200});
     for (int i = 0; i < 3; ++i) {
         auto& b = ui.button("speed" + std::to_string(i), speed, {0.17f + 0.33f * i, 0.5f},
-                            {130, 100}, {0, 0}, std::to_string(i + 1) + "x", nullptr);
+                            {110, 90}, {0, 0}, std::to_string(i + 1) + "x", nullptr);
         b.onClick([ref = gm.ref<GameplayManager>(), i] {
             if (auto* g = ref.get()) g->speedControl(i);
         });
-        ui.element("speedXImage" + std::to_string(i), b.object(), {0.5f, 1}, {120, 12}, {0, -6},
+        ui.element("speedXImage" + std::to_string(i), b.object(), {0.5f, 1}, {100, 12}, {0, -6},
                    false)
             .addComponent<Image>()
             .color = {1, 0.8f, 0.1f, 1};
@@ -232,22 +286,29 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     entry["speedButtons"] = &speed;
 
     // Last: respawn on the last path point.
-    auto& respawn = ui.button("RespawnButton", canvas, bottomLeft, {150, 150}, {560, -320}, "R",
-                              call(gm, &GameplayManager::RespawnButton));
+    auto& respawn = ui.iconButton("RespawnButton", canvas, bottomLeft, {130, 130}, {560, -320},
+                                  call(gm, &GameplayManager::RespawnButton));
     entry["RespawnButton"] = &respawn.object();
 
     for (std::string_view name : GameScene::hudEntries)
         gm.objects.push_back(entry.at(name)->ref());
 
-    // Tutorial hints, shown by the level rules.
+    // Tutorial hints, shown by the level rules: a picture of the control and
+    // a line pointing at it.
     gm.BrakeTutBtn =
-        ui.element("BrakeTutBtn", canvas, bottomRight, {200, 80}, {-380, -480}, false).ref();
-    gm.ParkTutBtn = ui.element("ParkTutBtn", canvas, top, {400, 80}, {0, 200}, false).ref();
-    ui.element("DriveBtnTut", canvas, bottomRight, {200, 80}, {-620, -420}, false);
+        ui.hint("BrakeTutBtn", canvas, bottomRight, {-380, -430}, "Brake to stop").ref();
+    // Tapping the parking hint puts it away with the current bay's arrow.
+    GameObject& parkHint = ui.hint("ParkTutBtn", canvas, top, {0, 440}, "Park inside the lines");
+    parkHint.addComponent<Button>().onClick([ref = gm.ref<GameplayManager>(), h = parkHint.ref()] {
+        if (auto* g = ref.get()) g->HideArrows();
+        if (GameObject* o = h.get()) o->setActive(false);
+    });
+    gm.ParkTutBtn = parkHint.ref();
+    ui.hint("DriveBtnTut", canvas, bottomRight, {-620, -540}, "Shift to D to drive forward");
     gm.Gearobject =
-        ui.element("Gearobject", canvas, bottomRight, {420, 200}, {-620, -500}, false).ref();
+        ui.hint("Gearobject", canvas, bottomRight, {-620, -420}, "Tap to change gear").ref();
     gm.Steeringtut =
-        ui.element("Steeringtut", canvas, bottomLeft, {420, 200}, {240, -500}, false).ref();
+        ui.hint("Steeringtut", canvas, bottomLeft, {240, -420}, "Hold the wheel to drive").ref();
 }
 
 void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
@@ -264,28 +325,40 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     GameObject& done = ui.panel("MissionCompletePanel", canvas, {0, 0, 0, 0.75f});
     gm.MissionCompletePanel = done.ref();
     gm.completepanel = done.ref();  // the same panel: Next hides what Complete showed
-    ui.text("completeTitle", done, centre, {900, 120}, {0, -300}, "Level Completed", 72);
-    gm.Coins = ui.text("Coins", done, centre, {600, 90}, {0, -150}, "0", 60);
-    gm.totalcoins = ui.text("totalcoins", done, centre, {600, 90}, {0, -60}, "0", 48);
-    gm.NextBTN = ui.button("NextBTN", done, centre, {300, 110}, {260, 200}, "NEXT",
+    ui.text("completeTitle", done, centre, {900, 120}, {0, -330}, "Level Completed", 72);
+    // The reward and the new balance, each with its label and a coin.
+    const std::tuple<const char*, const char*, float, platform::Ref<Text>*> amounts[] = {
+        {"Coins", "REWARD", -200, &gm.Coins}, {"totalcoins", "TOTAL", -110, &gm.totalcoins}};
+    for (auto [name, label, y, slot] : amounts) {
+        ui.text(std::string(name) + "Label", done, centre, {300, 80}, {-170, y}, label, 44);
+        ui.picture("coinIcon", done, centre, {64, 64}, {20, y}).getComponent<Image>()->sprite =
+            "icon_coin";
+        *slot = ui.text(name, done, centre, {300, 90}, {170, y}, "0", 60);
+    }
+    gm.NextBTN = ui.button("NextBTN", done, centre, {300, 110}, {260, 220}, "NEXT",
                            call(gm, &GameplayManager::Next))
                      .object()
                      .ref();
-    ui.button("RestartBTN", done, centre, {300, 110}, {-100, 200}, "RESTART",
+    ui.button("RestartBTN", done, centre, {300, 110}, {-100, 220}, "RESTART",
               call(gm, &GameplayManager::Restart));
-    ui.button("HomeBTN", done, centre, {200, 110}, {-400, 200}, "HOME",
+    ui.button("HomeBTN", done, centre, {200, 110}, {-400, 220}, "HOME",
               call(gm, &GameplayManager::Home));
-    gm.tut = ui.element("tut", done, centre, {700, 140}, {0, 360}, false).ref();
-    GameObject& unlocked = ui.element("Mode3Unlocked", done, centre, {800, 200}, {0, 60}, false);
+    gm.tut = ui.hint("tut", done, centre, {0, 360}, "Tap NEXT for the next level").ref();
+    GameObject& unlocked = ui.element("Mode3Unlocked", done, centre, {800, 170}, {0, 40}, false);
     gm.Mode3Unlocked = unlocked.ref();
-    unlocked.addComponent<Image>().color = {0.1f, 0.3f, 0.1f, 0.95f};
-    ui.text("Mode3UnlockedText", unlocked, centre, {780, 90}, {0, -40}, "VIP Mode Unlocked", 48);
-    ui.button("PlayVipBTN", unlocked, centre, {260, 80}, {0, 50}, "PLAY",
+    auto& notice = unlocked.addComponent<Image>();
+    notice.sprite = "rounded";
+    notice.color = {0.1f, 0.35f, 0.12f, 0.95f};
+    ui.text("Mode3UnlockedText", unlocked, centre, {520, 90}, {-120, 0}, "VIP Mode Unlocked", 48);
+    ui.button("PlayVipBTN", unlocked, centre, {200, 90}, {270, 0}, "PLAY",
               call(gm, &GameplayManager::LoadMode3));
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 4; ++i) {
         GameObject& p = ui.element("CompleteParticle" + std::to_string(i), canvas,
-                                   {0.25f + 0.5f * i, 0.3f}, {300, 300}, {0, 0}, false);
+                                   {0.15f + 0.23f * float(i), 0.08f}, {280, 280}, {0, 0}, false);
         p.addComponent<Image>().sprite = "confetti";
+        auto& shower = p.addComponent<ConfettiShower>();
+        shower.swayUnits = 30.0f + 12.0f * float(i);
+        shower.spinDegrees = i % 2 ? -70.0f : 70.0f;
         gm.CompleteParticle.push_back(p.ref());
     }
 
@@ -307,18 +380,19 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
         if (auto* g = ref.get())
             if (auto* h = g->hud()) h->resumeGame();
     };
-    ui.button("ResumeBTN", paused, centre, {300, 110}, {0, -80}, "RESUME", resumeGame);
+    ui.text("pauseTitle", paused, centre, {700, 110}, {0, -240}, "Paused", 72);
+    ui.button("ResumeBTN", paused, centre, {300, 110}, {-200, -80}, "RESUME", resumeGame);
     // Shown by the pause where they apply (hard mode open; the truck's mode).
-    ui.button("LoadMode2Button", paused, centre, {360, 110}, {420, -80}, "HARD MODE",
+    ui.button("LoadMode2Button", paused, centre, {360, 110}, {200, -80}, "HARD MODE",
               call(gm, &GameplayManager::LoadMode2));
-    ui.button("ReleaseTruckButton", paused, centre, {360, 110}, {420, 60}, "RELEASE TRUCK",
+    ui.button("ReleaseTruckButton", paused, centre, {360, 110}, {200, 60}, "RELEASE TRUCK",
               [release = call(gm, &GameplayManager::ReleaseTruck), resumeGame] {
                   release();
                   resumeGame();
               });
-    ui.button("RestartPauseBTN", paused, centre, {300, 110}, {0, 60}, "RESTART",
+    ui.button("RestartPauseBTN", paused, centre, {300, 110}, {-200, 60}, "RESTART",
               call(gm, &GameplayManager::Restart));
-    ui.button("HomePauseBTN", paused, centre, {300, 110}, {0, 200}, "HOME",
+    ui.button("HomePauseBTN", paused, centre, {300, 110}, {-200, 200}, "HOME",
               call(gm, &GameplayManager::Home));
 
     // First-time control chooser.
@@ -334,13 +408,29 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     gm.tesetingGearBtn =
         ui.element("tesetingGearBtn", canvas, {1, 1}, {100, 100}, {-60, -60}).ref();
 
-    // Loading screen: last, so it covers everything.
-    GameObject& loading = ui.panel("LoadingPanel", canvas, {0, 0, 0, 1});
+    // Loading screen: last, so it covers everything. A render of a level in a
+    // frame, the text on the dark panel below it, and the progress bar.
+    GameObject& loading = ui.panel("LoadingPanel", canvas, {0.06f, 0.07f, 0.09f, 1});
     gm.LoadingPanel = loading.ref();
-    GameObject& picture = ui.element("loadingimage", loading, centre, {1920, 1080});
+    GameObject& frame = ui.element("loadingFrame", loading, centre, {1064, 604}, {0, -90});
+    auto& border = frame.addComponent<Image>();
+    border.sprite = "rounded";
+    border.color = {1.0f, 0.78f, 0.2f, 1};
+    GameObject& picture = ui.element("loadingimage", frame, centre, {1040, 580});
     gm.loadingimage = picture.addComponent<Image>().ref<Image>();
     gm.loadingScenes = {"loading0", "loading1", "loading2", "loading3"};
-    ui.text("loadingText", loading, {0.5f, 1}, {600, 90}, {0, -80}, "Loading...", 48);
+    ui.text("loadingText", loading, centre, {600, 80}, {0, 270}, "Loading...", 52);
+    GameObject& track = ui.element("loadingTrack", loading, centre, {800, 22}, {0, 340});
+    auto& trackLook = track.addComponent<Image>();
+    trackLook.sprite = "bar";
+    trackLook.color = {1, 1, 1, 0.18f};
+    GameObject& bar = ui.e.createObject("LoadingBar", &track);
+    bar.addComponent<UiRect>(glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(800, 0),
+                             glm::vec2(0, 0.5f));
+    auto& fill = bar.addComponent<Image>();
+    fill.sprite = "bar";
+    fill.color = {1.0f, 0.78f, 0.2f, 1};
+    bar.addComponent<LoadingBar>().seconds = GameplayManager::kLoadingPanelDelay;
 
     for (const ObjectRef& o : {gm.Checkpoint, gm.MissionCompletePanel, gm.MissionFailPanel,
                                paused.ref(), gm.controlSelectionPanel, gm.tut})
@@ -401,7 +491,12 @@ void buildWorld(Engine& e, GameplayManager& gm) {
         PropKit::boxPart(floor, "floorRenderer", {0, -0.05f, 0}, {kFloorSize, 0.1f, kFloorSize},
                          "asphalt", {0.22f, 0.22f, 0.24f, 1});
     gm.floorRenderer.push_back(look.getComponent<platform::MeshView>()->ref());
-    GameObject& flat = e.createObject("SpriteFloor");
+    // The flat ground of the lowest quality: one unlit plane in the floor's colour.
+    GameObject& flat =
+        PropKit::part(floor, "SpriteFloor", {0, 0.001f, 0}, "sprite floor",
+                      [] { return platform::MeshBuilder::plane(kFloorSize, kFloorSize); },
+                      "sprite floor", {0.26f, 0.26f, 0.28f, 1});
+    flat.getComponent<platform::MeshView>()->material->unlit = true;
     flat.setActive(false);
     gm.SpriteFloor = flat.ref();
 
@@ -448,9 +543,16 @@ void fillVehicles(GameplayManager& gm) {
                                    platform::PhysicsMaterial::make("tyres fast", 0.45f)};
     gm.AiVehicles = {VehicleTemplates::opponent()};
     gm.race().trafficTemplates = VehicleTemplates::traffic();
+    // The crash mark over a hit prop: the hit picture, always facing the camera.
     gm.CrashIcon = {"CrashIcon", [](GameObject& root) {
-                        PropKit::boxPart(root, "icon", {0, 0, 0}, {0.5f, 0.5f, 0.05f}, "crash icon",
-                                         {1, 0.2f, 0.1f, 1});
+                        root.addComponent<lookatcamera>();
+                        GameObject& face = PropKit::anchor(root, "icon");
+                        face.setLocalRotation(platform::eulerDegrees(90, 0, 0));
+                        auto& mark = face.addComponent<platform::SpriteView>();
+                        mark.sprite = "crashIndicator";
+                        mark.size = {0.8f, 0.8f};
+                        mark.color = {1, 0.25f, 0.1f, 1};
+                        mark.lit = false;
                     }};
 }
 

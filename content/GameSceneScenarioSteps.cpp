@@ -23,10 +23,8 @@ using platform::ScenarioError;
 using platform::ScenarioRunner;
 
 size_t index(const Json& v, const char* what) {
-    if (!v.is_number_integer() || v.get<int64_t>() < 0)
-        throw ScenarioError(std::string("\"") + what + "\" must be a whole number >= 0, got " +
-                            v.dump());
-    return static_cast<size_t>(v.get<int64_t>());
+    return static_cast<size_t>(
+        ScenarioRunner::wholeNumber(v, std::string("\"") + what + "\"", 0, INT64_MAX));
 }
 
 double number(const Json& v, const char* what, double lo, double hi) {
@@ -56,10 +54,10 @@ GameObject* resolve(const Json& ref, ScenarioRunner& runner) {
     GameplayManager* gm = findGameplay(runner.engine());
     if (!gm) return nullptr;
     if (ref.contains("model")) {
-        if (!ref["model"].is_number_integer())
-            throw ScenarioError("\"model\" must be a template number, got " + ref["model"].dump());
+        const auto model = ScenarioRunner::wholeNumber(
+            ref["model"], "\"model\" (a template number)", INT32_MIN, INT32_MAX);
         const size_t k = ref.contains("index") ? index(ref["index"], "index") : 0;
-        return gm->loader.placedFrom(ref["model"].get<int32_t>(), k);
+        return gm->loader.placedFrom(static_cast<int32_t>(model), k);
     }
     if (ref.contains("solid"))
         return GameSceneScenarioSteps::solidProp(*gm, index(ref["solid"], "solid"));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "content/SteeringDialLink.h"
 #include "platform/anim/AnimController.h"
@@ -26,6 +27,7 @@
 #include "play/GameplayCameras.h"
 #include "play/GameplayManager.h"
 #include "play/HudControls.h"
+#include "play/ImageFadeClip.h"
 #include "play/PlayerScript.h"
 #include "play/SensorScript.h"
 #include "play/fadingobject.h"
@@ -49,6 +51,14 @@ constexpr float kSensorHeight = 1.2f;
 // See-through volume between the camera and the car.
 constexpr glm::vec3 kFadeCenter{0, 0.5f, 3.0f};
 constexpr glm::vec3 kFadeSize{2.5f, 3.0f, 5.0f};
+// The target pointer fades when the camera is this close to its goal.
+constexpr float kPointerFadeDistance = 14.0f;
+// Hold controls while pressed.
+constexpr float kPressedScale = 0.92f;
+const glm::vec4 kPressedTint{0.72f, 0.72f, 0.72f, 1};
+const glm::vec4 kIdleTint{1, 1, 1, 1};
+// Border of the parking view's frame, canvas units.
+constexpr float kFrameWidth = 8.0f;
 
 // The scene's object of that name, or an error naming what is missing.
 GameObject* need(Engine& e, const char* name) {
@@ -82,11 +92,20 @@ void holdControl(GameObject& o, Pedal kind) {
         o.engine().destroy(*b);
     auto& pedal = o.addComponent<platform::PedalControl>(kind);
     auto& area = o.addComponent<platform::PressArea>();
-    area.onPress = [p = refOf(pedal)] {
-        if (auto* x = p.get()) x->press();
+    // Pressed look: pushed in and a little darker while held.
+    auto look = [o = o.ref()](bool down) {
+        if (GameObject* g = o.get()) {
+            g->setLocalScale(glm::vec3(down ? kPressedScale : 1.0f));
+            if (auto* img = g->getComponent<Image>()) img->color = down ? kPressedTint : kIdleTint;
+        }
     };
-    area.onRelease = [p = refOf(pedal)] {
+    area.onPress = [p = refOf(pedal), look] {
+        if (auto* x = p.get()) x->press();
+        look(true);
+    };
+    area.onRelease = [p = refOf(pedal), look] {
         if (auto* x = p.get()) x->release();
+        look(false);
     };
 }
 
@@ -115,7 +134,7 @@ void dressWheel(Engine& e, HudControls& hud) {
     // The touch-button layout: left and right where the wheel sits.
     GameObject* controls = wheel->parent();
     if (!controls) return;
-    GameObject& group = element(e, "steerButtons", *controls, {0, 0.5f}, {460, 220}, {260, 0});
+    GameObject& group = element(e, "steerButtons", *controls, {0, 1}, {460, 220}, {260, -200});
     const std::pair<const char*, Pedal> sides[] = {{"leftButton", Pedal::Left},
                                                    {"rightButton", Pedal::Right}};
     for (size_t i = 0; i < 2; ++i) {
@@ -152,6 +171,26 @@ void dressChooser(Engine& e, GameplayManager& gm, HudControls& hud) {
                 if (auto* x = g.get()) x->SetControls(c);
             });
         }
+}
+
+// The sound and music toggles, top right beside the hazard button.
+void dressAudioToggles(Engine& e, GameplayManager& gm, HudControls& hud) {
+    GameObject* controls = need(e, "Controls");
+    if (!controls) return;
+    using Toggle = void (GameplayManager::*)();
+    const std::tuple<const char*, Toggle, platform::Ref<Image>*> toggles[] = {
+        {"SoundButton", &GameplayManager::SetSound, &hud.SoundButton},
+        {"MusicButton", &GameplayManager::SetMusic, &hud.MusicButton}};
+    const float size = HudContent::roundButton;
+    for (size_t i = 0; i < 2; ++i) {
+        auto [name, toggle, slot] = toggles[i];
+        GameObject& b =
+            element(e, name, *controls, {1, 0}, {size, size}, {-360 - 140.0f * float(i), 80});
+        *slot = refOf(b.addComponent<Image>());
+        b.addComponent<platform::Button>().onClick([g = refOf(gm), toggle = toggle] {
+            if (auto* x = g.get()) (x->*toggle)();
+        });
+    }
 }
 
 void dressSpeedAndHints(Engine& e, HudControls& hud) {
@@ -210,15 +249,25 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     fading.gm = refOf(gm);
     views.FadingObject = refOf(fading);
 
-    // The parking camera: a small view in the top right corner.
+    // The parking camera: a framed view on the right of the screen.
     GameObject& parking = e.createObject("CarSensitivityCam");
     auto& view = parking.addComponent<platform::CameraView>();
-    view.viewport = {1.0f - HudContent::parkingViewShare, 0.0f, HudContent::parkingViewShare,
-                     HudContent::parkingViewShare};
+    view.viewport = HudContent::parkingView;
     view.depth = 1;
     view.nearPlane = 0.05f;
     parking.setActive(false);
     views.CarSensitivityCam = parking.ref();
+    if (GameObject* canvas = need(e, "Canvas")) {
+        const glm::vec4 v = HudContent::parkingView;
+        GameObject& frame = e.createObject("ParkingViewFrame", canvas);
+        frame.addComponent<platform::UiRect>(glm::vec2(v.x, v.y), glm::vec2(v.x + v.z, v.y + v.w),
+                                             glm::vec2(kFrameWidth * 2));
+        auto& look = frame.addComponent<Image>();
+        look.sprite = "frame";
+        look.color = {1.0f, 0.78f, 0.2f, 1};
+        frame.setActive(false);
+        views.ParkingViewFrame = frame.ref();
+    }
 
     // Orbit by dragging anywhere the HUD's controls are not.
     GameObject& under = e.createObject("RotateCanvas");
@@ -233,41 +282,37 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     orbit.manager = refOf(gm);
     views.camrotate = refOf(orbit);
 
-    // Camera, view and pointer go with the driving controls, which hide with
-    // the HUD; placed from the controls strip's top edge (680 canvas units
-    // down the screen).
+    // Camera, view and pointer go with the driving layer, which hides with
+    // the HUD: the view buttons in a row under the speed steps (top left).
     GameObject* controls = need(e, "Controls");
     if (!controls) return;
-    const float strip = -680.0f;
-    // Left of the parking view (top right), below the speed buttons.
-    const float column = -(1920.0f * HudContent::parkingViewShare + 90.0f);
-    GameObject& button =
-        element(e, "CameraButton", *controls, {1, 0}, {120, 120}, {column, strip + 250});
-    button.addComponent<Image>().sprite = "cameraButton";
-    button.addComponent<platform::Button>().onClick([g = refOf(gm)] {
-        if (auto* x = g.get()) x->Changecamaera();
-    });
-    // Forward and rear view buttons.
-    const std::pair<const char*, int> directions[] = {{"ForwardViewButton", 0},
-                                                      {"RearViewButton", 2}};
-    for (size_t i = 0; i < 2; ++i) {
-        GameObject& b = element(e, directions[i].first, *controls, {1, 0}, {120, 120},
-                                {column, strip + 390.0f + 140.0f * float(i)});
-        b.addComponent<Image>().sprite = directions[i].first;
-        b.addComponent<platform::Button>().onClick([g = refOf(gm), no = directions[i].second] {
-            if (auto* x = g.get()) x->ChangeCamDirection(no);
+    const float size = HudContent::roundButton - 10;
+    const std::pair<const char*, int> directions[] = {
+        {"CameraButton", -1}, {"ForwardViewButton", 0}, {"RearViewButton", 2}};
+    for (size_t i = 0; i < 3; ++i) {
+        auto [name, no] = directions[i];
+        GameObject& b =
+            element(e, name, *controls, {0, 0}, {size, size}, {75 + 125.0f * float(i), 320});
+        b.addComponent<Image>().sprite = name;
+        b.addComponent<platform::Button>().onClick([g = refOf(gm), no = no] {
+            if (auto* x = g.get()) no < 0 ? x->Changecamaera() : x->ChangeCamDirection(no);
         });
     }
 
     // The target pointer: turns toward a level's pointer goal, relative to
     // the camera's heading; hidden until a level places a goal.
-    GameObject& pointer =
-        element(e, "TargetPointer", *controls, {0.5f, 0}, {140, 140}, {0, strip + 330});
-    pointer.addComponent<Image>().sprite = "targetPointer";
+    GameObject& pointer = element(e, "TargetPointer", *controls, {0.5f, 0}, {140, 140}, {0, 350});
+    auto& arrow = pointer.addComponent<Image>();
+    arrow.sprite = "targetPointer";
+    arrow.color = {1.0f, 0.78f, 0.2f, 1};
     auto& fade = pointer.addComponent<platform::AnimController>();
     auto& look = pointer.addComponent<lookat2d>();
     look.anim = refOf(fade);
     look.start = true;
+    look.targetDistance = kPointerFadeDistance;
+    auto& clip = pointer.addComponent<ImageFadeClip>();
+    clip.anim = refOf(fade);
+    clip.image = refOf(arrow);
     look.setTempTarget(&camera);
     pointer.setActive(false);
 }
@@ -284,6 +329,7 @@ void HudContent::dressScene(Engine& e, GameplayManager& gm) {
     dressPedals(e, hud);
     dressWheel(e, hud);
     dressSpeedAndHints(e, hud);
+    dressAudioToggles(e, gm, hud);
     dressGear(gm);
     dressCameras(e, gm, views);
 }

@@ -4,6 +4,8 @@
 // pointer, and fits every drivable vehicle with its proximity sensor.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Engine.h"
 
 namespace parkline {
@@ -12,8 +14,12 @@ class GameplayManager;
 
 class HudContent {
 public:
-    // Size of the parking camera's view, as a share of the screen.
-    static constexpr float parkingViewShare = 0.3f;
+    // The parking camera's view as shares of the screen (x, y from the
+    // top-left, width, height): right of the screen, below the top buttons and
+    // above the driving controls at every aspect from 4:3 to 21:9.
+    static constexpr glm::vec4 parkingView{0.73f, 0.17f, 0.26f, 0.30f};
+    // Side of the round HUD buttons, canvas units.
+    static constexpr float roundButton = 120.0f;
 
     // After the scene's HUD, panels and camera exist (same construction).
     static void dressScene(platform::Engine& e, GameplayManager& gm);

@@ -48,58 +48,48 @@ const glm::vec2 kTop{0.5f, 0.0f};
 const glm::vec4 kPanel{0.06f, 0.09f, 0.14f, 0.88f};
 const glm::vec4 kPanelLight{0.13f, 0.18f, 0.26f, 0.95f};
 
-// One mode card of the selection, in mode-index order.
+// One mode as the menu shows it, in mode-index order: the names of its
+// objects (the fields they fill, where the mode has one; "" where not), its
+// look and texts, and its opening handler.
 struct ModeCard {
     const char* title;
-    const char* object;  // the card's object: the field of its image where there is one
-    const char* sprite;  // its look in the scene (locked modes: the locked look)
-    const char* notice;  // the locked-mode notice's text
+    const char* card;    // the card's button: the field of its image
+    const char* look;    // its look in the scene (locked modes: the locked look)
+    const char* list;    // its level list
+    const char* panel;   // the panel its handler opens
+    const char* notice;  // its locked-mode notice
+    const char* noticeText;
+    const char* lock;       // its lock mark
+    const char* longText;   // "...% Completed"
+    const char* shortText;  // "...% "
+    void (M::*open)();
 };
+// clang-format off
 constexpr std::array<ModeCard, 7> kCards = {{
-    {"Simple", "Mode1Image", "Mode1Sprite", ""},
-    {"Hard", "Mode2Image", "modeLocked", "Hard mode opens after 20 levels"},
-    {"VIP Truck", "Mode3Image", "modeLocked", "VIP mode opens after 10 levels"},
-    {"Free Roam", "Mode4Image", "modeLocked", "Free roam is coming soon"},
-    {"Steering Only", "Mode5Image", "modeLocked", "Steering mode opens after 20 levels"},
-    {"Race", "Mode6Image", "modeLocked", "Race mode opens after 20 levels"},
-    {"Parking Jam", "Mode7Image", "Mode7Sprite", ""},
+    {"Simple", "Mode1Image", "Mode1Sprite", "simpleModePanel", "", "", "", "",
+     "mode1text", "mode1CompletedText", nullptr},
+    {"Hard", "Mode2Image", "modeLocked", "HardModePanel", "Mode2Levelspanel", "mode2Information",
+     "Hard mode opens after 20 levels", "lockMode2Image", "mode2text", "mode2completedtext",
+     &M::CheckSecondMode},
+    {"VIP", "Mode3Image", "modeLocked", "VIPModePanel", "Mode3LevelsPanel", "Mode3Information",
+     "VIP mode opens after 10 levels", "lockMode3Image", "mode3text", "mode3completedtext",
+     &M::CheckThirdMode},
+    {"Bonus", "Mode4Image", "modeLocked", "", "Mode4LevelsPanel", "Mode4Information",
+     "Bonus levels are coming soon", "Mode4Lock", "", "", &M::Check4thdMode},
+    {"Steering", "Mode5Image", "modeLocked", "SteeringOnlyPanel", "Mode5LevelsPanel",
+     "Mode5Information", "Steering mode opens after 20 levels", "lockMode5Image", "mode5text",
+     "mode5CompletedText", &M::Check5thdMode},
+    {"Multiplayer", "Mode6Image", "modeLocked", "MultiplayerPanel", "Mode6LevelsPanel",
+     "Mode6Information", "Multiplayer opens after 20 levels", "lockMode6Image", "mode6text",
+     "mode6CompletedText", &M::Check6thdMode},
+    {"Parking Jam", "Mode7Image", "Mode7Sprite", "", "Mode7LevelsPanel", "Mode7Information", "",
+     "", "", "", &M::Check7thdMode},
 }};
-// The mode-opening handlers of mode indices 1 to 6.
-constexpr std::array<void (M::*)(), 7> kOpeners = {
-    nullptr,           &M::CheckSecondMode, &M::CheckThirdMode, &M::Check4thdMode,
-    &M::Check5thdMode, &M::Check6thdMode,   &M::Check7thdMode};
-constexpr std::array<const char*, 7> kLevelPanels = {"",
-                                                     "Mode2Levelspanel",
-                                                     "Mode3LevelsPanel",
-                                                     "Mode4LevelsPanel",
-                                                     "Mode5LevelsPanel",
-                                                     "Mode6LevelsPanel",
-                                                     "Mode7LevelsPanel"};
-constexpr std::array<const char*, 7> kNotices = {"",
-                                                 "mode2Information",
-                                                 "Mode3Information",
-                                                 "Mode4Information",
-                                                 "Mode5Information",
-                                                 "Mode6Information",
-                                                 "Mode7Information"};
-constexpr std::array<const char*, 7> kLists = {"simpleModePanel",
-                                               "HardModePanel",
-                                               "VIPModePanel",
-                                               "",
-                                               "SteeringOnlyPanel",
-                                               "MultiplayerPanel",
-                                               ""};
-constexpr std::array<const char*, 7> kLocks = {
-    "", "lockMode2Image", "lockMode3Image", "Mode4Lock", "lockMode5Image", "lockMode6Image", ""};
-constexpr std::array<const char*, 7> kLongTexts = {"mode1text", "mode2text", "mode3text", "",
-                                                   "mode5text", "mode6text", ""};
-constexpr std::array<const char*, 7> kShortTexts = {"mode1CompletedText",
-                                                    "mode2completedtext",
-                                                    "mode3completedtext",
-                                                    "",
-                                                    "mode5CompletedText",
-                                                    "mode6CompletedText",
-                                                    ""};
+// clang-format on
+
+bool has(const char* name) {
+    return name[0] != '\0';
+}
 
 // Builds the menu's user interface and wires it to the controller.
 struct Builder {
@@ -321,61 +311,44 @@ void buildMainMenu(Builder& b, GameObject& canvas) {
 
 // ------------------------------------------------------- modes and levels
 
-M::ObjectRef M::*objectField(const char* name) {
-    static const std::pair<const char*, M::ObjectRef M::*> fields[] = {
-        {"simpleModePanel", &M::simpleModePanel},   {"HardModePanel", &M::HardModePanel},
-        {"VIPModePanel", &M::VIPModePanel},         {"SteeringOnlyPanel", &M::SteeringOnlyPanel},
-        {"MultiplayerPanel", &M::MultiplayerPanel}, {"Mode2Levelspanel", &M::Mode2Levelspanel},
-        {"Mode3LevelsPanel", &M::Mode3LevelsPanel}, {"Mode4LevelsPanel", &M::Mode4LevelsPanel},
-        {"Mode5LevelsPanel", &M::Mode5LevelsPanel}, {"Mode6LevelsPanel", &M::Mode6LevelsPanel},
-        {"Mode7LevelsPanel", &M::Mode7LevelsPanel}, {"mode2Information", &M::mode2Information},
-        {"Mode3Information", &M::Mode3Information}, {"Mode4Information", &M::Mode4Information},
-        {"Mode5Information", &M::Mode5Information}, {"Mode6Information", &M::Mode6Information},
-        {"Mode7Information", &M::Mode7Information}, {"lockMode2Image", &M::lockMode2Image},
-        {"lockMode3Image", &M::lockMode3Image},     {"lockMode5Image", &M::lockMode5Image},
-        {"lockMode6Image", &M::lockMode6Image},
-    };
-    for (auto& [n, f] : fields)
-        if (std::string_view(n) == name) return f;
-    return nullptr;
-}
-
 void buildModeCards(Builder& b, GameObject& selection, GameObject& canvas) {
     for (int i = 0; i < static_cast<int>(kCards.size()); ++i) {
         const ModeCard& card = kCards[size_t(i)];
         const ModeLevelSelection::Row& row = ModeLevelSelection::rows()[size_t(i)];
-        const int col = i < 4 ? i : i - 4;
-        const float x = i < 4 ? -615.0f + 410.0f * float(col) : -410.0f + 410.0f * float(col);
-        const float y = i < 4 ? -170.0f : 190.0f;
-        GameObject& o = UiKit::element(b.e, selection, card.object, kCentre, {x, y}, {370, 320});
-        UiKit::image(o, card.sprite, glm::vec4(1)).sliceScale = 0.6f;
+        const bool top = i < 4;  // four cards above, three below
+        const float x = top ? -615.0f + 410.0f * float(i) : -410.0f + 410.0f * float(i - 4);
+        GameObject& o = UiKit::element(b.e, selection, card.card, kCentre,
+                                       {x, top ? -90.0f : 250.0f}, {370, 300});
+        UiKit::image(o, card.look, glm::vec4(1)).sliceScale = 0.6f;
         o.addComponent<Button>();
-        b.on(o, [i](M& m) {
-            m.SelectMode(i);
-            if (kOpeners[size_t(i)]) return (m.*kOpeners[size_t(i)])();
-            M::show(m.simpleModePanel, true);
+        // Modes with a level list are chosen here; the others store no mode.
+        b.on(o, [i, choose = has(card.list), open = card.open](M& m) {
+            if (choose) m.SelectMode(i);
+            if (open) return (m.*open)();
+            M::show(m.simpleModePanel, true);  // the first mode's list opens at once
             M::show(m.ModeSelection, false);
         });
         if (row.image) b.mm.*row.image = b.imageRef(o);
-        b.text(o, card.object + std::string("Title"), kTop, {0, 40}, {340, 70}, card.title, 50);
-        if (kLongTexts[size_t(i)][0]) {
-            auto t = b.text(o, kLongTexts[size_t(i)], kCentre, {0, 40}, {330, 60}, "Locked", 36);
-            b.mm.*row.longText = t;
-            auto s = b.text(o, kShortTexts[size_t(i)], {0.5f, 1}, {0, -50}, {200, 56}, "", 40);
-            b.mm.*row.shortText = s;
+        b.text(o, card.card + std::string("Title"), kTop, {0, 40}, {340, 70}, card.title, 50);
+        if (has(card.longText)) {
+            b.mm.*row.longText =
+                b.text(o, card.longText, kCentre, {0, 10}, {330, 60}, "Locked", 36);
+            GameObject& badge = UiKit::element(b.e, o, card.card + std::string("Badge"), {0, 1},
+                                               {20, -20}, {150, 60});
+            UiKit::image(badge, "pill", UiKit::kDark, false);
+            b.mm.*row.shortText =
+                b.text(badge, card.shortText, kCentre, {0, 0}, {130, 50}, "0% ", 36);
         }
-        if (kLocks[size_t(i)][0]) {
-            GameObject& lock =
-                b.picture(o, kLocks[size_t(i)], {1, 0}, {-50, 50}, {80, 80}, "icon_lock");
-            if (M::ObjectRef M::*f = objectField(kLocks[size_t(i)])) b.mm.*f = lock.ref();
+        if (has(card.lock)) {
+            GameObject& lock = b.picture(o, card.lock, {1, 1}, {-20, -20}, {76, 76}, "icon_lock");
+            if (row.lock) b.mm.*row.lock = lock.ref();
         }
-        if (kNotices[size_t(i)][0]) {
+        if (has(card.notice)) {
             GameObject& n =
-                UiKit::element(b.e, canvas, kNotices[size_t(i)], {0.5f, 1}, {0, -140}, {900, 100});
+                UiKit::element(b.e, canvas, card.notice, {0.5f, 1}, {0, -140}, {900, 100});
             UiKit::image(n, "pill", {0.45f, 0.08f, 0.06f, 0.92f}, false);
-            UiKit::label(b.e, n, card.notice, 40);
-            n.setActive(false);
-            b.mm.*objectField(kNotices[size_t(i)]) = n.ref();
+            UiKit::label(b.e, n, card.noticeText, 40);
+            b.mm.*row.notice = n.ref();
             b.mm.shutDownAllAtStart.push_back(n.ref());
         }
     }
@@ -385,7 +358,7 @@ GameObject& buildModeSelection(Builder& b, GameObject& canvas) {
     GameObject& selection = b.layer(canvas, "ModeSelection");
     UiKit::image(selection, "white", {0.02f, 0.03f, 0.06f, 0.55f});
     b.mm.ModeSelection = selection.ref();
-    b.text(selection, "ModeSelectionTitle", kTop, {0, 190}, {900, 100}, "SELECT MODE", 76);
+    b.text(selection, "ModeSelectionTitle", kTop, {0, 150}, {900, 100}, "SELECT MODE", 76);
     b.backButton(selection, "ModeSelectionBack");
     return selection;
 }
@@ -393,10 +366,11 @@ GameObject& buildModeSelection(Builder& b, GameObject& canvas) {
 // A mode's level list: 30 buttons in a scrolling strip with its scroll bar.
 void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
                     const std::string& modeName) {
-    const std::string name = kLists[size_t(modeIndex)];
+    const ModeLevelSelection::Row& row = ModeLevelSelection::rows()[size_t(modeIndex)];
+    const std::string name = kCards[size_t(modeIndex)].list;
     GameObject& list = b.layer(parent, name);
     UiKit::image(list, "white", {0.02f, 0.03f, 0.06f, 0.6f});
-    b.mm.*objectField(name.c_str()) = list.ref();
+    b.mm.*row.levelList = list.ref();
     b.text(list, name + "Title", kTop, {0, 190}, {900, 100}, modeName, 72);
     b.backButton(list, name + "Back");
 
@@ -413,7 +387,7 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
     bar.step = 1.0f / float(MenuScene::kLevelButtons / strip.rows - strip.visibleColumns);
     strip.bar = bar.ref<platform::ScrollBar>();
     barObject.setName("mode" + std::to_string(modeIndex + 1) + "slider");
-    b.mm.*ModeLevelSelection::rows()[size_t(modeIndex)].slider = bar.ref<platform::ScrollBar>();
+    b.mm.*row.slider = bar.ref<platform::ScrollBar>();
 
     M::modes& md = b.mm.gamemode[size_t(modeIndex)];
     md.button.emplace_back();  // entry 0 is not a level
@@ -422,7 +396,7 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
                                        {0, 0}, {170, 160});
         o.getComponent<platform::UiRect>()->pivot = kCentre;  // placed by its centre
         GameObject& look = UiKit::element(b.e, o, o.name() + "Look", kCentre, {0, 0}, {170, 160});
-        UiKit::image(look, "levelLocked", glm::vec4(1)).sliceScale = 0.5f;
+        UiKit::image(look, "levelLocked", glm::vec4(1)).sliceScale = 0.9f;
         UiKit::label(b.e, o, std::to_string(k), 60);
         auto& button = o.addComponent<Button>();
         button.interactable = k == 1 && k <= shipped;
@@ -454,23 +428,26 @@ void buildLevelPanels(Builder& b, GameObject& canvas, const ModeTable* table) {
         b.mm.gamemode.push_back(md);
     }
     for (int i = 0; i < static_cast<int>(kCards.size()); ++i) {
+        const ModeCard& card = kCards[size_t(i)];
         GameObject* parent = &canvas;
-        if (kLevelPanels[size_t(i)][0]) {
-            GameObject& p = b.layer(canvas, kLevelPanels[size_t(i)]);
-            b.mm.*objectField(kLevelPanels[size_t(i)]) = p.ref();
+        if (has(card.panel)) {
+            GameObject& p = b.layer(canvas, card.panel);
+            b.mm.*ModeLevelSelection::rows()[size_t(i)].levelPanel = p.ref();
             b.mm.shutDownAllAtStart.push_back(p.ref());
             parent = &p;
         }
-        if (kLists[size_t(i)][0]) {
-            buildLevelList(b, *parent, i, b.mm.gamemode[size_t(i)].shippedLevels,
-                           b.mm.gamemode[size_t(i)].Name);
-            if (i == 0) b.mm.shutDownAllAtStart.push_back(b.mm.simpleModePanel);
+        if (has(card.list)) {
+            buildLevelList(b, *parent, i, b.mm.gamemode[size_t(i)].shippedLevels, card.title);
+            // A list without its own panel is hidden until its card opens it.
+            if (!has(card.panel))
+                b.mm.shutDownAllAtStart.push_back(b.mm.*
+                                                  ModeLevelSelection::rows()[size_t(i)].levelList);
             continue;
         }
         UiKit::image(*parent, "white", {0.02f, 0.03f, 0.06f, 0.6f});
-        b.text(*parent, std::string(kLevelPanels[size_t(i)]) + "Title", kTop, {0, 190}, {900, 100},
-               kCards[size_t(i)].title, 72);
-        b.backButton(*parent, std::string(kLevelPanels[size_t(i)]) + "Back");
+        b.text(*parent, std::string(card.panel) + "Title", kTop, {0, 190}, {900, 100}, card.title,
+               72);
+        b.backButton(*parent, std::string(card.panel) + "Back");
     }
     // Mode index 6 holds the parking-jam entry.
     GameObject& jam = *b.mm.Mode7LevelsPanel.get();
@@ -489,7 +466,7 @@ void buildLevelPanels(Builder& b, GameObject& canvas, const ModeTable* table) {
 // A labelled row of a settings page at height y.
 GameObject& settingRow(Builder& b, GameObject& page, const std::string& label, float y) {
     GameObject& row = UiKit::element(b.e, page, label + "Row", kTop, {0, y}, {1000, 110});
-    GameObject& l = UiKit::element(b.e, row, "name", {0, 0.5f}, {0, 0}, {420, 90});
+    GameObject& l = UiKit::element(b.e, row, "name", {0, 0.5f}, {0, 0}, {560, 90});
     Text& t = UiKit::label(b.e, l, label, 44);
     t.align = platform::TextAlign::Left;
     return row;

@@ -10,6 +10,7 @@
 #include "parkingjam/JamLotView.h"
 #include "parkingjam/JamTouchPad.h"
 #include "parkingjam/ParkingjamMnager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/AssetPath.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
@@ -71,11 +72,11 @@ const SkinLook kSkins[] = {
     {"TAXI",
      200,
      {{{0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1},
-       {0.99f, 0.80f, 0.08f, 1}}}},
+       {0.10f, 0.10f, 0.11f, 1},
+       {0.96f, 0.58f, 0.06f, 1},
+       {0.93f, 0.93f, 0.90f, 1},
+       {0.99f, 0.92f, 0.35f, 1},
+       {0.30f, 0.30f, 0.32f, 1}}}},
     {"MIDNIGHT",
      300,
      {{{0.08f, 0.09f, 0.12f, 1},
@@ -103,13 +104,13 @@ GameObject& roundedPart(GameObject& parent, const std::string& name, const glm::
 }
 
 // A car (2 cells) or a van (3 cells) facing +Z, centred on its footprint.
-void buildCar(GameObject& car, const jam::Car& c, int index, int skin, float cell) {
+void buildCar(GameObject& car, const jam::Car& c, int paintNo, int skin, float cell) {
     const SkinLook& look = kSkins[skin >= 0 && skin < kSkinCount ? skin : 0];
-    const size_t paintNo = size_t(index) % look.paints.size();
-    const std::string paint = std::string("jam paint ") + look.name + " " + std::to_string(paintNo);
-    const glm::vec4 colour = look.paints[paintNo];
+    const size_t slot = size_t(paintNo) % look.paints.size();
+    const std::string paint = std::string("jam paint ") + look.name + " " + std::to_string(slot);
+    const glm::vec4 colour = look.paints[slot];
     const bool van = c.length == 3;
-    const float len = c.length * cell - 0.45f, wide = cell - 0.6f;
+    const float len = c.length * cell - 0.6f, wide = cell - 0.6f;
     const float bodyH = van ? 1.0f : 0.7f, ride = 0.28f;
     roundedPart(car, "body", {0, ride + bodyH / 2, 0}, {wide, bodyH, len}, 0.18f, paint, colour);
     // Cabin towards the back for cars, most of the length for vans.
@@ -140,10 +141,11 @@ void buildCar(GameObject& car, const jam::Car& c, int index, int skin, float cel
 }
 
 // Ground, bays, kerb, the exit road round the lot, grass, and the obstacles.
-void buildLot(GameObject& root, const jam::Board& b, float cell) {
+void buildLot(GameObject& root, const jam::Board& b, const JamLotView& view) {
+    const float cell = view.cellSize;
     const float w = b.width * cell, h = b.height * cell;
-    constexpr float road = 4.2f, kerb = 0.35f;
-    PropKit::boxPart(root, "grass", {0, -0.12f, 0}, {w + 60, 0.1f, h + 60}, "jam grass",
+    const float road = view.roadMetres, kerb = view.kerbMetres;
+    PropKit::boxPart(root, "grass", {0, -0.12f, 0}, {w + 300, 0.1f, h + 300}, "jam grass",
                      {0.33f, 0.55f, 0.27f, 1});
     PropKit::boxPart(root, "exitRoad", {0, -0.06f, 0},
                      {w + 2 * (road + kerb), 0.1f, h + 2 * (road + kerb)}, "jam road",
@@ -174,8 +176,7 @@ void buildLot(GameObject& root, const jam::Board& b, float cell) {
         PropKit::boxPart(root, "bayLine", {0, 0.065f, (y - b.height / 2.0f) * cell},
                          {w - 0.3f, 0.01f, 0.07f}, "jam line", {0.88f, 0.88f, 0.86f, 1});
     for (const jam::Obstacle& o : b.obstacles) {
-        const glm::vec3 at{(o.x - (b.width - 1) / 2.0f) * cell, 0,
-                           (o.y - (b.height - 1) / 2.0f) * cell};
+        const glm::vec3 at = view.cellCentre(float(o.x), float(o.y));
         GameObject& ob = PropKit::anchor(root, jam::obstacleName(o.kind), at);
         switch (o.kind) {
             case jam::ObstacleKind::Bollard:
@@ -184,7 +185,7 @@ void buildLot(GameObject& root, const jam::Board& b, float cell) {
                         ob, "post",
                         {(i % 2 - 0.5f) * cell * 0.45f, 0.5f, (i / 2 - 0.5f) * cell * 0.45f},
                         "jam bollard",
-                        [] { return platform::MeshBuilder::cylinder(0.14f, 1.0f, 12); },
+                        [] { return platform::MeshBuilder::cylinder(0.2f, 1.1f, 12); },
                         "jam bollard", {0.95f, 0.65f, 0.1f, 1});
                 break;
             case jam::ObstacleKind::Planter:
@@ -206,14 +207,15 @@ void buildLot(GameObject& root, const jam::Board& b, float cell) {
 
 void buildMarkers(Engine& e, JamLotView& view) {
     GameObject& hint = e.createObject("hintMarker", &view.object());
-    // An arrow: shaft and a two-bar head pointing along +Z.
+    // An arrow: a shaft and a head of two bars meeting at the tip, along +Z.
     const glm::vec4 yellow{1.0f, 0.85f, 0.1f, 1};
-    PropKit::boxPart(hint, "shaft", {0, 0, -0.35f}, {0.35f, 0.25f, 1.2f}, "jam hint", yellow);
+    PropKit::boxPart(hint, "shaft", {0, 0, -0.3f}, {0.5f, 0.3f, 1.8f}, "jam hint", yellow);
     for (int side : {-1, 1}) {
-        GameObject& bar = PropKit::boxPart(hint, "head", {side * 0.3f, 0, 0.35f},
-                                           {0.3f, 0.25f, 1.0f}, "jam hint", yellow);
-        bar.setLocalRotation(glm::angleAxis(glm::radians(side * 35.0f), glm::vec3(0, 1, 0)));
+        GameObject& bar = PropKit::boxPart(hint, "head", {side * 0.42f, 0, 0.45f},
+                                           {0.45f, 0.3f, 1.4f}, "jam hint", yellow);
+        bar.setLocalRotation(glm::angleAxis(glm::radians(-side * 40.0f), glm::vec3(0, 1, 0)));
     }
+    hint.setLocalScale(glm::vec3(1.5f));
     hint.setActive(false);
     view.hintMarker = hint.ref();
     GameObject& mark = e.createObject("selectionMark", &view.object());
@@ -229,18 +231,19 @@ void buildWorld(Engine& e, JamGameController& game) {
     light.settings.shadowRange = 30.0f;
     light.settings.fogStart = 80.0f;
 
-    GameObject& camera = e.createObject("MainCamera");
+    GameObject& camera = e.createObject("camera");
     camera.setTag("MainCamera");
     auto& view3d = camera.addComponent<platform::CameraView>();
     view3d.fieldOfView = 50.0f;
 
-    GameObject& lotObject = e.createObject("Lot");
+    GameObject& lotObject = e.createObject("view");
     auto& view = lotObject.addComponent<JamLotView>();
     view.camera = view3d.ref<platform::CameraView>();
     const float cell = view.cellSize;
-    view.buildLot = [cell](GameObject& root, const jam::Board& b) { buildLot(root, b, cell); };
-    view.buildCar = [cell](GameObject& car, const jam::Car& c, int index, int skin) {
-        buildCar(car, c, index, skin, cell);
+    view.buildLot = [&view](GameObject& root, const jam::Board& b) { buildLot(root, b, view); };
+    view.paintCount = int(kSkins[0].paints.size());
+    view.buildCar = [cell](GameObject& car, const jam::Car& c, int paint, int skin) {
+        buildCar(car, c, paint, skin, cell);
     };
     buildMarkers(e, view);
     game.view = view.ref<JamLotView>();
@@ -270,7 +273,7 @@ GameObject& panel(Engine& e, GameObject& canvas, const std::string& name, const 
                   glm::vec4 shade = {0, 0, 0, 0.65f}) {
     GameObject& p = UiKit::fill(e, canvas, name);
     UiKit::image(p, "", shade);
-    GameObject& card = UiKit::element(e, p, "card", {0.5f, 0.5f}, {0, 0}, {900, 640});
+    GameObject& card = UiKit::element(e, p, "card", {0.5f, 0.5f}, {0, 0}, {900, 780});
     UiKit::image(card, "rounded", {0.1f, 0.13f, 0.2f, 0.96f});
     GameObject& head = UiKit::element(e, card, "title", {0.5f, 0}, {0, 40}, {800, 110});
     UiKit::label(e, head, title, 72);
@@ -289,9 +292,12 @@ void buildHud(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameContro
         if (auto* g = ref.get()) g->pointerRelease(from, drag);
     };
 
-    GameObject& pause = UiKit::roundButton(e, canvas, "pauseBtn", {0, 0}, {40, 36}, 130,
-                                           UiKit::kBlue, "icon_pause");
-    pause.getComponent<platform::Button>()->onClick(call(game, &JamGameController::Pause));
+    // No shadow of its own: the button alone hides and shows.
+    GameObject& pause = UiKit::element(e, canvas, "pauseBtn", {0, 0}, {40, 36}, {130, 130});
+    UiKit::image(pause, "circle_button", UiKit::kBlue);
+    pause.addComponent<platform::Button>().onClick(call(game, &JamGameController::Pause));
+    UiKit::image(UiKit::element(e, pause, "icon", {0.5f, 0.5f}, {0, 0}, {64, 64}), "icon_pause",
+                 glm::vec4(1), false);
     pm.pauseBtn = game.pauseBtn = pause.ref();
 
     GameObject& label = UiKit::element(e, canvas, "LevelLabel", {0.5f, 0}, {0, 40}, {520, 120});
@@ -354,20 +360,20 @@ void buildPanels(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameCon
     GameObject& done = panel(e, canvas, "CompletePanel", "LEVEL COMPLETE");
     GameObject& dc = card(done);
     for (int i = 0; i < 3; ++i) {
-        GameObject& star = UiKit::element(e, dc, "stars" + std::to_string(i), c,
-                                          {(i - 1) * 170.0f, -90 - (i == 1 ? 20 : 0)}, {150, 150});
+        GameObject& star = UiKit::element(e, dc, "starIcons" + std::to_string(i), c,
+                                          {(i - 1) * 170.0f, -130 - (i == 1 ? 20 : 0)}, {150, 150});
         game.starIcons.push_back(
             UiKit::image(star, "icon_star", {1, 1, 1, 1}, false).ref<platform::Image>());
     }
-    GameObject& earned = UiKit::element(e, dc, "earnedText", c, {0, 40}, {500, 80});
+    GameObject& earned = UiKit::element(e, dc, "earnedText", c, {0, 10}, {500, 80});
     game.earnedText = UiKit::label(e, earned, "", 56, {1, 0.85f, 0.2f, 1}).ref<platform::Text>();
-    GameObject& next = UiKit::element(e, dc, "nextBtn", c, {200, 200}, {360, 130});
+    GameObject& next = UiKit::element(e, dc, "nextBtn", c, {200, 160}, {360, 130});
     button(e, next, "NextComp", c, {0, 0}, {360, 130}, UiKit::kGreen, "NEXT",
            {call(game, &JamGameController::NextComp)});
     pm.nextBtn = next.ref();
-    button(e, dc, "RestartComp", c, {-200, 200}, {360, 130}, UiKit::kOrange, "RESTART",
+    button(e, dc, "RestartComp", c, {-200, 160}, {360, 130}, UiKit::kOrange, "RESTART",
            {call(game, &JamGameController::RestartComp)});
-    button(e, dc, "HomeCompleteBtn", c, {0, 330}, {260, 90}, UiKit::kGrey, "HOME",
+    button(e, dc, "HomeCompleteBtn", c, {0, 300}, {260, 90}, UiKit::kGrey, "HOME",
            {call(pm, &ParkingjamMnager::Home)});
     pm.CompletePanel = game.CompletePanel = done.ref();
 
@@ -375,16 +381,17 @@ void buildPanels(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameCon
     GameObject& skins = panel(e, canvas, "skinsPanel", "CAR SKINS");
     GameObject& sc = card(skins);
     for (int i = 0; i < kSkinCount; ++i) {
-        GameObject& b = button(e, sc, "skins" + std::to_string(i), c, {0, -130 + i * 95.0f},
+        GameObject& b = button(e, sc, "skins" + std::to_string(i), c, {0, -150 + i * 92.0f},
                                {640, 84}, UiKit::kBlue, kSkins[i].name, {});
         b.getComponent<platform::Button>()->onClick([ref = game.ref<JamGameController>(), i] {
             if (auto* g = ref.get()) g->SkinButton(i);
         });
-        game.skinLabels.push_back(
-            b.findChild("label")->getComponent<platform::Text>()->ref<platform::Text>());
+        GameObject* label = b.findChild("label");
+        label->setName("skinLabels" + std::to_string(i));
+        game.skinLabels.push_back(label->getComponent<platform::Text>()->ref<platform::Text>());
         game.skins.push_back({kSkins[i].name, kSkins[i].price});
     }
-    button(e, sc, "CloseSkinsBtn", c, {0, 370}, {300, 90}, UiKit::kGrey, "CLOSE",
+    button(e, sc, "CloseSkinsBtn", c, {0, 320}, {300, 90}, UiKit::kGrey, "CLOSE",
            {call(game, &JamGameController::CloseSkins)});
     game.skinsPanel = skins.ref();
 
@@ -434,6 +441,14 @@ void ParkingJamScene::buildWith(Engine& e, std::vector<jam::LevelEntry> levels) 
     };
 
     buildWorld(e, game);
+    GameObject& sounds = e.createObject("Sounds");
+    for (auto [name, field] :
+         {std::pair{"bumpSound", &game.bumpSound}, std::pair{"leaveSound", &game.leaveSound},
+          std::pair{"completeSound", &game.completeSound}}) {
+        auto& source = e.createObject(name, &sounds).addComponent<platform::AudioSource>();
+        source.clip = name;
+        *field = source.ref<platform::AudioSource>();
+    }
     GameObject& canvas = e.createObject("Canvas");
     canvas.addComponent<platform::UiCanvas>();
     buildHud(e, canvas, pm, game);

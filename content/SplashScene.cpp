@@ -45,16 +45,6 @@ const Card kCards[] = {
     {"icon_coin", UiKit::kBlue, {"Earn coins, open new modes, race the clock"}},
 };
 
-Text& textIn(GameObject& o, const std::string& s, float size, glm::vec4 color) {
-    auto& t = o.addComponent<Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.color = color;
-    t.outlineWidth = size / 16.0f;
-    t.shadowOffset = {0, size / 16.0f};
-    return t;
-}
-
 // Night sky over a strip of parking bays with one car parked.
 void backdrop(Engine& e, GameObject& canvas) {
     UiKit::image(UiKit::fill(e, canvas, "Background"), "", kNight, false);
@@ -76,9 +66,9 @@ void backdrop(Engine& e, GameObject& canvas) {
 
 void title(Engine& e, GameObject& canvas) {
     GameObject& t = UiKit::element(e, canvas, "Title", {0.5f, 0.0f}, {0, 100}, {1600, 220});
-    textIn(t, "PARKLINE", 190, UiKit::kOrange).outlineWidth = 12;
+    UiKit::text(t, "PARKLINE", 190, UiKit::kOrange).outlineWidth = 12;
     GameObject& sub = UiKit::element(e, canvas, "Subtitle", {0.5f, 0.0f}, {0, 320}, {1600, 70});
-    textIn(sub, "", 50, glm::vec4(1.0f));
+    UiKit::text(sub, "", 50, glm::vec4(1.0f));
     sub.addComponent<languagecontrol>().languagetext = {"Park it. Drive it. Race it."};
 }
 
@@ -91,7 +81,7 @@ GameObject& card(Engine& e, GameObject& parent, int i, const Card& c) {
     GameObject& icon = UiKit::element(e, badge, "icon", {0.5f, 0.5f}, {0, 0}, {100, 100});
     UiKit::image(icon, c.icon, glm::vec4(1.0f), false);
     GameObject& words = UiKit::element(e, step, "words", {0, 0.5f}, {250, 0}, {780, 200});
-    textIn(words, "", 52, glm::vec4(1.0f)).align = platform::TextAlign::Left;
+    UiKit::text(words, "", 52, glm::vec4(1.0f)).align = platform::TextAlign::Left;
     auto& lang = words.addComponent<showlanguage>();
     lang.languagetext = c.languagetext;
     lang.setText(*words.getComponent<Text>());
@@ -144,7 +134,7 @@ void loadingBar(Engine& e, GameObject& canvas) {
         UiKit::element(e, canvas, "LoadingText", {0.5f, 1.0f}, {0, -340}, {1000, 50});
     auto& bl = bar.addComponent<SplashLoadingBar>();
     bl.fill = img.ref<Image>();
-    bl.label = textIn(label, "", 34, glm::vec4(1.0f)).ref<Text>();
+    bl.label = UiKit::text(label, "", 34, glm::vec4(1.0f)).ref<Text>();
     bl.seconds = splashscreen::kMenuDelaySeconds;
 }
 
@@ -154,7 +144,7 @@ void deviceDisplay(Engine& e, GameObject& canvas) {
     for (int i = 0; i < 2; ++i) {
         GameObject& line = UiKit::element(e, o, "Texts" + std::to_string(i), {1, 0},
                                           {0, 34.0f * float(i)}, {900, 34});
-        Text& t = textIn(line, "", 24, kMuted);
+        Text& t = UiKit::text(line, "", 24, kMuted);
         t.align = platform::TextAlign::Right;
         t.outlineWidth = 0;
         info.Texts.push_back(t.ref<Text>());

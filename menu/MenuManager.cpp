@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiInput.h"
 #include "startup/MusicScript.h"
 #include "state/Keys.h"
 #include "state/ModeKeys.h"
@@ -69,6 +70,8 @@ void MenuManager::awake() {
 }
 
 void MenuManager::start() {
+    // The arrows move the focus here, whatever the last scene used them for.
+    if (auto* ui = engine().system<platform::UiInput>()) ui->menuNavigation = true;
     openingSequence();
 }
 
@@ -81,7 +84,7 @@ void MenuManager::openingSequence() {
         keys::ShowAd.write(prefs, 0);
     }
     engine().device().setBusy(false);
-    if (auto* m = MusicScript::Instance())
+    if (auto* m = MusicScript::Instance(engine()))
         if (auto* src = m->source()) musics = src->ref<platform::AudioSource>();
     show(LoadingPanel, true);
     SetActiveBannerInt(1);

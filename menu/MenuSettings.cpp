@@ -140,13 +140,10 @@ void MenuSettings::PrivacyClick() {
     m_.engine().device().openUrl(PARKLINE_PRIVACY_URL);
 }
 
-void MenuSettings::PAAccept() {
-    (void)keys::Npa.read(m_.engine().prefs());
-}
+// Nothing records the consent choice yet: both buttons leave "npa" as it is.
+void MenuSettings::PAAccept() {}
 
-void MenuSettings::PADecline() {
-    (void)keys::Npa.read(m_.engine().prefs());
-}
+void MenuSettings::PADecline() {}
 
 void MenuSettings::Rateus() {
     m_.engine().device().openUrl(PARKLINE_STORE_URL);

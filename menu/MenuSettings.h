@@ -28,7 +28,7 @@ public:
 
     void OpenPrivayPanel();
     void PrivacyClick();
-    // The consent buttons read "npa" and change nothing: nothing records it.
+    // The consent buttons change nothing: nothing records the choice.
     void PAAccept();
     void PADecline();
     void Rateus();

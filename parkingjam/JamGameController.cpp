@@ -6,6 +6,7 @@
 #include "parkingjam/JamLotView.h"
 #include "parkingjam/ParkingjamMnager.h"
 #include "parkingjam/puzzle/JamProgress.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -70,6 +71,15 @@ void JamGameController::update() {
         reportFinish();
 }
 
+void JamGameController::play(const platform::Ref<platform::AudioSource>& sound) {
+    if (state::keys::Sound.read(engine().prefs()) == 1) return;  // sound effects off
+    if (auto* s = sound.get()) s->play();
+}
+
+void JamGameController::onDisable() {
+    if (auto* ui = engine().system<platform::UiInput>()) ui->menuNavigation = true;
+}
+
 // ------------------------------------------------------------ levels
 
 void JamGameController::showLevel(int i) {
@@ -109,6 +119,7 @@ void JamGameController::reportFinish() {
         if (auto* img = starIcons[i].get()) img->color = int(i) < stars ? kStarOn : kStarOff;
     setText(earnedText, paid > 0 ? "+" + std::to_string(paid) : "");
     refreshTexts();
+    if (!session_->skipped()) play(completeSound);
     // The finish hook.
     if (auto* m = manager.get()) m->CompleteLevel();
 }
@@ -173,6 +184,7 @@ void JamGameController::move(jam::Move m) {
     auto out = session_->move(m);
     if (!out) return;
     if (auto* v = view.get()) v->animate(m, *out);
+    play(out->leaves ? leaveSound : bumpSound);
     if (out->leaves && selected_ == m.car) SelectNext(1);
     afterChange();
 }
@@ -251,9 +263,9 @@ void JamGameController::refreshTexts() {
     setText(coinsText, std::to_string(progress.coins()));
     for (size_t i = 0; i < skinLabels.size() && i < skins.size(); ++i) {
         const int s = static_cast<int>(i);
-        const std::string state = s == skin()        ? "WORN"
+        const std::string state = s == skin()        ? "IN USE"
                                   : progress.owns(s) ? "OWNED"
-                                                     : std::to_string(skins[i].price);
+                                                     : std::to_string(skins[i].price) + " COINS";
         setText(skinLabels[i], skins[i].name + "  " + state);
     }
 }
@@ -359,6 +371,10 @@ void JamGameController::bindAll() {
         bindHandler(name, [this, fn = fn] { (this->*fn)(); });
     bindHandler("SkinButton", [this](int s) { SkinButton(s); });
     bindHandler("SelectNext", [this](int step) { SelectNext(step); });
+    // 0 north, 1 east, 2 south, 3 west.
+    bindHandler("DriveToward", [this](int f) {
+        if (f >= 0 && f < 4) DriveToward(static_cast<jam::Facing>(f));
+    });
     auto i64 = [](int v) { return FieldValue(int64_t(v)); };
     auto sessionInt = [this](int (jam::PuzzleSession::*get)() const) {
         return FieldValue(int64_t(session_ ? ((*session_).*get)() : 0));
@@ -380,6 +396,11 @@ void JamGameController::bindAll() {
                                                                         : "back"));
     });
     exposeField("finished", [this] { return FieldValue(finishReported_); });
+    auto plays = [](const platform::Ref<platform::AudioSource>& s) {
+        return FieldValue(int64_t(s.get() ? s.get()->playCount() : 0));
+    };
+    exposeField("bumpSoundPlays", [this, plays] { return plays(bumpSound); });
+    exposeField("leaveSoundPlays", [this, plays] { return plays(leaveSound); });
     exposeField("animating", [this] { return FieldValue(view && view->busy()); });
 }
 

@@ -18,6 +18,7 @@
 #include "platform/core/Ref.h"
 
 namespace platform {
+class AudioSource;
 class Image;
 class Text;
 }  // namespace platform
@@ -56,6 +57,8 @@ public:
     std::vector<TextRef> skinLabels;  // one per skin: name and price or state
     std::vector<JamSkin> skins;
     std::vector<jam::LevelEntry> levels;
+    // A blocked car's horn, a car driving off, the level cleared.
+    platform::Ref<platform::AudioSource> bumpSound, leaveSound, completeSound;
     jam::StarRule starRule;
 
     // ---- Hooks' buttons ----
@@ -102,6 +105,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // Gives the arrows back to the buttons of whatever scene comes next.
+    void onDisable() override;
 
 private:
     // Shows the first playable level from index i on (wrapping round the
@@ -118,6 +123,7 @@ private:
     void refreshTexts();
     void bindAll();
     void askInterstitial();
+    void play(const platform::Ref<platform::AudioSource>& sound);
 
     int levelIndex_ = -1;
     std::unique_ptr<jam::PuzzleSession> session_;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <vector>
 
@@ -33,12 +34,19 @@ public:
     // far enough to see the lot and its exit road.
     float cameraPitchDegrees = 62.0f;
     float cameraDistancePerMetre = 1.3f;
-    float exitRoadMetres = 4.5f;
+    // The exit road round the lot: kerb and road widths; a leaving car turns
+    // right onto it and drives this far along before it is gone.
+    float kerbMetres = 0.35f;
+    float roadMetres = 4.2f;
+    float roadDriveMetres = 30.0f;
 
     // Scene content: the lot's ground, lines, obstacles and exit road under
     // `root`; one car's model under `car` (centred, facing +Z), in a skin.
     std::function<void(platform::GameObject& root, const jam::Board&)> buildLot;
     std::function<void(platform::GameObject& car, const jam::Car&, int index, int skin)> buildCar;
+
+    // Paints a skin offers; cars that touch get different ones.
+    int paintCount = 6;
 
     // One object per car of the level, "cars" + index.
     std::vector<ObjectRef> cars;
@@ -53,7 +61,8 @@ public:
     // Puts every car back on its cell, shown as `lot` says, animations ended.
     void reset(const jam::Lot& lot);
     void animate(jam::Move move, const jam::MoveOutcome& outcome);
-    bool busy() const { return !anims_.empty(); }
+    // A bump is running, or a car has not yet crossed the exit road.
+    bool busy() const;
     bool animating(int car) const;
 
     void showHint(std::optional<jam::Move> move);
@@ -74,14 +83,24 @@ public:
 private:
     struct Anim {
         int car;
-        bool leaves;
+        enum Kind { Leave, Bump, Shake } kind;
         glm::vec3 home, dir;
-        float reach;  // metres out (leave) or up to the blocker (bump)
+        float reach;  // metres in all (leave) or up to the blocker (bump)
+        float clear;  // metres out to the exit road's lane, where it turns
         float t = 0;
+        float travelled = 0;
+        float speed = 0;
+        glm::quat turn{1, 0, 0, 0};
     };
     void place(int car, const glm::vec3& at) const;
     void frameCamera(const jam::Board& board) const;
+    std::vector<int> paints(const jam::Board& board) const;
     bool step(Anim& a, float dt) const;
+    bool shake(Anim& a, platform::GameObject& car) const;
+    bool driveOut(Anim& a, float dt, platform::GameObject& car) const;
+    // Where a car is `s` metres along the exit road from `at`, heading
+    // `heading` (turning right at the corners), and its heading there.
+    void alongRoad(glm::vec3& at, glm::vec3& heading, float s) const;
 
     const jam::Board* board_ = nullptr;
     ObjectRef lotRoot_;

@@ -161,6 +161,8 @@ void ParkingjamMnager::bindAll() {
         {"HideNextBtn", &ParkingjamMnager::HideNextBtn},
         {"noInternet", &ParkingjamMnager::noInternet},
         {"DisableNoInternet", &ParkingjamMnager::DisableNoInternet},
+        {"AdBreakPanelOFF", &ParkingjamMnager::AdBreakPanelOFF},
+        {"CompletetheLevel", &ParkingjamMnager::CompletetheLevel},
     };
     // clang-format on
     for (auto& [name, fn] : plain)

@@ -120,7 +120,7 @@ void GameplayCameras::Detected() {
         cancelInvoke("DeactivateSensorCamera");
         return;
     }
-    if (auto* cam = CarSensitivityCam.get()) cam->setActive(true);
+    showParkingCamera(true);
 }
 
 void GameplayCameras::NoDetection() {
@@ -130,7 +130,12 @@ void GameplayCameras::NoDetection() {
 }
 
 void GameplayCameras::DeactivateSensorCamera() {
-    if (auto* cam = CarSensitivityCam.get()) cam->setActive(false);
+    showParkingCamera(false);
+}
+
+void GameplayCameras::showParkingCamera(bool on) {
+    if (auto* cam = CarSensitivityCam.get()) cam->setActive(on);
+    if (auto* frame = ParkingViewFrame.get()) frame->setActive(on);
 }
 
 }  // namespace parkline

@@ -29,6 +29,7 @@ public:
     platform::Ref<CameraRotate> camrotate;
     // The parking camera (a small second view).
     ObjectRef CarSensitivityCam;
+    ObjectRef ParkingViewFrame;  // drawn around the parking camera's view while it shows
     // The camera button's view: 0 far, 1 farther, 2 hood.
     int camno = 0;
     platform::Ref<fadingobject> FadingObject;
@@ -48,6 +49,7 @@ public:
     void awake() override;
 
 private:
+    void showParkingCamera(bool on);
     void hoodView();
     void firstView();
     void mountParkingCamera(platform::GameObject* mount);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/AdsCallerManager.h"
 #include "platform/anim/AnimController.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
@@ -18,6 +17,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "play/GameplayCameras.h"
 #include "play/HudControls.h"
+#include "play/LevelAds.h"
 #include "play/LevelScript.h"
 #include "play/PlayerScript.h"
 #include "play/SensorScript.h"
@@ -50,7 +50,6 @@ constexpr float kOrbitMinDistance = 3.0f;
 constexpr float kOrbitMinHeight = 6.0f;
 constexpr float kPausedMusicVolume = 1.0f;
 constexpr float kPlayingMusicVolume = 0.3f;
-constexpr int kRewardCheckFrames = 5;
 constexpr int kSkipOpensVipLevel = 20;
 constexpr int kHudHiddenInRaces = 6;
 }  // namespace
@@ -177,11 +176,7 @@ void GameplayManager::start() {
 void GameplayManager::update() {
     auto& clock = engine().clock();
     if (!GamePaused) clock.setTimeScale(1);
-    if (clock.frameCount() % kRewardCheckFrames == 0 &&
-        keys::RewardWatch.read(engine().prefs()) == 1) {
-        keys::RewardWatch.write(engine().prefs(), 0);
-        LevelSkipped();
-    }
+    if (LevelAds::rewardPaid(engine().prefs(), clock.frameCount())) LevelSkipped();
     if (MissionCompleted && started) completeOrbit(clock.deltaTime());
     steeringOnlyBrake();
 }
@@ -206,12 +201,9 @@ void GameplayManager::startLevel() {
     setPhase(LevelPhase::Loading);
     gamestarts = false;
     auto& prefs = engine().prefs();
-    if (keys::ShowAd.read(prefs) == 1) {
-        if (auto* ads = AdsCallerManager::Instance()) ads->ShowInterstitial();
-        keys::ShowAd.write(prefs, 0);
-    }
+    LevelAds::interstitialIfAsked(prefs);
     show(LoadingPanel, true);
-    if (auto* m = MusicScript::Instance()) {
+    if (auto* m = MusicScript::Instance(engine())) {
         if (auto* src = m->source()) musics = src->ref<platform::AudioSource>();
     }
     if (!prepareLevel()) return;
@@ -483,7 +475,7 @@ void GameplayManager::MissionComplete() {
         show(tut, true);
     }
     CheckToOpenMode();
-    if (auto* ads = AdsCallerManager::Instance()) ads->ShowBottomBanner();
+    LevelAds::bottomBanner(true);
     invoke("Complete", kCompletePanelDelay, [this] { Complete(); });
     sendEvent(rules().analyticsPrefix, "_clear");
 }
@@ -769,7 +761,7 @@ void GameplayManager::Next() {
 }
 
 void GameplayManager::SkipLevel() {
-    if (auto* ads = AdsCallerManager::Instance()) ads->RewardedAdShowMultiple();
+    LevelAds::askForSkip();
     if (GameObject* b = SkipButton.get())
         if (auto* button = b->getComponent<platform::Button>()) button->interactable = false;
 }
@@ -839,7 +831,7 @@ void GameplayManager::showObjects() {
         show(objects[i], on);
     }
     show(Blackscreen, false);
-    if (auto* ads = AdsCallerManager::Instance()) ads->HideBottomBanner();
+    LevelAds::bottomBanner(false);
 }
 
 void GameplayManager::setloadingScene() {
@@ -851,12 +843,7 @@ void GameplayManager::setloadingScene() {
 
 void GameplayManager::SetActiveBannerInt(int a) {
     activeBannerInt = a;
-    auto* ads = AdsCallerManager::Instance();
-    if (!ads) return;
-    if (a == 1 || a == 3)
-        ads->ShowBottomBanner();
-    else if (a == 0)
-        ads->HideBottomBanner();
+    if (a == 1 || a == 3 || a == 0) LevelAds::bottomBanner(a != 0);
 }
 
 // ------------------------------------------------------------ level loading

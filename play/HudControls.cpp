@@ -67,6 +67,8 @@ void HudControls::update() {
         showGear(gear->gearDirection() == 1);
         CheckParkingGear();
     }
+    if (auto* b = SoundButton.get()) b->sprite = g->sound ? SoundOn : SoundOff;
+    if (auto* b = MusicButton.get()) b->sprite = g->music ? MusicOn : MusicOff;
     // A level left from the pause panel (Next, Restart) is no longer paused.
     if (auto* panel = PausePanel.get(); panel && panel->activeSelf() && !g->GamePaused)
         panel->setActive(false);

@@ -59,6 +59,10 @@ public:
     // The pause panel and the choices it offers only where they apply: hard
     // mode once it is open, releasing the truck in the truck's mode.
     ObjectRef PausePanel, LoadMode2Button, ReleaseTruckButton;
+    // The sound and music toggles, showing the live on / off state.
+    platform::Ref<platform::Image> SoundButton, MusicButton;
+    std::string SoundOn = "SoundOn", SoundOff = "SoundOff";
+    std::string MusicOn = "MusicOn", MusicOff = "MusicOff";
 
     platform::Ref<GameplayManager> gm;  // the controller on the same object
 

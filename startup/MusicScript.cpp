@@ -6,10 +6,18 @@
 
 namespace parkline {
 
+MusicScript* MusicScript::Instance(platform::Engine& engine) {
+    if (MusicScript* m = Instance()) return m;
+    MusicScript* found = engine.findComponent<MusicScript>(/*includeInactive=*/true);
+    if (found && !found->destroyed() && platform::PersistentInstance<MusicScript>::claim(*found))
+        return found;
+    return nullptr;
+}
+
 void MusicScript::awake() {
     if (!platform::PersistentInstance<MusicScript>::claim(*this)) return;
     claimed_ = true;
-    bornIn_ = scene_ = engine().activeScene();
+    bornIn_ = engine().activeScene();
     exposeField("bornIn", [this] { return platform::FieldValue(bornIn_); });
     exposeField("playing", [this] {
         const auto* s = source();
@@ -45,10 +53,8 @@ void MusicScript::start() {
     if (!s->playing()) s->play();
 }
 
-void MusicScript::update() {
-    if (!claimed_ || engine().activeScene() == scene_) return;
-    scene_ = engine().activeScene();
-    applyStoredSetting();
+void MusicScript::sceneUnloading() {
+    if (claimed_) applyStoredSetting();
 }
 
 }  // namespace parkline

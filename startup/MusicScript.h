@@ -19,6 +19,9 @@ public:
 
     // The music object, or nullptr when no scene created one.
     static MusicScript* Instance() { return platform::PersistentInstance<MusicScript>::instance(); }
+    // The same; when there is none yet, the first MusicScript among the
+    // loaded objects (shown or not) becomes it and is kept across scenes.
+    static MusicScript* Instance(platform::Engine& engine);
 
     // The source that plays the music (on the same object), if any.
     platform::AudioSource* source() const { return object().getComponent<platform::AudioSource>(); }
@@ -32,14 +35,13 @@ public:
     void awake() override;
     // Starts the music, looping, at the stored setting.
     void start() override;
-    // Re-applies the stored setting when another scene was loaded, so
-    // scenes whose controllers do not touch the music honour it too.
-    void update() override;
+    // Re-applies the stored setting before the next scene starts, so scenes
+    // whose controllers do not touch the music honour it too.
+    void sceneUnloading() override;
 
 private:
     bool claimed_ = false;
     float playingVolume_ = 1.0f;  // the source's volume as the content set it
-    std::string scene_;           // the scene last seen
     std::string bornIn_;          // the scene that created this object
 };
 

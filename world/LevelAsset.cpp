@@ -87,7 +87,7 @@ std::string LevelAsset::toText(const ScriptableLevel& level) {
     for (size_t i = 0; i < level.models.size(); ++i) {
         const auto& d = level.models[i];
         out += i ? ",\n    " : "\n    ";
-        out += "{\"name\": " + json(d.name).dump() +
+        out += "{\"name\": " + json(d.name).dump(-1, ' ', false, json::error_handler_t::replace) +
                ", \"modelNumber\": " + std::to_string(d.modelNumber) + ", \"position\": ";
         appendFloats(out, std::span<const float>(&d.position.x, 3));
         const float q[4] = {d.rotation.x, d.rotation.y, d.rotation.z, d.rotation.w};
@@ -103,6 +103,8 @@ std::string LevelAsset::toText(const ScriptableLevel& level) {
 
 bool LevelAsset::fromJson(const json& j, ScriptableLevel& out, std::string& error) {
     if (!j.is_object()) return error = "the level is not a JSON object", false;
+    for (const auto& [key, value] : j.items())
+        if (key != "models") return error = "unknown field \"" + key + "\"", false;
     auto models = j.find("models");
     if (models == j.end()) return error = "missing field \"models\"", false;
     if (!models->is_array()) return error = "\"models\" must be an array", false;

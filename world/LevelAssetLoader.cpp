@@ -26,18 +26,22 @@ std::string recordProblem(ScriptableLevel::Data& d, const TemplateCatalogue& cat
     if (!finite(d.position)) return "position is not finite";
     if (!finite(d.rotation)) return "rotation is not finite";
     if (!finite(d.scale)) return "scale is not finite";
-    if (d.modelNumber == 0) return {};
+    // An empty slot as the recorder leaves it: number 0, zero vectors.
+    const bool blank = d.modelNumber == TemplateRoles::kEmpty &&
+                       d.rotation == glm::quat(0, 0, 0, 0) && d.scale == glm::vec3(0);
+    if (blank) return {};
     const float len = glm::length(d.rotation);
     if (std::abs(len - 1.0f) > LevelAssetLoader::rotationTolerance)
         return "rotation is not a unit quaternion (length " + std::to_string(len) + ")";
     if (!(d.scale.x > 0 && d.scale.y > 0 && d.scale.z > 0)) return "scale is not positive";
+    d.rotation = glm::normalize(d.rotation);
+    if (d.modelNumber == 0) return {};
     if (!catalogue.contains(d.modelNumber))
         return "no template numbered " + std::to_string(d.modelNumber);
     if (const auto* role = TemplateRoles::entry(d.modelNumber);
         role && role->under != Role::Scenery && !seen.contains(role->under))
         return std::string("a ") + role->name + " (" + std::to_string(d.modelNumber) +
                ") before any " + TemplateRoles::describe(role->under);
-    d.rotation = glm::normalize(d.rotation);
     return {};
 }
 
@@ -50,6 +54,9 @@ LevelLoadResult refuse(std::string message) {
 
 LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string& source,
                                         const TemplateCatalogue& catalogue, bool race) {
+    if (level.models.size() > maxRecords)
+        return refuse(source + ": " + std::to_string(level.models.size()) + " records, at most " +
+                      std::to_string(maxRecords));
     std::unordered_set<Role> seen;
     int bays = 0;
     for (size_t i = 0; i < level.models.size(); ++i) {
@@ -70,7 +77,7 @@ LevelLoadResult LevelAssetLoader::check(ScriptableLevel level, const std::string
 
 LevelLoadResult LevelAssetLoader::load(const std::filesystem::path& file,
                                        const TemplateCatalogue& catalogue, bool race) {
-    auto read = platform::JsonFile::read(file);
+    auto read = platform::JsonFile::read(file, maxFileBytes);
     if (!read.json) return refuse(read.error);
     ScriptableLevel level;
     std::string why;

@@ -23,6 +23,10 @@ struct LevelLoadResult {
 class LevelAssetLoader {
 public:
     static constexpr float rotationTolerance = 1e-3f;
+    // The largest level played: twenty times the largest designed one, and
+    // small enough that loading and the first frames stay quick.
+    static constexpr size_t maxRecords = 4096;
+    static constexpr size_t maxFileBytes = 1u << 20;
 
     // Reads and checks `file`. A refused level is also logged as an error.
     static LevelLoadResult load(const std::filesystem::path& file,

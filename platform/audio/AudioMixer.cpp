@@ -1,7 +1,5 @@
 #include "platform/audio/AudioMixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,49 +8,11 @@
 #include "platform/log/Log.h"
 
 namespace platform {
-namespace {
-
-void callback(void* self, Uint8* stream, int bytes) {
-    static_cast<AudioMixer*>(self)->mix(reinterpret_cast<float*>(stream),
-                                        bytes / int(2 * sizeof(float)));
-}
-
-}  // namespace
 
 AudioMixer::AudioMixer(Engine& engine, Options options)
-    : engine_(&engine), options_(options), bank_(SoundBank::standard()) {
-    if (!options.openDevice) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::info(std::string("No audio: ") + SDL_GetError());
-        return;
-    }
-    SDL_AudioSpec want{}, got{};
-    want.freq = options.sampleRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = callback;
-    want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-    if (!device_) {
-        Log::info(std::string("No audio device: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    const char* driver = SDL_GetCurrentAudioDriver();
-    Log::info(std::string("Audio driver: ") + (driver ? driver : "none"));
-    SDL_PauseAudioDevice(device_, 0);
-}
+    : engine_(&engine), options_(options), bank_(SoundBank::standard()) {}
 
-AudioMixer::~AudioMixer() {
-    if (!device_) return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void AudioMixer::setPaused(bool paused) {
-    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-}
+AudioMixer::~AudioMixer() = default;
 
 int AudioMixer::voiceCount() const {
     std::lock_guard lock(mutex_);

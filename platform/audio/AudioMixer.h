@@ -1,9 +1,8 @@
-// Plays the engine's audio sources through SDL audio: each source that was
-// started gets a voice (restarted by every play()), looping or not, mixed at
-// its volume and pitch (pitch also changes speed, as an engine's RPM does).
-// Clips come from the synthesised sound bank. Without an audio device (or
-// with SDL_AUDIODRIVER=dummy) it still tracks voices, so headless runs and
-// tests behave the same; mix() is what the device thread calls.
+// Mixes the engine's audio sources: each source that was started gets a
+// voice (restarted by every play()), looping or not, mixed at its volume and
+// pitch (pitch also changes speed, as an engine's RPM does). Clips come from
+// the synthesised sound bank. It needs no sound card: headless runs and tests
+// track the same voices; a window's AudioDevice calls mix() from its thread.
 #pragma once
 
 #include <cstdint>
@@ -26,19 +25,15 @@ class Engine;
 class AudioMixer : public EngineSystem {
 public:
     struct Options {
-        // Opens the sound card (SDL audio); false keeps it silent and offline.
-        bool openDevice = true;
         int sampleRate = 44100;
     };
     AudioMixer(Engine& engine, Options options);
     ~AudioMixer() override;
 
-    bool deviceOpen() const { return device_ != 0; }
     const SoundBank& bank() const { return *bank_; }
+    int sampleRate() const { return options_.sampleRate; }
     // All output, 0..1.
     float masterVolume = 1.0f;
-    // Holds the device still (window in the background).
-    void setPaused(bool paused);
 
     // Picks up started, stopped and changed sources; ends sources whose clip
     // finished. Runs after the frame's updates.
@@ -68,7 +63,6 @@ private:
     Engine* engine_;
     Options options_;
     std::unique_ptr<SoundBank> bank_;
-    unsigned device_ = 0;
     mutable std::mutex mutex_;  // guards voices_ against the device thread
     std::vector<std::shared_ptr<Voice>> voices_;
     std::map<const AudioSource*, Tracked> tracked_;

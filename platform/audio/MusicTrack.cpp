@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/Synth.h"
+
 namespace platform {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = Synth::kPi;
 
 struct Note {
     double beat;   // from the start of the loop
@@ -34,19 +36,9 @@ std::array<int, 3> chord(int root) {
     return {root + 12, root + 12 + (minor ? 3 : 4), root + 19};
 }
 
-double envelope(double t, double attack, double decay) {
-    if (t < 0) return 0;
-    return std::min(1.0, t / attack) * std::exp(-t / decay);
-}
-
-double tone(double t, double hz) {
-    return std::sin(2 * kPi * hz * t);
-}
-
-// A softened square: odd harmonics.
-double buzz(double t, double hz) {
-    return 0.8 * tone(t, hz) + 0.25 * tone(t, 3 * hz) + 0.1 * tone(t, 5 * hz);
-}
+constexpr auto envelope = Synth::envelope;
+constexpr auto tone = Synth::tone;
+constexpr auto buzz = Synth::buzz;
 
 // Adds a sound of `length` seconds at `start`, wrapping round the loop.
 template <class Voice>
@@ -75,10 +67,7 @@ AudioClip MusicTrack::compose(int rate) {
     auto& s = c.samples;
     const double beat = beatSeconds(), bar = kBeatsPerBar * beat;
     uint32_t seed = 5;
-    auto noise = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return double(seed >> 8) / double(1u << 24) * 2.0 - 1.0;
-    };
+    auto noise = [&seed] { return Synth::noise(seed); };
     for (int b = 0; b < kBars; ++b) {
         const double at = b * bar;
         const double root = hz(kRoots[size_t(b)]);

@@ -6,17 +6,16 @@
 #include <functional>
 
 #include "platform/audio/MusicTrack.h"
+#include "platform/audio/Synth.h"
 
 namespace platform {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kRate = SoundBank::kSampleRate;
-
-double noise(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return double(state >> 8) / double(1u << 24) * 2.0 - 1.0;
-}
+constexpr auto noise = Synth::noise;
+constexpr auto envelope = Synth::envelope;
+constexpr auto tone = Synth::tone;
+constexpr auto buzz = Synth::buzz;
 
 // A clip of `seconds` from a function of time.
 AudioClip clip(const char* name, double seconds, const std::function<double(double)>& f) {
@@ -26,20 +25,6 @@ AudioClip clip(const char* name, double seconds, const std::function<double(doub
     for (size_t i = 0; i < c.samples.size(); ++i)
         c.samples[i] = float(std::clamp(f(double(i) / kRate), -1.0, 1.0));
     return c;
-}
-
-// Attack then exponential decay.
-double envelope(double t, double attack, double decay) {
-    if (t < 0) return 0;
-    return std::min(1.0, t / attack) * std::exp(-t / decay);
-}
-
-double tone(double t, double hz) {
-    return std::sin(2 * kPi * hz * t);
-}
-// A softened square: odd harmonics, gentler than a raw square.
-double buzz(double t, double hz) {
-    return 0.8 * tone(t, hz) + 0.25 * tone(t, 3 * hz) + 0.1 * tone(t, 5 * hz);
 }
 
 double bell(double t, double hz) {
@@ -59,7 +44,7 @@ double notes(double t, std::initializer_list<std::pair<double, double>> ns,
 AudioClip engineHum() {
     // Whole cycles in one second, so the loop joins seamlessly.
     AudioClip c = clip("engine", 1.0, [](double t) {
-        const double firing = 0.6 + 0.4 * std::sin(2 * kPi * 28 * t);
+        const double firing = 0.6 + 0.4 * std::sin(2 * Synth::kPi * 28 * t);
         return 0.45 * firing *
                (0.6 * tone(t, 56) + 0.3 * tone(t, 112) + 0.18 * tone(t, 168) + 0.1 * tone(t, 224));
     });
@@ -124,6 +109,10 @@ std::unique_ptr<SoundBank> SoundBank::standard() {
     b->alias("Crash", "crash");
     b->alias("signalSound", "startbeep");
     b->alias("signalSound2", "startgo");
+    // The parking-jam scene's.
+    b->alias("bumpSound", "horn");
+    b->alias("leaveSound", "click");
+    b->alias("completeSound", "chime");
     return b;
 }
 

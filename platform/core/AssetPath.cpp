@@ -1,21 +1,19 @@
 #include "platform/core/AssetPath.h"
 
-#include <SDL_filesystem.h>
-#include <SDL_stdinc.h>
-
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/log/Log.h"
 
 namespace platform {
 namespace {
 
-// The folder the running executable is in (empty when unknown).
+// The folder the running executable is in (empty when unknown). The kernel
+// names the running executable; the headless platform asks no window library.
 std::filesystem::path executableDir() {
-    char* base = SDL_GetBasePath();
-    if (!base) return {};
-    std::filesystem::path dir(base);
-    SDL_free(base);
-    return dir;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : exe.parent_path();
 }
 
 }  // namespace
@@ -30,10 +28,17 @@ std::filesystem::path AssetPath::installedRoot(const std::filesystem::path& exeD
 }
 
 std::filesystem::path AssetPath::root() {
-    if (const char* env = std::getenv("PARKLINE_ASSETS"); env && *env) return env;
-    static const std::filesystem::path installed = installedRoot(executableDir());
-    if (!installed.empty()) return installed;
-    return PARKLINE_ASSET_DIR;
+    // Resolved once per run, and said in the log where it was found.
+    static const std::filesystem::path resolved = [] {
+        std::filesystem::path r = PARKLINE_ASSET_DIR;
+        if (const char* env = std::getenv("PARKLINE_ASSETS"); env && *env)
+            r = env;
+        else if (auto installed = installedRoot(executableDir()); !installed.empty())
+            r = installed;
+        Log::info("Game data in " + r.string());
+        return r;
+    }();
+    return resolved;
 }
 
 std::filesystem::path AssetPath::of(std::string_view relative) {

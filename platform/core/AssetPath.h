@@ -1,7 +1,8 @@
 // Where the game's read-only data (levels, tunables, fonts) lives: the
 // PARKLINE_ASSETS environment variable; else, for an installed game, the
 // data folder beside the executable's install prefix (bin/../share/parkline);
-// else the folder fixed at build time (the source tree's data/).
+// else the folder fixed at build time (the source tree's data/). Resolved
+// once, at the first use, and logged.
 #pragma once
 
 #include <filesystem>

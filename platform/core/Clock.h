@@ -13,6 +13,9 @@ public:
     // A single frame never advances game time by more than this, so a stall
     // does not turn into a burst of physics steps.
     static constexpr double kMaxFrameStep = 1.0 / 3.0;
+    // Nor take more fixed steps than this, whatever the time scale: time owed
+    // beyond them is dropped, so a frame always ends.
+    static constexpr int kMaxFixedSteps = 20;
 
     // Game seconds since start (scaled).
     double time() const { return time_; }
@@ -23,7 +26,9 @@ public:
     double fixedTime() const { return fixedTime_; }
     double fixedDeltaTime() const { return kFixedStep; }
     double timeScale() const { return timeScale_; }
-    void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Refuses a scale that is negative or not finite (returns false and keeps
+    // the one it had).
+    bool setTimeScale(double scale);
     // Frames begun since start; the first frame is 1.
     uint64_t frameCount() const { return frames_; }
     bool inFixedStep() const { return inFixed_; }
@@ -38,6 +43,7 @@ private:
     double time_ = 0, delta_ = 0, realTime_ = 0, realDelta_ = 0;
     double fixedTime_ = 0, accumulator_ = 0, timeScale_ = 1;
     uint64_t frames_ = 0;
+    int fixedSteps_ = 0;  // taken this frame
     bool inFixed_ = false;
 };
 

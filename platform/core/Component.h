@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -123,6 +125,12 @@ public:
     void bindHandler(std::string name, F fn) {
         bindHandler(std::move(name),
                     std::function<void(int)>([f = std::move(fn)](int) mutable { f(); }));
+    }
+    // Binds operations of the component's own class T, each under its name.
+    template <class T>
+    void bindOperations(std::initializer_list<std::pair<const char*, void (T::*)()>> ops) {
+        for (const auto& [name, fn] : ops)
+            bindHandler(name, [self = static_cast<T*>(this), fn = fn] { (self->*fn)(); });
     }
     void exposeField(std::string name, std::function<FieldValue()> get);
     const Handler* handler(std::string_view name) const;

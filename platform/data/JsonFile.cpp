@@ -4,6 +4,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/log/Log.h"
+
 namespace platform {
 
 namespace {
@@ -16,20 +18,33 @@ JsonFile::Result JsonFile::read(const std::filesystem::path& file, std::size_t m
                                 int maxDepth) {
     const std::string name = file.string();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return {std::nullopt, name + ": no such file"};
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {std::nullopt, name + ": no such file", {}};
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return {std::nullopt, name + ": cannot be read (" + ec.message() + ")"};
+    if (ec) return {std::nullopt, name + ": cannot be read (" + ec.message() + ")", {}};
     if (size > maxBytes)
-        return {std::nullopt, name + ": file too large (" + std::to_string(size) +
-                                  " bytes, at most " + std::to_string(maxBytes) + ")"};
+        return {std::nullopt,
+                name + ": file too large (" + std::to_string(size) + " bytes, at most " +
+                    std::to_string(maxBytes) + ")",
+                {}};
     std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, name + ": cannot be opened"};
+    if (!in) return {std::nullopt, name + ": cannot be opened", {}};
     std::ostringstream text;
     text << in.rdbuf();
-    return parse(text.str(), name, maxDepth);
+    return parse(text.str(), name, maxBytes, maxDepth);
 }
 
-JsonFile::Result JsonFile::parse(const std::string& text, const std::string& source, int maxDepth) {
+JsonFile::Result JsonFile::parse(const std::string& text, const std::string& source,
+                                 std::size_t maxBytes, int maxDepth) {
+    if (text.size() > maxBytes)
+        return {std::nullopt,
+                source + ": too large (" + std::to_string(text.size()) + " bytes, at most " +
+                    std::to_string(maxBytes) + ")",
+                {}};
+    // The parser takes a NUL byte for the end of the text and would accept
+    // whatever garbage follows it.
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        return {std::nullopt, source + ": holds a NUL byte at offset " + std::to_string(nul), nul};
     // The parser itself is iterative; the depth limit keeps whatever walks the
     // result (recursive readers, destruction) bounded.
     auto limit = [maxDepth](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
@@ -37,11 +52,15 @@ JsonFile::Result JsonFile::parse(const std::string& text, const std::string& sou
         return true;
     };
     try {
-        return {nlohmann::json::parse(text, limit), {}};
+        return {nlohmann::json::parse(text, limit), {}, {}};
     } catch (const TooDeep&) {
-        return {std::nullopt, source + ": nested deeper than " + std::to_string(maxDepth)};
+        return {std::nullopt, source + ": nested deeper than " + std::to_string(maxDepth), {}};
+    } catch (const nlohmann::json::parse_error& e) {
+        // The message quotes the bytes last read, which need not be UTF-8.
+        return {std::nullopt, source + ": not valid JSON (" + Log::printable(e.what()) + ")",
+                e.byte};
     } catch (const nlohmann::json::exception& e) {
-        return {std::nullopt, source + ": not valid JSON (" + e.what() + ")"};
+        return {std::nullopt, source + ": not valid JSON (" + Log::printable(e.what()) + ")", {}};
     }
 }
 

@@ -40,7 +40,51 @@ spdlog::level::level_enum toSpd(LogLevel level) {
     return spdlog::level::info;
 }
 
+// Length of the well-formed UTF-8 sequence starting at `s[i]`, 0 if none
+// (overlong forms, surrogates and values past U+10FFFF are not well formed).
+size_t sequenceLength(std::string_view s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(i);
+    if (b < 0x80) return 1;
+    size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return n;
+}
+
 }  // namespace
+
+std::string Log::printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = sequenceLength(text, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
 
 std::string_view logLevelName(LogLevel level) {
     switch (level) {
@@ -64,13 +108,14 @@ void Log::error(std::string_view text) {
     write(LogLevel::Error, text);
 }
 
-void Log::write(LogLevel level, std::string_view text) {
+void Log::write(LogLevel level, std::string_view raw) {
+    const std::string text = printable(raw);
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.consoleOn) s.console->log(toSpd(level), "{}", text);
     if (s.file) s.file->log(toSpd(level), "{}", text);
     for (LogCapture* c : s.captures)
-        c->lines_.push_back({level, std::string(text)});
+        c->lines_.push_back({level, text});
 }
 
 void Log::openFile(const std::string& path) {

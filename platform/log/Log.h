@@ -30,6 +30,11 @@ public:
     static void openFile(const std::string& path);
     // Console output on or off (tests keep the console quiet).
     static void setConsole(bool on);
+
+    // `text` with every byte that is not part of a well-formed UTF-8 sequence
+    // replaced by U+FFFD, so a stray byte from a data file can be printed,
+    // logged and put into JSON without failing.
+    static std::string printable(std::string_view text);
 };
 
 // Records every line written while it exists. Not thread-safe against writers

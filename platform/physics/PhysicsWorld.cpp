@@ -353,10 +353,66 @@ struct PhysicsWorld::Impl {
         o.setCollisionFlags(flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         o.setWorldTransform(bt(shapeWorld.position, shapeWorld.rotation));
         o.setFriction(r.collider->material()->friction);
-        world.addCollisionObject(&o, group, maskOf(group));
-        o.forceActivationState(state);
-        world.updateSingleAabb(&o);
+        if (group == kStatic || group == kTrigger) {
+            addFixedProxy(o, group);
+            o.forceActivationState(state);
+        } else {
+            world.addCollisionObject(&o, group, maskOf(group));
+            o.forceActivationState(state);
+            world.updateSingleAabb(&o);
+        }
         r.ownInWorld = true;
+    }
+
+    // Bullet's insert searches both broadphase trees, at a cost of every
+    // collider the new one overlaps: props stacked on one spot cost the
+    // square of their number to place, though two colliders without a body
+    // never pair. Such a collider goes straight into the fixed tree instead
+    // and is paired with the moving tree and with resting bodies only.
+    void addFixedProxy(btCollisionObject& o, int group) {
+        const bool deferred = broadphase.m_deferedcollide;
+        broadphase.m_deferedcollide = true;  // no search on insert
+        world.addCollisionObject(&o, group, maskOf(group));
+        broadphase.m_deferedcollide = deferred;
+        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+        if (!proxy) return;
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        proxy->m_aabbMin = lo - margin;
+        proxy->m_aabbMax = hi + margin;
+        const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        unlinkStage(proxy, broadphase.m_stageRoots[proxy->stage]);
+        linkStage(proxy, broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
+        broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].remove(proxy->leaf);
+        proxy->leaf = broadphase.m_sets[btDbvtBroadphase::FIXED_SET].insert(volume, proxy);
+        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+        PairWithLeaves found(proxy, cache);
+        moving.collideTV(moving.m_root, volume, found);
+        for (auto& b : bodies) {
+            auto* other =
+                b->inWorld ? static_cast<btDbvtProxy*>(b->rb->getBroadphaseHandle()) : nullptr;
+            if (other && other->stage == btDbvtBroadphase::STAGECOUNT &&
+                Intersect(other->leaf->volume, volume))
+                cache->addOverlappingPair(proxy, other);
+        }
+    }
+    // The broadphase's per-stage proxy lists (links[0] back, links[1] on).
+    static void linkStage(btDbvtProxy* p, btDbvtProxy*& list) {
+        p->links[0] = nullptr;
+        p->links[1] = list;
+        if (list) list->links[0] = p;
+        list = p;
+    }
+    static void unlinkStage(btDbvtProxy* p, btDbvtProxy*& list) {
+        if (p->links[0])
+            p->links[0]->links[1] = p->links[1];
+        else
+            list = p->links[1];
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
     }
 
     void place(ColliderRecord& r) {

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,7 +42,20 @@ constexpr const char* kSetupPragmas[] = {
     "PRAGMA temp_store=MEMORY",
 };
 
-constexpr int kBusyTimeoutMs = 250;
+constexpr auto kBusyTimeout = std::chrono::milliseconds(250);
+constexpr auto kBusyPause = std::chrono::microseconds(20);
+
+// Waits out a lock held by the checkpoint thread in short pauses (its hold
+// is well under a millisecond; SQLite's own handler sleeps a millisecond or
+// more at a time), giving up after kBusyTimeout.
+int waitBriefly(void*, int attempt) {
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) since = now;
+    if (now - since >= kBusyTimeout) return 0;
+    std::this_thread::sleep_for(kBusyPause);
+    return 1;
+}
 
 // Steps a one-column query to the end and returns its rows as text.
 int queryRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
@@ -86,21 +101,18 @@ void PrefDatabase::close() {
 }
 
 PrefDatabase::Result PrefDatabase::failure(int code, std::string_view what) const {
-    // A file that is there but cannot be opened goes aside like a damaged one;
-    // failures that may pass (I/O, locks, memory) leave the file alone.
-    int primary = code & 0xff;
-    bool unopenable = primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
-                      primary == SQLITE_READONLY || primary == SQLITE_AUTH;
-    bool damaged =
-        primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || (unopenable && fileExisted_);
+    // Only what SQLite finds corrupt or not a database is damage. A file that
+    // cannot be opened or written (no access, a read-only folder, a lock, a
+    // full disk, something in the way of its companions) may be sound: it is
+    // left where it is.
+    const int primary = code & 0xff;
+    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     return {damaged ? Status::Damaged : Status::Unusable, std::string(what) + ": " + message};
 }
 
 PrefDatabase::Result PrefDatabase::open(const std::filesystem::path& file, PrefMap& into) {
     close();
-    std::error_code ec;
-    fileExisted_ = std::filesystem::exists(file, ec);
     int rc =
         sqlite3_open_v2(file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -108,7 +120,7 @@ PrefDatabase::Result PrefDatabase::open(const std::filesystem::path& file, PrefM
     if (result.status == Status::Ok) {
         // Until the file has passed its checks, closing must not write to it.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_handler(db_, &waitBriefly, nullptr);
         result = check();
     }
     if (result.status == Status::Ok) result = setUp();
@@ -165,6 +177,10 @@ PrefDatabase::Result PrefDatabase::setUp() {
                                 &statements_[s], nullptr);
         if (rc != SQLITE_OK) return failure(rc, "cannot prepare statements");
     }
+    // A file that reads but cannot be written (a read-only companion, say)
+    // would lose every write of the run: find out now.
+    if (!run(Begin)) return failure(sqlite3_errcode(db_), "cannot write");
+    run(Rollback);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
 }

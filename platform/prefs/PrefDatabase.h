@@ -19,8 +19,8 @@ class PrefDatabase {
 public:
     enum class Status {
         Ok,
-        Damaged,   // the file cannot be opened or is not a sound prefs database: move it aside
-        Unusable,  // it cannot be created, or a failure that may pass: keep prefs in memory
+        Damaged,   // corrupt or not a prefs database: move it aside
+        Unusable,  // cannot be opened, created or written, for now: keep prefs in memory
     };
     struct Result {
         Status status = Status::Ok;
@@ -74,8 +74,7 @@ private:
     void close();
 
     sqlite3* db_ = nullptr;
-    bool needsTable_ = false;   // a new, empty file
-    bool fileExisted_ = false;  // before open() was called
+    bool needsTable_ = false;  // a new, empty file
     std::array<sqlite3_stmt*, StatementCount> statements_{};
 };
 

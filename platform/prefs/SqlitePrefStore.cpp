@@ -32,7 +32,7 @@ const char* const kCompanions[] = {"-wal", "-shm"};
 
 std::unique_ptr<PrefStore> inMemory(const fs::path& where, std::string_view reason) {
     Log::warning("Preferences cannot be kept in " + where.string() + " (" + std::string(reason) +
-                 "); settings live in memory for this run only");
+                 "); progress will not be saved this run");
     return std::make_unique<MemoryPrefStore>();
 }
 

@@ -21,10 +21,11 @@ public:
     static constexpr const char* kFileName = "prefs.db";
 
     // Opens "prefs.db" in `dir`, creating both if needed. Never throws. A
-    // damaged file (with its -wal and -shm) is renamed to
-    // "prefs.db.damaged-YYYYMMDD-HHMMSS[-n]", logged as an error, and a fresh
-    // store is started. If `dir` cannot hold the file, a warning is logged
-    // and a MemoryPrefStore is returned instead.
+    // damaged file (corrupt or not a prefs database; with its -wal and -shm)
+    // is renamed to "prefs.db.damaged-YYYYMMDD-HHMMSS[-n]", logged as an
+    // error, and a fresh store is started. A file that cannot be opened,
+    // created or written for any other reason is left as it is: a warning
+    // says progress will not be saved and a MemoryPrefStore is returned.
     static std::unique_ptr<PrefStore> open(const std::filesystem::path& dir);
 
     ~SqlitePrefStore() override;

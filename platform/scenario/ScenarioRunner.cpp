@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "platform/anim/AnimController.h"
+#include "platform/data/JsonFile.h"
+#include "platform/device/DeviceLimits.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -61,10 +63,15 @@ const std::string& text(const Json& v, const std::string& what) {
 int32_t prefValue(const Json& v, const std::string& key) {
     if (!v.is_number_integer())
         throw ScenarioError("pref \"" + key + "\" must be an integer, got " + v.dump());
-    const auto i = v.get<int64_t>();
-    if (i < INT32_MIN || i > INT32_MAX)
-        throw ScenarioError("pref \"" + key + "\" is outside the 32-bit range");
-    return static_cast<int32_t>(i);
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<uint64_t>() <= uint64_t(INT32_MAX)
+                          : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+    if (!fits) throw ScenarioError("pref \"" + key + "\" is outside the 32-bit range");
+    return static_cast<int32_t>(v.get<int64_t>());
+}
+
+void check(const std::string& problem, const std::string& what) {
+    if (!problem.empty()) throw ScenarioError(what + ": " + problem);
 }
 
 // "outcome" is read by the test harness (expected exit code and message).
@@ -87,16 +94,31 @@ void ScenarioRunner::addTopLevel(std::string name, StepFn fn) {
     topLevel_[std::move(name)] = std::move(fn);
 }
 
+int64_t ScenarioRunner::wholeNumber(const Json& v, const std::string& what, int64_t lo,
+                                    int64_t hi) {
+    // Integers past the signed 64-bit range arrive unsigned.
+    const bool whole =
+        v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(INT64_MAX) : v.is_number_integer();
+    const int64_t i = whole ? v.get<int64_t>() : 0;
+    if (!whole || i < lo || i > hi)
+        throw ScenarioError(what + " must be a whole number in [" + std::to_string(lo) + ", " +
+                            std::to_string(hi) + "], got " + v.dump());
+    return i;
+}
+
 ScenarioRunner::Outcome ScenarioRunner::run(const std::string& source, const std::string& name) {
-    Json script;
-    try {
-        script = Json::parse(source);
-    } catch (const Json::parse_error& e) {
-        auto [line, column] = lineColumn(source, e.byte);
-        error_ = name + ": bad JSON at line " + std::to_string(line) + ", column " +
-                 std::to_string(column) + ": " + e.what();
+    auto parsed = JsonFile::parse(source, name);
+    if (!parsed.json) {
+        error_ = parsed.error;
+        if (parsed.errorAt) {
+            auto [line, column] = lineColumn(source, *parsed.errorAt);
+            error_ = name + ": bad JSON at line " + std::to_string(line) + ", column " +
+                     std::to_string(column) + ": " + parsed.error.substr(name.size() + 2);
+        }
         return CannotRun;
     }
+    const Json& script = *parsed.json;
+    framesLeft_ = static_cast<long long>(kMaxSeconds / frameDt_);
     try {
         if (!script.is_object()) throw ScenarioError("the script must be a JSON object");
         applyTopLevel(script);
@@ -112,7 +134,7 @@ ScenarioRunner::Outcome ScenarioRunner::run(const std::string& source, const std
             }
         }
     } catch (const ScenarioError& e) {
-        error_ = name + ": " + e.what();
+        error_ = Log::printable(name + ": " + e.what());
         return CannotRun;
     }
     return failures_.empty() ? Passed : Failed;
@@ -126,7 +148,9 @@ void ScenarioRunner::applyTopLevel(const Json& script) {
     }
     if (script.contains("frame_dt")) {
         frameDt_ = number(script["frame_dt"], "\"frame_dt\"");
-        if (frameDt_ <= 0 || frameDt_ > 1) throw ScenarioError("\"frame_dt\" must be in (0, 1]");
+        if (!(frameDt_ >= kMinFrameDt && frameDt_ <= kMaxFrameDt))
+            throw ScenarioError("\"frame_dt\" must be in [0.0001, 1] seconds");
+        framesLeft_ = static_cast<long long>(kMaxSeconds / frameDt_);
     }
     if (script.contains("device")) applyDevice(script["device"]);
     for (auto& [key, fn] : topLevel_)
@@ -164,16 +188,19 @@ void ScenarioRunner::applyDevice(const Json& device) {
         } else if (key == "graphics_api") {
             d.graphicsApiName = text(value, "graphics_api");
         } else if (key == "memory_mb") {
-            d.systemMemoryMb = static_cast<int>(number(value, "memory_mb"));
+            const double mb = number(value, "memory_mb");
+            check(DeviceLimits::memoryProblem(mb), "\"memory_mb\"");
+            d.systemMemoryMb = static_cast<int>(mb);
         } else if (key == "online") {
             if (!value.is_boolean()) throw ScenarioError("\"online\" must be true or false");
             d.online = value.get<bool>();
         } else if (key == "screen") {
             if (!value.is_array() || value.size() != 2)
                 throw ScenarioError("\"screen\" must be [width, height]");
-            d.setResolution(static_cast<int>(number(value[0], "screen width")),
-                            static_cast<int>(number(value[1], "screen height")),
-                            d.screen().fullScreen);
+            const double w = number(value[0], "screen width");
+            const double h = number(value[1], "screen height");
+            check(DeviceLimits::screenProblem(w, h), "\"screen\"");
+            d.setResolution(static_cast<int>(w), static_cast<int>(h), d.screen().fullScreen);
         } else {
             throw ScenarioError("unknown device key \"" + key + "\"");
         }
@@ -182,10 +209,16 @@ void ScenarioRunner::applyDevice(const Json& device) {
 
 void ScenarioRunner::advance(double seconds) {
     if (seconds < 0) throw ScenarioError("cannot wait a negative time");
+    if (!(seconds <= kMaxSeconds))
+        throw ScenarioError("cannot wait longer than " + std::to_string(kMaxSeconds) + " s");
     frames(static_cast<long long>(std::llround(seconds / frameDt_)));
 }
 
 void ScenarioRunner::frames(long long n) {
+    if (n < 0 || n > framesLeft_)
+        throw ScenarioError("the scenario would run longer than a day of game time (" +
+                            std::to_string(static_cast<long long>(kMaxSeconds)) + " s)");
+    framesLeft_ -= n;
     for (long long i = 0; i < n && !engine_.quitRequested(); ++i)
         engine_.step(frameDt_);
 }
@@ -249,9 +282,7 @@ void ScenarioRunner::runStep(const Json& step) {
     if (kind == "wait") {
         advance(number(value, "\"wait\""));
     } else if (kind == "frames") {
-        if (!value.is_number_integer() || value.get<int64_t>() < 0)
-            throw ScenarioError("\"frames\" must be a whole number >= 0");
-        frames(value.get<int64_t>());
+        frames(wholeNumber(value, "\"frames\"", 0, INT64_MAX));
     } else if (kind == "press") {
         GameObject* o = tryObject(value, false);
         if (!o) throw ScenarioError("no object " + value.dump() + " to press");
@@ -267,13 +298,9 @@ void ScenarioRunner::runStep(const Json& step) {
         if (!c) throw ScenarioError("no component of class \"" + target.substr(0, dot) + "\"");
         const Component::Handler* h = c->handler(std::string_view(target).substr(dot + 1));
         if (!h) throw ScenarioError("unknown handler \"" + target + "\"");
-        int arg = 0;
-        if (step.contains("arg")) {
-            if (!step["arg"].is_number_integer())
-                throw ScenarioError("\"arg\" must be an integer, got " + step["arg"].dump());
-            arg = step["arg"].get<int>();
-        }
-        h->call(arg);
+        const int64_t arg =
+            step.contains("arg") ? wholeNumber(step["arg"], "\"arg\"", INT32_MIN, INT32_MAX) : 0;
+        h->call(static_cast<int>(arg));
     } else if (kind == "notice") {
         const std::string& name = text(value, "\"notice\"");
         const auto* n = std::find_if(std::begin(kNotices), std::end(kNotices),
@@ -292,9 +319,10 @@ void ScenarioRunner::runStep(const Json& step) {
         if (!value.is_object()) throw ScenarioError("\"set\" must be an object");
         Json device = Json::object();
         for (auto& [key, v] : value.items()) {
-            if (key == "time_scale")
-                engine_.clock().setTimeScale(number(v, "time_scale"));
-            else
+            if (key == "time_scale") {
+                if (!engine_.clock().setTimeScale(number(v, "time_scale")))
+                    throw ScenarioError("\"time_scale\" must be finite and >= 0");
+            } else
                 device[key] = v;
         }
         if (!device.empty()) applyDevice(device);

@@ -56,9 +56,14 @@ public:
     // ---- For step and expectation handlers ----
     Engine& engine() { return engine_; }
     double frameSeconds() const { return frameDt_; }
-    // Whole frames of frameSeconds() covering `seconds`.
+    // Whole frames of frameSeconds() covering `seconds`. A scenario runs at
+    // most kMaxSeconds of frames in all; asking for more is a script error.
     void advance(double seconds);
     void frames(long long n);
+    static constexpr double kMaxSeconds = 24 * 60 * 60;
+    static constexpr double kMinFrameDt = 1e-4, kMaxFrameDt = 1;
+    // An integer within [lo, hi], else a script error naming `what`.
+    static int64_t wholeNumber(const Json& v, const std::string& what, int64_t lo, int64_t hi);
     // An object named by a string (first active object of that name) or by a
     // reference object; throws ScenarioError when nothing matches. With
     // `activeOnly` false, inactive objects are found too.
@@ -83,6 +88,7 @@ private:
     Engine& engine_;
     LogCapture log_;
     double frameDt_ = 1.0 / 60.0;
+    long long framesLeft_ = 0;  // of the kMaxSeconds budget, set with frame_dt
     int step_ = -1;
     std::map<std::string, StepFn, std::less<>> steps_;
     std::vector<ResolverFn> resolvers_;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -202,6 +203,10 @@ TextBlock Font::layout(std::string_view text, float size, float maxWidth, TextAl
     }
     block.size = glm::vec2(boxWidth, float(lines.size()) * lineHeight_) * k;
     return block;
+}
+
+std::string Font::bundledPath() {
+    return AssetPath::of("fonts/DejaVuSans-Bold.ttf").string();
 }
 
 }  // namespace platform

@@ -39,6 +39,8 @@ public:
     // Reads and bakes the font file. A missing or bad file is a logged error;
     // the font then lays out nothing and the game runs on without text.
     bool load(const std::string& path);
+    // The bundled font among the game's assets.
+    static std::string bundledPath();
     bool loaded() const { return !glyphs_.empty(); }
 
     // The atlas holds distances in alpha: 0.5 is the letter's edge, and each

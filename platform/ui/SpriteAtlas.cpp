@@ -1,9 +1,15 @@
 #include "platform/ui/SpriteAtlas.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <glm/gtc/constants.hpp>
+#include <limits>
+#include <map>
 
+#include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -403,6 +409,41 @@ std::vector<Def> builtIns() {
              }
              return out;
          }},
+        {"icon_hazard", 128, 128, 0,
+         [](float x, float y) {
+             const vec2 p(x, y);
+             const float outer = polygon(p, {{64, 12}, {120, 110}, {8, 110}});
+             const float inner = polygon(p, {{64, 42}, {96, 96}, {32, 96}});
+             return white(cut(outer, inner) - 1);
+         }},
+        {"icon_music_off", 128, 128, 0,
+         [](float x, float y) {
+             const vec2 p(x, y);
+             float d = unite(circle(p, {42, 94}, 14), circle(p, {90, 84}, 14));
+             d = unite(
+                 d, unite(segment(p, {54, 94}, {54, 30}, 5), segment(p, {102, 84}, {102, 20}, 5)));
+             d = unite(d, segment(p, {54, 32}, {102, 22}, 8));
+             return white(unite(cut(d, segment(p, {18, 18}, {110, 110}, 12)),
+                                segment(p, {18, 18}, {110, 110}, 6)));
+         }},
+        {"gear_selector", 160, 260, 0,
+         [](float x, float y) {
+             const vec2 p(x, y);
+             return layers({
+                 {box(p, {80, 130}, {78, 128}, 26), grey(0.12f, 0.9f)},
+                 {box(p, {80, 130}, {70, 120}, 22), grey(0.24f)},
+                 {box(p, {80, 130}, {9, 84}, 9), grey(0.06f)},
+                 {circle(p, {80, 130}, 30), grey(0.55f)},
+                 {circle(p, {80, 126}, 24), grey(0.75f)},
+             });
+         }},
+        {"hint_card", 128, 128, 40,
+         [](float x, float y) {
+             const vec2 p(x, y);
+             return layers(
+                 {{box(p, {64, 64}, {63, 63}, 40), vec4(0.05f, 0.08f, 0.12f, 0.82f)},
+                  {std::abs(box(p, {64, 64}, {60, 60}, 37)) - 2.5f, vec4(1.0f, 0.78f, 0.2f, 1)}});
+         }},
         {"icon_car", 128, 128, 0,
          [](float x, float y) {
              const vec2 p(x, y);
@@ -469,12 +510,38 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     const vec4 orange(1.0f, 0.55f, 0.1f, 1), blue(0.2f, 0.55f, 0.95f, 1);
     const vec4 grey(0.42f, 0.45f, 0.5f, 1), green(0.25f, 0.78f, 0.3f, 1);
     const std::pair<const char*, std::pair<vec4, const char*>> buttons[] = {
-        {"cameraButton", {blue, "icon_camera"}},   {"leftButton", {grey, "icon_left"}},
+        {"CameraButton", {blue, "icon_camera"}},   {"leftButton", {grey, "icon_left"}},
         {"rightButton", {grey, "icon_right"}},     {"ForwardViewButton", {green, "icon_up"}},
         {"RearViewButton", {orange, "icon_down"}},
     };
+    const vec4 amber(0.95f, 0.7f, 0.1f, 1), dark(0.22f, 0.24f, 0.28f, 1);
+    const std::pair<const char*, std::pair<vec4, const char*>> hudButtons[] = {
+        {"PauseButton", {dark, "icon_pause"}},       {"IndicatorButton", {amber, "icon_hazard"}},
+        {"SoundOn", {dark, "icon_sound"}},           {"SoundOff", {dark, "icon_mute"}},
+        {"MusicOn", {dark, "icon_music"}},           {"MusicOff", {dark, "icon_music_off"}},
+        {"RespawnButton", {orange, "icon_restart"}}, {"NextIcon", {green, "icon_play"}},
+    };
     for (const auto& [name, look] : buttons)
         atlas->add(name, 128, 128, 0, iconButton(look.first, painter(look.second)));
+    for (const auto& [name, look] : hudButtons)
+        atlas->add(name, 128, 128, 0, iconButton(look.first, painter(look.second)));
+    // Pictures of the tutorial hints: the control each one teaches.
+    const std::pair<const char*, const char*> hints[] = {
+        {"DriveBtnTut", "icon_up"}, {"BrakeTutBtn", "pedal_brake"},  {"ParkTutBtn", "icon_flag"},
+        {"Steeringtut", "wheel"},   {"Gearobject", "gear_selector"}, {"tut", "icon_star"},
+    };
+    const std::map<std::string_view, vec2> hintSizes = {
+        {"pedal_brake", {192, 160}}, {"wheel", {256, 256}}, {"gear_selector", {160, 260}}};
+    for (const auto& [name, icon] : hints) {
+        const auto it = hintSizes.find(icon);
+        const vec2 size = it == hintSizes.end() ? vec2(128) : it->second;
+        const float k = std::max(size.x, size.y) / 128.0f;
+        atlas->add(name, 128, 128, 0, [paint = painter(icon), size, k, amber](float x, float y) {
+            const vec4 disc = layers({{circle({x, y}, {64, 64}, 63), amber}});
+            const vec2 q = (vec2(x, y) - vec2(64)) * k * 1.5f + size * 0.5f;
+            return over(disc, paint(q.x, q.y));
+        });
+    }
     const auto arrows = [l = painter("icon_left"), r = painter("icon_right")](float x, float y) {
         return over(l(x * 2 + 10, y * 1.2f - 12), r(x * 2 - 138, y * 1.2f - 12));
     };
@@ -483,6 +550,46 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->add("SelectedBtnContrls", 128, 128, 0, choiceTile(orange, arrows));
     atlas->add("SteeringControls", 128, 128, 0, choiceTile(grey, wheel));
     atlas->add("SelectedSteeringControls", 128, 128, 0, choiceTile(orange, wheel));
+    // The menu scene's pictures: lit tiles (sliced like "button") in the
+    // looks its settings, mode cards and level buttons switch between.
+    const auto tile = [](vec4 colour) -> Painter {
+        return [colour](float x, float y) {
+            return buttonFace(box({x, y}, {64, 64}, {64, 64}, 28), y, 128) * colour;
+        };
+    };
+    const vec4 red(0.92f, 0.26f, 0.22f, 1), purple(0.58f, 0.32f, 0.88f, 1);
+    const vec4 teal(0.1f, 0.66f, 0.7f, 1), locked(0.34f, 0.36f, 0.4f, 1);
+    const vec4 tab(0.22f, 0.28f, 0.38f, 1), light(0.97f, 0.97f, 0.97f, 1);
+    atlas->add("onBtn", 128, 128, 0, iconButton(green, painter("icon_check")));
+    atlas->add("offBtn", 128, 128, 0, iconButton(grey, painter("icon_close")));
+    const std::pair<const char*, vec4> tiles[] = {
+        {"SelectedControls", orange},
+        {"NotSelectedControls", grey},
+        {"selectedLeftSwap", orange},
+        {"SelectedRightSwap", orange},
+        {"leftswap", grey},
+        {"rightSwap", grey},
+        {"selectedTabSprite", light},
+        {"NotSelectedTabSprite", tab},
+        {"Mode1Sprite", green},
+        {"Mode2unlockSprite", blue},
+        {"Mode3unlockSprite", purple},
+        {"Mode5unlockSprite", teal},
+        {"Mode6unlockSprite", red},
+        {"Mode7Sprite", orange},
+        {"modeLocked", locked},
+        {"played", green},
+        {"play", orange},
+    };
+    for (const auto& [name, colour] : tiles)
+        atlas->add(name, 128, 128, 44, tile(colour));
+    // A locked level: the grey tile with a small lock in its lower corner.
+    atlas->add("levelLocked", 128, 128, 44,
+               [face = tile(locked), lock = painter("icon_lock")](float x, float y) {
+                   const vec4 mark = lock((x - 104) * 2 + 64, (y - 104) * 2 + 64);
+                   return over(face(x, y), vec4(vec3(mark), mark.a * 0.8f));
+               });
+    atlas->addPictures(AssetPath::of("sprites"));
     // The names the gameplay scene gives its pictures.
     atlas->alias("steeringWheel", "wheel");
     atlas->alias("crashIndicator", "icon_hit");
@@ -491,7 +598,48 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->alias("targetPointer", "target_pointer");
     atlas->alias("red", "lamp_red");
     atlas->alias("green", "lamp_green");
+    atlas->alias("acceleration", "pedal_gas");
+    atlas->alias("brake", "pedal_brake");
+    atlas->alias("gearBtn", "gear_selector");
+    atlas->alias("hintCard", "hint_card");
+    std::error_code ec;
+    const auto dir = AssetPath::of("pictures");
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".png")
+            atlas->addPicture(entry.path().stem().string(), entry.path().string(), 512);
     return atlas;
+}
+
+bool SpriteAtlas::addPicture(const std::string& name, const std::string& path, int maxWidth) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data || w <= 0 || h <= 0) {
+        Log::error("Picture " + path + " cannot be read: " +
+                   (stbi_failure_reason() ? stbi_failure_reason() : "unknown format"));
+        if (data) stbi_image_free(data);
+        return false;
+    }
+    const float k = w > maxWidth ? float(w) / float(maxWidth) : 1.0f;
+    const int outW = int(float(w) / k), outH = int(float(h) / k);
+    // Nearest source pixel of each sprite pixel.
+    add(name, outW, outH, 0, [&](float x, float y) {
+        const int sx = std::min(w - 1, int(x * k)), sy = std::min(h - 1, int(y * k));
+        const stbi_uc* px = data + 4 * (size_t(sy) * size_t(w) + size_t(sx));
+        return vec4(px[0], px[1], px[2], px[3]) / 255.0f;
+    });
+    stbi_image_free(data);
+    return true;
+}
+
+void SpriteAtlas::addPictures(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".png") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        addPicture(file.stem().string(), file.string(), std::numeric_limits<int>::max());
 }
 
 void SpriteAtlas::alias(const std::string& name, const std::string& target) {

@@ -1,9 +1,11 @@
 // Named sprites drawn in code (rounded panels, circles, the steering wheel,
 // pedals, arrows, icons) packed into one texture, so every named sprite shows
-// without image files. Sprites with a border are sliced: corners keep their
+// without image files; the pictures in the data folder's pictures/ (PNG, by
+// file name) join them. Sprites with a border are sliced: corners keep their
 // size while the middle stretches.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
@@ -35,6 +37,13 @@ public:
 
     // Draws and packs a sprite; a name given twice keeps the first.
     void add(const std::string& name, int width, int height, float border, const Painter& paint);
+    // A picture file (PNG) as a sprite, shrunk to at most `maxWidth` pixels
+    // wide; false (and a logged error naming the file) when it cannot be read.
+    bool addPicture(const std::string& name, const std::string& path, int maxWidth);
+    // Every PNG picture in `folder` as a sprite named by its file stem (the
+    // game's pre-rendered pictures). A file that cannot be read is logged
+    // with its name and left out.
+    void addPictures(const std::filesystem::path& folder);
     // Another name for an existing sprite (the names scenes use).
     void alias(const std::string& name, const std::string& target);
     // Null for an unknown name (drawn as a plain rectangle, warned once).

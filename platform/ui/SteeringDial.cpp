@@ -41,9 +41,10 @@ void SteeringDial::pointerDrag(const PointerHit& hit) {
 }
 
 void SteeringDial::update() {
-    if (held || angle == 0.0f) return;
+    const float rest = std::clamp(restAngle, -maxAngle, maxAngle);
+    if (held || angle == rest) return;
     const float step = returnSpeed * float(engine().clock().realDeltaTime());
-    angle = angle > 0 ? std::max(0.0f, angle - step) : std::min(0.0f, angle + step);
+    angle = angle > rest ? std::max(rest, angle - step) : std::min(rest, angle + step);
     showAngle();
 }
 

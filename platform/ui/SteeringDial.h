@@ -18,6 +18,8 @@ public:
     float maxAngle = 360.0f;
     // Spring-back speed after release, degrees per second of real time.
     float returnSpeed = 540.0f;
+    // Where it turns to while nobody holds it (keys or a stick steering).
+    float restAngle = 0.0f;
     bool interactable = true;
 
     // Being held by a pointer right now.

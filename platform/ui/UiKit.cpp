@@ -30,9 +30,7 @@ Image& UiKit::image(GameObject& o, const std::string& sprite, glm::vec4 color, b
     return img;
 }
 
-Text& UiKit::label(Engine& e, GameObject& parent, const std::string& text, float size,
-                   glm::vec4 color) {
-    GameObject& o = fill(e, parent, "label");
+Text& UiKit::text(GameObject& o, const std::string& text, float size, glm::vec4 color) {
     auto& t = o.addComponent<Text>();
     t.text = text;
     t.fontSize = size;
@@ -40,6 +38,11 @@ Text& UiKit::label(Engine& e, GameObject& parent, const std::string& text, float
     t.outlineWidth = size / 14.0f;
     t.shadowOffset = {0, size / 14.0f};
     return t;
+}
+
+Text& UiKit::label(Engine& e, GameObject& parent, const std::string& s, float size,
+                   glm::vec4 color) {
+    return text(fill(e, parent, "label"), s, size, color);
 }
 
 GameObject& UiKit::roundButton(Engine& e, GameObject& parent, const std::string& name,

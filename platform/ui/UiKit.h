@@ -32,6 +32,9 @@ public:
                             glm::vec2 inset = glm::vec2(0.0f));
     static Image& image(GameObject& o, const std::string& sprite, glm::vec4 color,
                         bool catchesPointer = true);
+    // Text with a dark outline and drop shadow on `o` itself.
+    static Text& text(GameObject& o, const std::string& text, float size,
+                      glm::vec4 color = glm::vec4(1.0f));
     // White text with a dark outline and drop shadow, filling `parent`.
     static Text& label(Engine& e, GameObject& parent, const std::string& text, float size,
                        glm::vec4 color = glm::vec4(1.0f));

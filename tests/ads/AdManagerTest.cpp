@@ -6,9 +6,6 @@
 namespace ads_test {
 namespace {
 
-using Fill = LocalAdConfig::Fill;
-using Action = LocalAdConfig::Action;
-
 TEST(AdManager, StartsTheServiceAndRequestsOneOfEachKind) {
     AdsWorld w;
     EXPECT_EQ(w.count("CT>> Initialization succeeded."), 1);

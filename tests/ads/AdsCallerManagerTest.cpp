@@ -7,9 +7,6 @@
 namespace ads_test {
 namespace {
 
-using Fill = LocalAdConfig::Fill;
-using Action = LocalAdConfig::Action;
-
 TEST(AdsCallerManager, AnAdBreakLastsThreeRealSecondsEvenWithTheGateClosed) {
     AdsWorld w;
     w.manager().isAdshow = false;

@@ -20,6 +20,8 @@ namespace ads_test {
 using parkline::AdManager;
 using parkline::AdsCallerManager;
 using platform::LocalAdConfig;
+using Fill = LocalAdConfig::Fill;
+using Action = LocalAdConfig::Action;
 
 // A scene component that counts what it is told (a listener's owner, the
 // menu's vehicle grant).

@@ -3,13 +3,18 @@
 // by pointer on the lot.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "ads/AdsCallerManager.h"
 #include "content/ParkingJamScene.h"
 #include "parkingjam/JamGameController.h"
 #include "parkingjam/JamLotView.h"
+#include "parkingjam/ParkingjamMnager.h"
 #include "parkingjam/puzzle/JamProgress.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/CameraView.h"
+#include "platform/ui/UiInput.h"
 #include "tests/platform/TestEngine.h"
 
 namespace {
@@ -115,6 +120,61 @@ TEST(ParkingJamScene, KeysChooseACarAndDriveIt) {
     s.key(platform::Key::G);
     ASSERT_TRUE(s.game().hint());
     EXPECT_EQ(s.game().hint()->car, 1);
+}
+
+// Counts the banner calls; showing the bottom banner fails, which the scene
+// must shrug off.
+struct RecordingAds : parkline::AdsCallerManager {
+    int shown = 0, hidden = 0, topHidden = 0;
+    void ShowBottomBanner() override {
+        ++shown;
+        throw std::runtime_error("no banner today");
+    }
+    void HideBottomBanner() override { ++hidden; }
+    void HideTopBanner() override { ++topHidden; }
+};
+
+TEST(ParkingJamScene, BannerWishIsPolledEveryFifthFrame) {
+    TestEngine t;
+    t.device.online = false;
+    auto& ads = t.engine.createObject("ads").addComponent<RecordingAds>();
+    ASSERT_EQ(parkline::AdsCallerManager::Instance(), &ads);
+    auto list = jam::LevelFile::parse(kLevels, "levels.json").levels;
+    t.engine.setBuildList({{"Zede Viv", [list](platform::Engine& e) {
+                                parkline::ParkingJamScene::buildWith(e, list);
+                            }}});
+    t.engine.loadSceneNow("Zede Viv");
+    t.frames(1);
+    auto& pm = *t.engine.findComponent<parkline::ParkingjamMnager>(true);
+    EXPECT_EQ(pm.activeBannerInt, 1);
+    EXPECT_EQ(ads.shown, 1);
+    EXPECT_EQ(ads.hidden, 1);  // created hidden, then shown at start
+    const int top = ads.topHidden;
+    t.frames(10);
+    EXPECT_EQ(ads.topHidden - top, 2) << "the top banner is asked hidden every fifth frame";
+    EXPECT_EQ(ads.hidden, 1) << "a shown banner is left alone";
+    pm.Home();  // offline: at once; "MainMenu" is not in this build list
+    EXPECT_EQ(ads.hidden, 2);
+    t.frames(10);
+    EXPECT_EQ(ads.hidden, 4) << "a hidden banner is kept hidden every fifth frame";
+}
+
+TEST(ParkingJamScene, ArrowsReachTheButtonsOnlyWhileAPanelIsUp) {
+    JamScene s;
+    auto& ui = s.t.engine.addSystem<platform::UiInput>(s.t.engine);
+    s.t.frames(1);
+    EXPECT_FALSE(ui.menuNavigation) << "the arrows drive cars";
+    s.game().OpenSkins();
+    s.t.frames(1);
+    EXPECT_TRUE(ui.menuNavigation);
+    s.game().CloseSkins();
+    s.t.frames(1);
+    EXPECT_FALSE(ui.menuNavigation);
+    s.t.engine.setBuildList(
+        {{"Zede Viv", [](platform::Engine&) {}}, {"MainMenu", [](platform::Engine&) {}}});
+    s.t.engine.loadScene("MainMenu");
+    s.t.frames(2);
+    EXPECT_TRUE(ui.menuNavigation) << "the next scene's buttons get the arrows back";
 }
 
 TEST(ParkingJamScene, TapAndSwipeOnTheLot) {

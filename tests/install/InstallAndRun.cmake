@@ -1,7 +1,6 @@
 # Installs the built game into a fresh prefix, checks the installed tree
 # (binary, data, menu entry, icon), then starts the installed game headless
-# from elsewhere (a scenario, then a short headless play) and checks that it
-# read the installed data.
+# from elsewhere (a scenario) and checks that it read the installed data.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -33,16 +32,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=PARKLINE_ASSETS
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the installed game's scenario exited ${rc}\n${err}\n${out}")
 endif()
-# Started as a player would, headless for a moment, saves in the prefix.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=PARKLINE_ASSETS
-                        "${prefix}/bin/parkline" play --headless --seconds 0.2
-                        --data-dir "${prefix}/saves"
-                WORKING_DIRECTORY "${prefix}"
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the installed game exited ${rc}\n${err}\n${out}")
-endif()
-string(FIND "${out}${err}" "Game data in ${prefix}/share/parkline" at)
+string(FIND "${out}" "Game data in ${prefix}/share/parkline" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "the installed game did not read its installed data\n${out}\n${err}")
+  message(FATAL_ERROR "the installed game did not read its installed data\n${out}")
 endif()

@@ -16,6 +16,7 @@
 #include "platform/render/GraphicsQuality.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiInput.h"
 #include "tests/platform/TestEngine.h"
 
 namespace {
@@ -203,6 +204,43 @@ TEST(MenuNavigation, EscapeGoesBackOnePanel) {
     EXPECT_TRUE(m.active("menupanel"));
 }
 
+TEST(MenuNavigation, KeyboardReachesModesAndLevels) {
+    Menu m({{"FirstTime", 1}, {"mode1UnlockLevels", 2}});
+    auto& ui = m.t.engine.addSystem<platform::UiInput>(m.t.engine);
+    ui.setScreenSize(glm::vec2(1280, 720));
+    ui.menuNavigation = false;  // as a level leaves it
+    m.open();
+    m.t.frames(180);
+    EXPECT_TRUE(ui.menuNavigation);
+    // The focused control's name after the moves.
+    auto moveTo = [&](std::initializer_list<glm::ivec2> moves) {
+        for (glm::ivec2 d : moves)
+            ui.moveFocus(d);
+        GameObject* f = ui.focused();
+        return f ? f->name() : std::string("(none)");
+    };
+    auto enter = [&] {
+        ui.submitFocus();
+        m.t.frames(1);
+    };
+    const glm::ivec2 down{0, 1}, right{1, 0}, left{-1, 0};
+    EXPECT_EQ(moveTo({down}), "PlayBtn");
+    enter();
+    ASSERT_TRUE(m.active("ModeSelection"));
+    // From the back button down to the first mode card, then in.
+    EXPECT_EQ(moveTo({down, down}), "Mode1Image");
+    enter();
+    ASSERT_TRUE(m.active("simpleModePanel"));
+    // Back button, level 1 below it, level 2 below that; locked levels are
+    // passed over, so right goes on to the scroll bar.
+    EXPECT_EQ(moveTo({down, down, down}), "simpleModePanelLevel2");
+    EXPECT_EQ(moveTo({right}), "mode1slider");
+    EXPECT_EQ(moveTo({left}), "simpleModePanelLevel2");
+    enter();
+    EXPECT_EQ(m.pref("CurrentLevel"), 2);
+    EXPECT_TRUE(m.active("GaragePanel"));
+}
+
 TEST(MenuPages, RateUsPrivacyAndQuitGoThroughTheDevice) {
     Menu m({{"FirstTime", 1}});
     m.open();
@@ -244,6 +282,41 @@ TEST(MenuAds, OpeningAsksForTheInterstitialAndTheBanners) {
     m.t.frames(150);  // four seconds after the start
     EXPECT_EQ(ads.count("showBottom"), 1);
     m.t.engine.destroyNow(ads.object());
+}
+
+TEST(MenuOpening, PolicyNoticeHoldsTheMenuUntilItsButton) {
+    Menu m({{"FirstTime", 1}});
+    m.t.engine.loadSceneNow("MainMenu");
+    m.object("PrivacyPolicy").setActive(true);  // shown before the first frame
+    m.t.frames(240);
+    EXPECT_FALSE(m.active("LoadingPanel"));  // the level checks hid it
+    EXPECT_FALSE(m.active("MainMenu"));
+    EXPECT_FALSE(m.mm().firstTime);
+    m.object("PrivacyPolicyOk").getComponent<platform::Button>()->click();
+    EXPECT_TRUE(m.mm().firstTime);
+    EXPECT_FALSE(m.active("MainMenu"));
+    m.t.frames(61);
+    EXPECT_TRUE(m.active("MainMenu"));
+    EXPECT_TRUE(m.active("topbar"));
+}
+
+TEST(MenuRewards, RecordedRewardIsHandedOutByItsKind) {
+    struct Case {
+        int status;
+        int coins;
+    };
+    for (const Case c : {Case{2, 600}, Case{10, 100}, Case{0, 100}}) {
+        Menu m({{"FirstTime", 1}, {"TotalCoins", 100}});
+        m.open();
+        m.mm().RewardStatus = c.status;
+        m.t.prefs.setInt("RewardWatch", 1);
+        m.t.frames(5);  // the poll runs on every fifth frame
+        EXPECT_EQ(m.pref("RewardWatch"), 0) << c.status;
+        EXPECT_EQ(m.pref("TotalCoins"), c.coins) << c.status;
+        EXPECT_EQ(m.mm().RewardStatus, c.status);  // kept after the grant
+        m.t.frames(10);
+        EXPECT_EQ(m.pref("TotalCoins"), c.coins) << "granted once";
+    }
 }
 
 TEST(MenuFaults, WithoutTheMenuCameraOnlyTheViewsStop) {

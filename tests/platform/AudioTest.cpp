@@ -28,7 +28,7 @@ struct AudioFixture : ::testing::Test {
     TestEngine t;
     AudioMixer* mixer = nullptr;
     void SetUp() override {
-        mixer = &t.engine.addSystem<AudioMixer>(t.engine, AudioMixer::Options{false});
+        mixer = &t.engine.addSystem<AudioMixer>(t.engine, AudioMixer::Options{});
     }
     AudioSource& source(const char* clip) {
         auto& a = t.engine.createObject(clip).addComponent<AudioSource>();
@@ -115,13 +115,6 @@ TEST_F(AudioFixture, PlayRestartsTheSourcesSoundAndSourcesMix) {
     t.engine.destroy(b.object());
     t.frames(2);
     EXPECT_EQ(mixer->voiceCount(), 1);
-}
-
-TEST(AudioDevice, DummyDriverOpens) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    TestEngine t;
-    auto& m = t.engine.addSystem<AudioMixer>(t.engine, AudioMixer::Options{});
-    EXPECT_TRUE(m.deviceOpen());
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -326,4 +328,29 @@ TEST(Core, FixedStepRunsFiftyTimesPerGameSecond) {
     t.frames(60);
     EXPECT_EQ(f.steps, 50);
     EXPECT_EQ(t.engine.clock().frameCount(), 120u);
+}
+
+// However fast game time runs, a frame takes a bounded number of fixed steps
+// and the time it could not step is dropped; scales that are not finite or
+// are negative are refused.
+TEST(Core, FixedStepsPerFrameAreCappedAndBadTimeScalesRefused) {
+    TestEngine t;
+    struct Fixed : Component {
+        int steps = 0;
+        void fixedStep() override { ++steps; }
+    };
+    auto& f = t.engine.createObject("f").addComponent<Fixed>();
+    t.frames(1);
+    t.engine.clock().setTimeScale(1e6);
+    t.frames(1);
+    EXPECT_GE(f.steps, 1);
+    EXPECT_LE(f.steps, 20);
+    t.engine.clock().setTimeScale(1);
+    f.steps = 0;
+    t.frames(3);  // no backlog left over: 3 frames of 1/60 s
+    EXPECT_LE(f.steps, 3);
+    for (double bad : {std::nan(""), -1.0, std::numeric_limits<double>::infinity()}) {
+        t.engine.clock().setTimeScale(bad);
+        EXPECT_EQ(t.engine.clock().timeScale(), 1.0) << bad;
+    }
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/physics/RigidBody.h"
-#include "platform/vehicle/DriveTestLevel.h"
+#include "platform/testsupport/DriveTestLevel.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/platform/TestEngine.h"
 

@@ -460,4 +460,24 @@ TEST(SqlitePrefStore, KilledWriterLosesNoAcknowledgedWrite) {
     }
 }
 
+// Back-to-back writes never give the background checkpoint a quiet moment;
+// the log still stays within a few MiB instead of growing by each write.
+TEST(SqlitePrefStore, SustainedWritingKeepsTheLogBounded) {
+    QuietLog quiet;
+    TempDir dir;
+    auto store = SqlitePrefStore::open(dir.path);
+    ASSERT_NE(dynamic_cast<SqlitePrefStore*>(store.get()), nullptr);
+    const fs::path wal = dir.path / "prefs.db-wal";
+    std::uintmax_t peak = 0;
+    for (int32_t i = 0; i < 50'000; ++i) {
+        store->setInt("vehicle" + std::to_string(i % 700) + "bodycolor", i);
+        if (i % 100 == 0) {
+            std::error_code ec;
+            peak = std::max(peak, fs::file_size(wal, ec));
+        }
+    }
+    EXPECT_LT(peak, std::uintmax_t{4} << 20) << "the log grew to " << (peak >> 10) << " KiB";
+    EXPECT_EQ(store->getInt("vehicle699bodycolor"), 49'699);
+}
+
 }  // namespace

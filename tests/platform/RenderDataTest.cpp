@@ -5,7 +5,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshView.h"
 #include "platform/render/ProceduralTexture.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/ShadowProxy.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SpriteAtlas.h"
@@ -152,7 +151,7 @@ TEST(RenderData, NamedSpritesExistAndAreDrawn) {
 
 TEST(RenderData, FontLaysOutWrapsAndAligns) {
     Font font;
-    ASSERT_TRUE(font.load(Renderer::defaultFontPath()));
+    ASSERT_TRUE(font.load(Font::bundledPath()));
     const TextBlock one = font.layout("LEVEL 3", 48, 0, TextAlign::Left);
     EXPECT_EQ(one.glyphs.size(), 6u);  // the space draws nothing
     EXPECT_GT(one.size.x, 100);

@@ -122,3 +122,62 @@ TEST(ScenarioRunner, WaitsStepWholeFramesAndDeviceSettingsApply) {
     EXPECT_EQ(f.t.device.screen().width, 2400);
     EXPECT_TRUE(f.t.device.online);
 }
+
+// A stray byte (in the script, a data file or a log line) reaches the report
+// as U+FFFD; printing the report never fails.
+TEST(ScenarioRunner, BadBytesInTextsNeverBreakTheReport) {
+    const std::string badScript = "{\"steps\": [{\"wait\": \"\xff\"}]}";
+    Fixture bad;
+    EXPECT_EQ(bad.runner.run(badScript, "bad.json"), ScenarioRunner::CannotRun);
+    std::string text;
+    EXPECT_NO_THROW(text = bad.runner.report().dump());
+    EXPECT_NE(text.find("bad.json"), std::string::npos) << text;
+
+    Fixture logged;
+    const Json script = {{"steps", {{{"wait", 0.1}}}}};
+    Log::error("level \xc3( \xed\xa0\x80 file");  // cut sequence, surrogate
+    EXPECT_EQ(logged.run(script), ScenarioRunner::Passed);
+    EXPECT_NO_THROW(text = logged.runner.report().dump());
+    EXPECT_NE(text.find("level \xEF\xBF\xBD( \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD file"),
+              std::string::npos)
+        << text;
+}
+
+// Values a script may not use: each is refused as a script error (exit 2)
+// instead of hanging, running nothing or being cut to another value.
+TEST(ScenarioRunner, OutOfRangeValuesAreScriptErrors) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"comment": )" + deep + "}", "nested deeper than 64"},
+        {R"({"steps": [{"wait": 1e12}]})", "cannot wait longer than"},
+        {R"({"steps": [{"wait": 1e300}]})", "cannot wait longer than"},
+        {R"({"steps": [{"wait": 50000}, {"wait": 50000}]})", "longer than a day of game time"},
+        {R"({"steps": [{"frames": 1000000000000000}]})", "longer than a day of game time"},
+        {R"({"steps": [{"frames": 18446744073709551615}]})", "\"frames\" must be a whole number"},
+        {R"({"frame_dt": 1e-9, "steps": [{"wait": 1}]})", "\"frame_dt\" must be in [0.0001, 1]"},
+        {R"({"frame_dt": 5e-324, "steps": [{"wait": 1}]})", "\"frame_dt\" must be in [0.0001, 1]"},
+        {R"({"steps": [{"call": "Counter.Add", "arg": 4294967297}]})",
+         "\"arg\" must be a whole number"},
+        {R"({"steps": [{"set": {"time_scale": -1}}]})", "\"time_scale\" must be finite and >= 0"},
+        {R"({"device": {"memory_mb": 1e300}})", "\"memory_mb\": the memory must be"},
+        {R"({"device": {"memory_mb": -5}})", "\"memory_mb\": the memory must be"},
+        {R"({"device": {"screen": [0, 0]}})", "\"screen\": the screen must be whole pixels"},
+        {R"({"device": {"screen": [-5, 3]}})", "\"screen\": the screen must be whole pixels"},
+        {R"({"device": {"screen": [1e300, 1e300]}})",
+         "\"screen\": the screen must be whole pixels"},
+        {R"({"prefs": {"coins": 18446744073709551615}})",
+         "pref \"coins\" is outside the 32-bit range"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        EXPECT_EQ(f.runner.run(c.script, "t"), ScenarioRunner::CannotRun) << c.message;
+        EXPECT_NE(f.runner.error().find(c.message), std::string::npos)
+            << f.runner.error() << " lacks " << c.message;
+        EXPECT_EQ(f.t.device.screen().width, 1280) << c.message;
+        EXPECT_EQ(f.t.engine.prefs().getInt("count"), 0) << c.message;
+    }
+}

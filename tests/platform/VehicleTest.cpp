@@ -9,7 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/vehicle/DriveTestLevel.h"
+#include "platform/testsupport/DriveTestLevel.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/SteeringWheelControl.h"

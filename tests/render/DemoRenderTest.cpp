@@ -6,9 +6,9 @@
 #include <set>
 
 #include "platform/render/CameraView.h"
-#include "platform/render/DemoScene.h"
-#include "platform/render/OffscreenRenderer.h"
+#include "platform/testsupport/DemoScene.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/window/OffscreenRenderer.h"
 #include "tests/platform/TestEngine.h"
 
 using namespace platform;

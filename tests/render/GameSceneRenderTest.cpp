@@ -5,10 +5,10 @@
 
 #include "content/Scenes.h"
 #include "platform/render/CameraView.h"
-#include "platform/render/OffscreenRenderer.h"
 #include "platform/render/SpriteView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/window/OffscreenRenderer.h"
 #include "state/Keys.h"
 #include "tests/platform/TestEngine.h"
 #include "world/ParkingArea.h"
@@ -83,10 +83,16 @@ TEST_F(GameSceneRender, HudButtonsAreDrawnInTheirRectangles) {
         const Image* img = n->object->getComponent<Image>();
         ASSERT_NE(img, nullptr) << name;
         const glm::vec4 c = img->color * n->tint;
-        // Near a corner (clear of the label): the button's colour over the scene.
-        const glm::vec2 inside = UiLayout::toScreen(*n, n->min + (n->max - n->min) * 0.12f);
-        const glm::vec3 expected = glm::mix(without.at(inside), glm::vec3(c), c.a);
-        EXPECT_LT(glm::distance(withHud.at(inside), expected), 0.06f) << name;
+        if (img->sprite.empty() || img->sprite == "rounded") {
+            // Near a corner (clear of the label): the button's colour over the scene.
+            const glm::vec2 inside = UiLayout::toScreen(*n, n->min + (n->max - n->min) * 0.12f);
+            const glm::vec3 expected = glm::mix(without.at(inside), glm::vec3(c), c.a);
+            EXPECT_LT(glm::distance(withHud.at(inside), expected), 0.06f) << name;
+        } else {
+            // Drawn as a picture of the control: its middle covers the scene.
+            const glm::vec2 centre = UiLayout::toScreen(*n, (n->min + n->max) * 0.5f);
+            EXPECT_GT(glm::distance(withHud.at(centre), without.at(centre)), 0.1f) << name;
+        }
         // Just outside it the scene shows as it is.
         const glm::vec2 outside = UiLayout::toScreen(*n, {n->min.x - 8, n->min.y + 8});
         if (outside.x > 0 && outside.y > 0 && !UiLayout::contains(*n, outside)) {

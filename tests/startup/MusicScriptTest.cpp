@@ -98,4 +98,20 @@ TEST(MusicScript, WithoutSourceOnlyTheMusicDoesNothing) {
     EXPECT_EQ(r.t.engine.activeScene(), "menu");
 }
 
+TEST(MusicScript, AskingFindsAMusicObjectThatNeverWokeAndKeepsIt) {
+    MusicRun r;
+    r.t.engine.loadSceneNow("quiet");
+    GameObject& hidden = r.t.engine.createObject("MusicScript");
+    hidden.setActive(false);  // never woken, so it claimed nothing
+    hidden.addComponent<MusicScript>();
+    r.t.frames(1);
+    EXPECT_EQ(MusicScript::Instance(), nullptr);
+    MusicScript* m = MusicScript::Instance(r.t.engine);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(&m->object(), &hidden);
+    r.load("quiet");
+    EXPECT_EQ(MusicScript::Instance(r.t.engine), m);
+    EXPECT_FALSE(hidden.destroyed());
+}
+
 }  // namespace

@@ -198,3 +198,67 @@ TEST(LevelAssetLoader, RefusesUnreadableFilesWithoutCrashing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the format forbids is refused, naming the file and the reason; a
+// level larger than the documented size is refused before it is placed.
+TEST(LevelAssetLoader, RefusesWhatTheFormatForbids) {
+    const auto dir = std::filesystem::path(PARKLINE_BINARY_DIR) / "level-asset-test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    };
+    auto withEmpty = [](auto change) {
+        ScriptableLevel l = sample();
+        change(l.models[1]);  // the empty record
+        return LevelAsset::toText(l);
+    };
+    ScriptableLevel big = sample();
+    big.models.resize(4097, sample().models[0]);
+    const std::string good = LevelAsset::toText(sample());
+    struct Case {
+        std::filesystem::path file;
+        std::string contains;
+    };
+    const Case cases[] = {
+        {write("nul.json", good + std::string(1, '\0') + "{garbage"),
+         "nul.json: holds a NUL byte at offset"},
+        {write("extra.json", R"({"models": [], "version": 2})"),
+         "extra.json: unknown field \"version\""},
+        {write("zeroquat.json", withEmpty([](auto& d) {
+                   d.scale = {1, 1, 1};
+               })),
+         "zeroquat.json: record 1: rotation is not a unit quaternion"},
+        {write("negscale.json", withEmpty([](auto& d) {
+                   d.rotation = {1, 0, 0, 0};
+                   d.scale = {-1, 1, 1};
+               })),
+         "negscale.json: record 1: scale is not positive"},
+        {write("many.json", LevelAsset::toText(big)), "many.json: 4097 records, at most 4096"},
+        {write("large.json", good + std::string(1u << 20, ' ')), "large.json: file too large"},
+    };
+    const auto cat = catalogue();
+    for (const auto& c : cases) {
+        platform::LogCapture log;
+        auto r = LevelAssetLoader::load(c.file, cat, false);
+        EXPECT_FALSE(r) << c.contains;
+        EXPECT_NE(r.error.find(c.contains), std::string::npos) << r.error;
+    }
+}
+
+// A stray byte in a level file ends in a message that prints as JSON.
+TEST(LevelAssetLoader, ARefusalWithAStrayByteStillPrints) {
+    const auto file = std::filesystem::path(PARKLINE_BINARY_DIR) / "level-asset-test" / "byte.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "{\"models\": [{\"name\": \"a\xff\"}]}";
+    platform::LogCapture log;
+    auto r = LevelAssetLoader::load(file, catalogue(), false);
+    ASSERT_FALSE(r);
+    EXPECT_NO_THROW((void)nlohmann::json(r.error).dump());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NO_THROW((void)nlohmann::json(log.lines().back().text).dump());
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "platform/render/CameraView.h"
+#include "platform/render/MeshView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerTarget.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiLayout.h"
+#include "play/GameplayCameras.h"
+#include "play/GameplayManager.h"
+#include "play/LoadingBar.h"
+#include "state/Keys.h"
+#include "tests/platform/TestEngine.h"
+#include "tests/play/DesignedLevelStart.h"
+
+namespace {
+
+using platform::GameObject;
+using testing_support::TestEngine;
+
+struct Box {
+    std::string name;
+    glm::vec2 min, max;
+    bool overlaps(const Box& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+    bool contains(const Box& o) const {
+        return min.x <= o.min.x && min.y <= o.min.y && max.x >= o.max.x && max.y >= o.max.y;
+    }
+};
+
+Box screenBox(const platform::UiNode& n) {
+    const glm::vec2 a = platform::UiLayout::toScreen(n, n.min);
+    const glm::vec2 b = platform::UiLayout::toScreen(n, n.max);
+    return {n.object->name(), glm::min(a, b), glm::max(a, b)};
+}
+
+bool interactive(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<const platform::PointerTarget*>(c.get());
+            t && t->acceptsPointer())
+            return true;
+    return false;
+}
+
+// The running level 2 of simple mode on a screen of that size, with the
+// parking camera and a notice up; both control layouts.
+struct Hud {
+    TestEngine t;
+    parkline::GameplayManager* gm = nullptr;
+    explicit Hud(glm::ivec2 screen, int controls) {
+        state::keys::FrontCam.write(t.prefs, 0);
+        state::keys::Controls.write(t.prefs, controls);
+        t.device.setResolution(screen.x, screen.y, false);
+        gm = testing_support::startDesignedLevel(t, 0, 2);
+        if (!gm) return;
+        gm->cameras()->Detected();
+        gm->CheckpointReached();
+        t.frames(1);
+    }
+    // Shown elements of the HUD's canvas (the drag area lies under it).
+    std::vector<platform::UiNode> nodes(glm::vec2 screen) {
+        std::vector<platform::UiNode> out;
+        GameObject* canvas = t.engine.find("Canvas");
+        for (const auto& n : platform::UiLayout::build(t.engine, screen))
+            if (n.object == canvas || n.object->isDescendantOf(*canvas)) out.push_back(n);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
+    for (glm::ivec2 screen :
+         {glm::ivec2(1920, 1080), glm::ivec2(1440, 1080), glm::ivec2(2520, 1080)})
+        for (int controls : {0, 1}) {
+            SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y) + " controls " +
+                         std::to_string(controls));
+            Hud h(screen, controls);
+            ASSERT_TRUE(h.gm);
+            std::vector<Box> buttons;
+            const Box* banner = nullptr;
+            Box frame{"ParkingViewFrame", {}, {}};
+            bool framed = false;
+            std::vector<Box> all;
+            for (const auto& n : h.nodes(glm::vec2(screen))) {
+                all.push_back(screenBox(n));
+                if (interactive(*n.object)) buttons.push_back(all.back());
+                if (n.object->name() == "ParkingViewFrame") frame = all.back(), framed = true;
+            }
+            for (const Box& b : all)
+                if (b.name == "Checkpoint") banner = &b;
+            ASSERT_GT(buttons.size(), 10u);
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const Box& b = buttons[i];
+                EXPECT_TRUE(b.min.x >= 0 && b.min.y >= 0 && b.max.x <= float(screen.x) &&
+                            b.max.y <= float(screen.y))
+                    << b.name << " leaves the screen";
+                for (size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(b.overlaps(buttons[j])) << b.name << " and " << buttons[j].name;
+                ASSERT_TRUE(banner);
+                EXPECT_FALSE(banner->overlaps(b)) << "the notice covers " << b.name;
+            }
+            GameObject* camera = h.gm->cameras()->CarSensitivityCam.get();
+            ASSERT_TRUE(camera && camera->activeSelf());
+            const glm::vec4 px =
+                camera->getComponent<platform::CameraView>()->pixelRect(glm::vec2(screen));
+            const Box view{"parking view", {px.x, px.y}, {px.x + px.z, px.y + px.w}};
+            ASSERT_TRUE(framed) << "the parking view has no frame";
+            EXPECT_TRUE(frame.contains(view));
+            for (const Box& b : buttons) {
+                EXPECT_FALSE(frame.overlaps(b)) << "the parking view covers " << b.name;
+            }
+        }
+}
+
+// At the lowest quality the ground is the flat floor, not nothing.
+TEST(GameSceneFloor, TheFlatFloorShowsAtQualityZero) {
+    TestEngine t;
+    namespace keys = state::keys;
+    keys::Mode.write(t.prefs, 0);
+    keys::CurrentLevel.write(t.prefs, 2);
+    keys::Quality.write(t.prefs, 0);
+    t.engine.setBuildList({parkline::GameScene::entry()});
+    t.engine.loadSceneNow("GameScene");
+    t.frames(1);
+    auto* gm = t.engine.findComponent<parkline::GameplayManager>();
+    GameObject* flat = gm->SpriteFloor.get();
+    ASSERT_TRUE(flat && flat->activeInTree());
+    const auto* look = flat->getComponent<platform::MeshView>();
+    ASSERT_TRUE(look && look->activeAndEnabled() && look->mesh && look->material);
+    for (auto& r : gm->floorRenderer)
+        EXPECT_FALSE(r.get()->enabled());
+}
+
+// The loading screen shows a picture that exists, readable text on it and a
+// bar that fills over the loading time.
+TEST(LoadingScreen, ARealPictureReadableTextAndAFillingBar) {
+    TestEngine t;
+    state::keys::Mode.write(t.prefs, 0);
+    state::keys::CurrentLevel.write(t.prefs, 2);
+    t.engine.setBuildList({parkline::GameScene::entry()});
+    t.engine.loadSceneNow("GameScene");
+    t.frames(1);
+    auto* gm = t.engine.findComponent<parkline::GameplayManager>();
+    ASSERT_TRUE(gm->LoadingPanel.get()->activeInTree());
+    const auto atlas = platform::SpriteAtlas::standard();
+    const auto* picture = gm->loadingimage.get();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(atlas->find(picture->sprite)) << "no picture \"" << picture->sprite << "\"";
+    const glm::vec4 panel = gm->LoadingPanel.get()->getComponent<platform::Image>()->color;
+    const auto* text = t.engine.find("loadingText")->getComponent<platform::Text>();
+    const auto luminance = [](glm::vec4 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    EXPECT_GT(std::abs(luminance(text->color) - luminance(panel)), 0.5f);
+    const auto* bar = t.engine.find("LoadingBar")->getComponent<parkline::LoadingBar>();
+    t.engine.run(1.0);
+    EXPECT_NEAR(bar->progress(), 0.5, 0.05);
+    t.engine.run(0.9);
+    EXPECT_GT(bar->progress(), 0.9);
+}
+
+// Each tutorial hint shows a picture of the control it teaches (its sprite
+// is named after it) and a line of text.
+TEST(TutorialHints, EachShowsItsPictureAndALine) {
+    TestEngine t;
+    t.engine.setBuildList({parkline::GameScene::entry()});
+    t.engine.loadSceneNow("GameScene");
+    const auto atlas = platform::SpriteAtlas::standard();
+    for (const char* name :
+         {"DriveBtnTut", "BrakeTutBtn", "ParkTutBtn", "Steeringtut", "Gearobject", "tut"}) {
+        SCOPED_TRACE(name);
+        GameObject* hint = t.engine.findAny(name);
+        ASSERT_TRUE(hint);
+        GameObject* picture = hint->findChild(std::string(name) + " picture");
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->getComponent<platform::Image>()->sprite, name);
+        EXPECT_TRUE(atlas->find(name));
+        GameObject* line = hint->findChild(std::string(name) + " text");
+        ASSERT_TRUE(line);
+        EXPECT_FALSE(line->getComponent<platform::Text>()->text.empty());
+    }
+}
