@@ -263,8 +263,8 @@ void buildPlatform(GameObject& root, glm::vec3 deckSize, bool round) {
     // The deck's look and solid sit on a child of their own: the car rides
     // under the turntable, never under the object whose collider is hit or faded.
     auto& deck = PropKit::anchor(root, "platform", {0, deckSize.y * 0.5f, 0});
-    auto& body = PropKit::boxPart(deck, "deckBody", {0, 0, 0}, deckSize, "platform deck",
-                                  PropKit::steel);
+    auto& body =
+        PropKit::boxPart(deck, "deckBody", {0, 0, 0}, deckSize, "platform deck", PropKit::steel);
     PropKit::solid(body, {0, 0, 0}, deckSize);
     auto& turn = round
                      ? PropKit::part(
