@@ -541,9 +541,9 @@ void fillVehicles(GameplayManager& gm) {
     gm.frictionPhysicsMaterials = {platform::PhysicsMaterial::make("tyres slow", 0.8f),
                                    platform::PhysicsMaterial::make("tyres", 0.6f),
                                    platform::PhysicsMaterial::make("tyres fast", 0.45f)};
+    // The crash mark over a hit prop: the hit picture, always facing the camera.
     gm.AiVehicles = {VehicleTemplates::opponent()};
     gm.race().trafficTemplates = VehicleTemplates::traffic();
-    // The crash mark over a hit prop: the hit picture, always facing the camera.
     gm.CrashIcon = {"CrashIcon", [](GameObject& root) {
                         root.addComponent<lookatcamera>();
                         GameObject& face = PropKit::anchor(root, "icon");

@@ -107,12 +107,12 @@ std::unique_ptr<SoundBank> SoundBank::standard() {
     b->alias("parked", "chime");
     b->alias("coinAudio", "coin");
     b->alias("Crash", "crash");
-    b->alias("signalSound", "startbeep");
-    b->alias("signalSound2", "startgo");
     // The parking-jam scene's.
     b->alias("bumpSound", "horn");
     b->alias("leaveSound", "click");
     b->alias("completeSound", "chime");
+    b->alias("signalSound", "startbeep");
+    b->alias("signalSound2", "startgo");
     return b;
 }
 

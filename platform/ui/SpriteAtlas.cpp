@@ -589,24 +589,20 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
                    const vec4 mark = lock((x - 104) * 2 + 64, (y - 104) * 2 + 64);
                    return over(face(x, y), vec4(vec3(mark), mark.a * 0.8f));
                });
-    atlas->addPictures(AssetPath::of("sprites"));
     // The names the gameplay scene gives its pictures.
     atlas->alias("steeringWheel", "wheel");
     atlas->alias("crashIndicator", "icon_hit");
     atlas->alias("guideChevron", "chevron");
     atlas->alias("arrowChevron", "chevron");
     atlas->alias("targetPointer", "target_pointer");
-    atlas->alias("red", "lamp_red");
-    atlas->alias("green", "lamp_green");
     atlas->alias("acceleration", "pedal_gas");
     atlas->alias("brake", "pedal_brake");
     atlas->alias("gearBtn", "gear_selector");
     atlas->alias("hintCard", "hint_card");
-    std::error_code ec;
-    const auto dir = AssetPath::of("pictures");
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".png")
-            atlas->addPicture(entry.path().stem().string(), entry.path().string(), 512);
+    // Pre-rendered pictures (level renders for the loading screens).
+    atlas->addPictures(AssetPath::of("pictures"), 512);
+    atlas->alias("red", "lamp_red");
+    atlas->alias("green", "lamp_green");
     return atlas;
 }
 
@@ -631,7 +627,7 @@ bool SpriteAtlas::addPicture(const std::string& name, const std::string& path, i
     return true;
 }
 
-void SpriteAtlas::addPictures(const std::filesystem::path& folder) {
+void SpriteAtlas::addPictures(const std::filesystem::path& folder, int maxWidth) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return;
     std::vector<std::filesystem::path> files;
@@ -639,7 +635,7 @@ void SpriteAtlas::addPictures(const std::filesystem::path& folder) {
         if (entry.path().extension() == ".png") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
-        addPicture(file.stem().string(), file.string(), std::numeric_limits<int>::max());
+        addPicture(file.stem().string(), file.string(), maxWidth);
 }
 
 void SpriteAtlas::alias(const std::string& name, const std::string& target) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,9 +42,10 @@ public:
     // wide; false (and a logged error naming the file) when it cannot be read.
     bool addPicture(const std::string& name, const std::string& path, int maxWidth);
     // Every PNG picture in `folder` as a sprite named by its file stem (the
-    // game's pre-rendered pictures). A file that cannot be read is logged
-    // with its name and left out.
-    void addPictures(const std::filesystem::path& folder);
+    // game's pre-rendered pictures), shrunk as addPicture does. A file that
+    // cannot be read is logged with its name and left out.
+    void addPictures(const std::filesystem::path& folder,
+                     int maxWidth = std::numeric_limits<int>::max());
     // Another name for an existing sprite (the names scenes use).
     void alias(const std::string& name, const std::string& target);
     // Null for an unknown name (drawn as a plain rectangle, warned once).
