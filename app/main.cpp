@@ -55,8 +55,13 @@ int main(int argc, char** argv) {
     app.add_option("--gpu", device.gpu, "Pretend graphics device name");
     app.add_option("--graphics-api", device.graphicsApi, "Pretend graphics API name");
     app.add_option("--memory-mb", device.memoryMb, "Pretend system memory")
-        ->check(
-            CLI::Range(platform::DeviceLimits::minMemoryMb, platform::DeviceLimits::maxMemoryMb));
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                double mb = std::nan("");
+                std::from_chars(text.data(), text.data() + text.size(), mb);
+                return platform::DeviceLimits::memoryProblem(mb);
+            },
+            "MB"));
     app.add_flag("--offline,!--online", device.offline, "Pretend the network is unreachable");
     std::string ads;
     app.add_option(

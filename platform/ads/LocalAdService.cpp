@@ -138,7 +138,7 @@ void LocalAdService::show(AdKind kind, AdShowListener listener) {
     slot(kind).ready = false;  // an advertisement shows once
     if (fill(kind) == LocalAdConfig::Fill::ShowFails)
         return failed(config_.errorCode, config_.errorMessage);
-    card_.emplace();
+    card_ = Card{};  // not emplace(): clang 14 finds Card not default-constructible here
     card_->kind = kind;
     card_->listener = std::move(listener);
     card_->shownAt = engine_.clock().realTime();
