@@ -662,14 +662,14 @@ void buildGarage(Builder& b, GameObject& canvas) {
     b.mm.shutDownAllAtStart.push_back(g.ref());
     b.text(g, "garageTitle", kTop, {0, 190}, {700, 100}, "GARAGE", 72);
     b.backButton(g, "garageBack");
-    const glm::vec2 mid{0.5f, 0.5f};
-    b.mm.Left = b.round(g, "Left", {0.3f, 0.5f}, {0, 40}, 140, UiKit::kGrey, "icon_left", [](M& m) {
-                     m.Previous();
-                 }).ref();
-    b.mm.right =
-        b.round(g, "right", {1, 0.5f}, {-60, 40}, 140, UiKit::kGrey, "icon_right", [](M& m) {
-             m.Next();
-         }).ref();
+    // Each arrow with its shadow, shown and hidden together.
+    auto arrow = [&](const char* name, glm::vec2 anchor, const char* icon, Handler fn) {
+        GameObject& holder = UiKit::element(b.e, g, name, anchor, {0, 40}, {180, 180});
+        b.round(holder, std::string(name) + "Btn", kCentre, {0, 0}, 140, UiKit::kGrey, icon, fn);
+        return holder.ref();
+    };
+    b.mm.Left = arrow("Left", {0.3f, 0.5f}, "icon_left", [](M& m) { m.Previous(); });
+    b.mm.right = arrow("right", {0.97f, 0.5f}, "icon_right", [](M& m) { m.Next(); });
     b.mm.StartLevelBtn = b.button(g, "StartLevelBtn", {1, 1}, {-60, -190}, {420, 140},
                                   UiKit::kGreen, "START", [](M& m) { m.StartLevel(); })
                              .ref();
