@@ -693,18 +693,17 @@ void buildGarage(Builder& b, GameObject& canvas) {
                      m.changeCamAnimation(1);
                  })
             .ref();
-    GameObject& unlock = UiKit::element(b.e, g, "unlockBtn", {0.5f, 1}, {0, -190}, {980, 170});
+    GameObject& unlock = UiKit::element(b.e, g, "unlockBtn", {0.5f, 1}, {0, -150}, {860, 130});
     b.mm.unlockBtn = unlock.ref();
-    GameObject& buy = b.button(unlock, "buyVehicleBtn", {0, 0.5f}, {0, 0}, {470, 150},
+    GameObject& buy = b.button(unlock, "buyVehicleBtn", {0, 0.5f}, {0, 0}, {410, 120},
                                UiKit::kGreen, "", [](M& m) { m.PurchaseVehicle(); });
-    GameObject& coin = b.picture(buy, "buyVehicleCoin", {0, 0.5f}, {40, 0}, {80, 80}, "icon_coin");
-    (void)coin;
+    b.picture(buy, "buyVehicleCoin", {0, 0.5f}, {40, 0}, {70, 70}, "icon_coin");
     b.mm.VehiclePriceInfo =
-        b.text(buy, "VehiclePriceInfo", {0.5f, 0.5f}, {40, 0}, {300, 90}, "0", 56);
-    GameObject& ad = b.button(unlock, "watchVehicleAdBtn", {1, 0.5f}, {0, 0}, {470, 150},
+        b.text(buy, "VehiclePriceInfo", {0.5f, 0.5f}, {40, 0}, {280, 80}, "0", 50);
+    GameObject& ad = b.button(unlock, "watchVehicleAdBtn", {1, 0.5f}, {0, 0}, {410, 120},
                               UiKit::kBlue, "", [](M& m) { m.WatchVideoUnlocksCar(); });
     b.mm.buyCarWithAd =
-        b.text(ad, "buyCarWithAd", {0.5f, 0.5f}, {0, 0}, {420, 90}, "Watch Ad (0/0)", 50);
+        b.text(ad, "buyCarWithAd", {0.5f, 0.5f}, {0, 0}, {380, 80}, "Watch Ad (0/0)", 44);
     b.button(g, "WatchVideoCoinsBtn", {1, 0}, {-60, 160}, {420, 100}, UiKit::kOrange,
              "+500 COINS (AD)", [](M& m) { m.WatchVideoCoins(); });
 
@@ -727,17 +726,17 @@ const char* const kPresetNames[2][4] = {{"Neutral", "Mild", "Track", "Stance"},
 void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::Family& f,
                       int options) {
     using Look = CustomizationShop::Look;
-    GameObject& p = UiKit::element(b.e, canvas, f.panelName, {0.5f, 1}, {0, -160}, {1500, 400});
+    GameObject& p = UiKit::element(b.e, canvas, f.panelName, {0.5f, 1}, {0, -20}, {1720, 270});
     UiKit::image(p, "rounded", kPanel);
     b.mm.*f.panel = p.ref();
     b.mm.shutDownAllAtStart.push_back(p.ref());
-    b.text(p, std::string(f.panelName) + "Title", kTop, {0, 40}, {600, 70}, f.title, 52);
-    const float step = std::min(170.0f, 1400.0f / float(options));
+    b.text(p, std::string(f.panelName) + "Title", {0, 0}, {40, 20}, {400, 60}, f.title, 46);
+    const float step = std::min(160.0f, 1300.0f / float(options));
     for (int i = 0; i < options; ++i) {
         const std::string n = std::to_string(i);
         GameObject& o =
             UiKit::element(b.e, p, f.buttonsName + n, kTop,
-                           {(float(i) - float(options - 1) * 0.5f) * step, 115}, {150, 150});
+                           {(float(i) - float(options - 1) * 0.5f) * step, 100}, {140, 140});
         // The first child shows the option.
         GameObject& look = UiKit::fill(b.e, o, std::string(f.buttonsName) + n + "Look", {10, 10});
         UiKit::image(look, "rounded", glm::vec4(1));
@@ -750,7 +749,7 @@ void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::F
                          28);
         }
         GameObject& mark =
-            UiKit::element(b.e, o, f.highlightsName + n, kCentre, {0, 0}, {170, 170});
+            UiKit::element(b.e, o, f.highlightsName + n, kCentre, {0, 0}, {160, 160});
         UiKit::image(mark, "frame", UiKit::kOrange, false);
         (b.mm.*f.highlights).push_back(mark.ref());
         GameObject& lock = b.picture(o, f.locksName + n, {1, 0}, {-8, 8}, {56, 56}, "icon_lock");
@@ -758,22 +757,22 @@ void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::F
         (b.mm.*f.locks).push_back(lock.ref());
         (b.mm.*f.buttons).push_back(o.ref());
     }
-    b.mm.*f.buy = b.button(p, f.buyName, {0.5f, 1}, {-260, -40}, {380, 110}, UiKit::kGreen,
+    b.mm.*f.buy = b.button(p, f.buyName, {1, 0}, {-360, -110}, {300, 90}, UiKit::kGreen,
                            "BUY 500", [&f](M& m) { m.shop().buy(f); })
                       .ref();
-    b.mm.*f.watch = b.button(p, f.watchName, {0.5f, 1}, {160, -40}, {380, 110}, UiKit::kBlue,
+    b.mm.*f.watch = b.button(p, f.watchName, {1, 0}, {-30, -110}, {300, 90}, UiKit::kBlue,
                              "WATCH AD", [&f](M& m) { m.shop().watch(f); })
                         .ref();
-    GameObject& warn = UiKit::element(b.e, p, f.warningName, {0.5f, 0}, {0, -90}, {900, 80});
+    GameObject& warn = UiKit::element(b.e, p, f.warningName, {0, 0}, {30, -110}, {800, 80});
     UiKit::image(warn, "pill", {0.45f, 0.08f, 0.06f, 0.92f}, false);
     UiKit::label(b.e, warn, "Buy or unlock this option to keep it", 36);
     b.mm.shutDownAllAtStart.push_back(warn.ref());
     b.mm.*f.warning = warn.ref();
     for (auto field : {f.buy, f.watch})
         b.mm.shutDownAllAtStart.push_back(b.mm.*field);
-    b.round(p, std::string(f.panelName) + "Keep", {1, 1}, {-30, -30}, 110, UiKit::kGreen,
+    b.round(p, std::string(f.panelName) + "Keep", {1, 0.5f}, {-30, 20}, 110, UiKit::kGreen,
             "icon_check", [&f](M& m) { m.shop().keep(f); });
-    b.round(p, std::string(f.panelName) + "Back", {0, 1}, {30, -30}, 110, UiKit::kGrey, "icon_left",
+    b.round(p, std::string(f.panelName) + "Back", {0, 0.5f}, {30, 20}, 110, UiKit::kGrey, "icon_left",
             [&f](M& m) { m.shop().discard(f); });
 }
 
