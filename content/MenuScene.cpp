@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "content/LevelStrip.h"
@@ -220,8 +221,9 @@ void buildShowroom(Engine& e, M& mm) {
         if (auto* d = v.getComponent<vehicledata>()) d->menu = true;
     });
     for (size_t i = 0; i < templates.size(); ++i) {
+        // A vehicle the file does not offer cannot be bought.
         const VehicleOptions* o = VehicleCatalogue::game().vehicle(int(i));
-        mm.VehiclePrice.push_back(o ? o->price : 0);
+        mm.VehiclePrice.push_back(o ? o->price : std::numeric_limits<int>::max());
         mm.adsRequired.push_back(o ? o->adsRequired : 0);
         GameObject& v = e.instantiate(templates[i], &turntable);
         v.setName("vehicles" + std::to_string(i));
