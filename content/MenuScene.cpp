@@ -759,8 +759,8 @@ void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::F
         (b.mm.*f.locks).push_back(lock.ref());
         (b.mm.*f.buttons).push_back(o.ref());
     }
-    b.mm.*f.buy = b.button(p, f.buyName, {1, 0}, {-360, -110}, {300, 90}, UiKit::kGreen,
-                           "BUY 500", [&f](M& m) { m.shop().buy(f); })
+    b.mm.*f.buy = b.button(p, f.buyName, {1, 0}, {-360, -110}, {300, 90}, UiKit::kGreen, "BUY 500",
+                           [&f](M& m) { m.shop().buy(f); })
                       .ref();
     b.mm.*f.watch = b.button(p, f.watchName, {1, 0}, {-30, -110}, {300, 90}, UiKit::kBlue,
                              "WATCH AD", [&f](M& m) { m.shop().watch(f); })
@@ -774,8 +774,8 @@ void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::F
         b.mm.shutDownAllAtStart.push_back(b.mm.*field);
     b.round(p, std::string(f.panelName) + "Keep", {1, 0.5f}, {-30, 20}, 110, UiKit::kGreen,
             "icon_check", [&f](M& m) { m.shop().keep(f); });
-    b.round(p, std::string(f.panelName) + "Back", {0, 0.5f}, {30, 20}, 110, UiKit::kGrey, "icon_left",
-            [&f](M& m) { m.shop().discard(f); });
+    b.round(p, std::string(f.panelName) + "Back", {0, 0.5f}, {30, 20}, 110, UiKit::kGrey,
+            "icon_left", [&f](M& m) { m.shop().discard(f); });
 }
 
 void buildShop(Builder& b, GameObject& canvas) {

@@ -291,6 +291,16 @@ VehicleModels::Parts VehicleModels::build(GameObject& root, const std::string& n
         bed.updateBounds();
         shaped(body, name, "bed", bed, p.body);
     }
+    if (s.cargoTop > 0) {
+        const float h = s.length * 0.5f, len = s.cargoFront + h;
+        PropKit::part(body, "cargo", {0, (s.belt - 0.3f + s.cargoTop) * 0.5f, -h + len * 0.5f},
+                      key(name, "cargo"),
+                      [&] {
+                          return MeshBuilder::roundedBox(
+                              {s.width + 0.04f, s.cargoTop - s.belt + 0.3f, len}, 0.06f, 2);
+                      },
+                      key(name, "cargo"), {0.86f, 0.87f, 0.9f, 1});
+    }
     if (s.roofSign) {
         p.hasBody2 = true;
         PropKit::part(

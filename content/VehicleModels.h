@@ -35,6 +35,9 @@ public:
         Spoiler spoiler = Spoiler::None;
         bool roofSign = false;    // a taxi's sign, in the second body colour
         bool sideStripe = false;  // a band along the sides, in the second body colour
+        // A cargo box behind the cab (trucks): from the tail to `cargoFront`,
+        // up to `cargoTop`; none when `cargoTop` is 0.
+        float cargoFront = 0, cargoTop = 0;
     };
 
     // The materials a model's parts use, one per customization family.
