@@ -84,14 +84,22 @@ int vehicledata::optionCount(Family f) const {
 }
 
 void vehicledata::apply(Family f, int option) {
-    using Op = void (vehicledata::*)(int);
-    static constexpr Op ops[] = {
-        &vehicledata::setBodyTexture,        &vehicledata::setWindowTintColor,
-        &vehicledata::setRimColor,           &vehicledata::setcaliperColor,
-        &vehicledata::setSpoilerColor,       &vehicledata::setCamberSettings,
-        &vehicledata::setSuspensionSettings,
-    };
-    (this->*ops[static_cast<size_t>(f)])(option);
+    switch (f) {
+        case Family::Body:
+            return setBodyTexture(option);
+        case Family::Window:
+            return setWindowTintColor(option);
+        case Family::Rim:
+            return setRimColor(option);
+        case Family::Caliper:
+            return setcaliperColor(option);
+        case Family::Spoiler:
+            return setSpoilerColor(option);
+        case Family::Camber:
+            return setCamberSettings(option);
+        case Family::Suspension:
+            return setSuspensionSettings(option);
+    }
 }
 
 int vehicledata::valid(int option, int count, const std::string& what) const {
