@@ -242,6 +242,7 @@ void CustomizationShop::grantReward(int rewardStatus) {
 }
 
 void CustomizationShop::bindHandlers() {
+    m_.bindHandler("backToGarage", [this] { backToGarage(); });
     for (const Family& f : families()) {
         const Family* r = &f;
         m_.bindHandler(f.opener, [this, r] { open(*r); });
