@@ -247,8 +247,9 @@ glm::vec3 VehicleModels::wheelPosition(const Shape& s, int i) {
     return {side * (s.width * 0.5f - 0.1f), s.wheelRadius, i < 2 ? s.frontAxle : s.rearAxle};
 }
 
-VehicleModels::Parts VehicleModels::build(GameObject& root, const std::string& name, const Shape& s,
-                                          const glm::vec4& paint) {
+VehicleModels::Parts VehicleModels::build(GameObject& parent, const std::string& name,
+                                          const Shape& s, const glm::vec4& paint,
+                                          const std::array<GameObject*, 4>& wheels) {
     Parts p;
     p.body = PropKit::material(key(name, "body"), paint);
     p.body->specular = 0.6f;
@@ -264,7 +265,7 @@ VehicleModels::Parts VehicleModels::build(GameObject& root, const std::string& n
     p.spoiler = PropKit::material(key(name, "spoiler"), paint);
     p.spoiler->specular = 0.6f;
 
-    GameObject& body = PropKit::anchor(root, "model");
+    GameObject& body = PropKit::anchor(parent, "model");
     shaped(body, name, "body", profile(lowerBody(s), s.width, 0.05f), p.body);
     shaped(body, name, "glass", profile(glasshouse(s), s.width * 0.84f, 0.02f), p.glass);
     // The roof and the pillars between the windows, in the paint.
@@ -323,9 +324,8 @@ VehicleModels::Parts VehicleModels::build(GameObject& root, const std::string& n
     trim(body, name, s);
     lights(body, name, s, p);
     if (s.spoiler != Spoiler::None) spoiler(body, name, s, p.spoiler);
-    const char* wheels[] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
     for (int i = 0; i < 4; ++i)
-        if (GameObject* w = root.findChild(wheels[i]))
+        if (GameObject* w = wheels[size_t(i)])
             wheel(*w, name, s.wheelRadius, i % 2 == 0 ? -1.0f : 1.0f, p);
     return p;
 }

@@ -4,6 +4,7 @@
 // one, a spoiler. Each customization family colours its own materials.
 #pragma once
 
+#include <array>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -48,10 +49,11 @@ public:
         bool hasBody2 = false;
     };
 
-    // Builds the look under `root` (materials named after `name`); the wheel
-    // objects "wheelFL", "wheelFR", "wheelRL", "wheelRR" must exist already.
-    static Parts build(platform::GameObject& root, const std::string& name, const Shape& s,
-                       const glm::vec4& paint);
+    // Builds the look under `parent` (materials named after `name`), each
+    // wheel's look under its wheel object (front-left, front-right,
+    // rear-left, rear-right; placed at wheelPosition).
+    static Parts build(platform::GameObject& parent, const std::string& name, const Shape& s,
+                       const glm::vec4& paint, const std::array<platform::GameObject*, 4>& wheels);
     // Where wheel i (front-left, front-right, rear-left, rear-right) sits.
     static glm::vec3 wheelPosition(const Shape& s, int i);
 };

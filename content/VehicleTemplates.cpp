@@ -91,15 +91,18 @@ void buildVehicle(GameObject& root, const Model& m, int index, const VehicleTemp
     controller.maxSpeed = m.maxSpeed;
     controller.engineTorque = m.engineTorque;
     controller.maxSteerAngle = controller.resetSteerAngle = m.maxSteer;
+    std::array<GameObject*, 4> wheelObjects{};
     for (int i = 0; i < 4; ++i) {
         // The wheel object is posed by the car (steer, spin, camber); its
         // look lies along its x axis.
         auto& wheel = PropKit::anchor(root, names[i], VehicleModels::wheelPosition(shape, i));
+        wheelObjects[size_t(i)] = &wheel;
         auto& physicsWheel = wheel.addComponent<platform::VehicleWheel>();
         physicsWheel.radius = r;
         controller.wheels[size_t(i)] = physicsWheel.ref<platform::VehicleWheel>();
     }
-    const VehicleModels::Parts parts = VehicleModels::build(root, m.name, shape, m.paint);
+    const VehicleModels::Parts parts =
+        VehicleModels::build(root, m.name, shape, m.paint, wheelObjects);
     PropKit::anchor(root, VehicleTemplates::camTarget, {0, ride + s.y, 0});
     PropKit::anchor(root, VehicleTemplates::forwardCamera, {0, ride + s.y * 0.6f, s.z * 0.5f});
     PropKit::anchor(root, VehicleTemplates::backCamera, {0, ride + s.y * 0.6f, -s.z * 0.5f})
@@ -132,48 +135,47 @@ struct PathCarModel {
     const char* name;
     glm::vec4 paint;
     float carSpeed;
+    int look;  // the garage vehicle whose shape it has
 };
 
-const PathCarModel opponentModel{"Opponent", {0.95f, 0.85f, 0.05f, 1}, 5.2f};
+const PathCarModel opponentModel{"Opponent", {0.95f, 0.85f, 0.05f, 1}, 5.2f, 5};
 const PathCarModel trafficModels[] = {
-    {"Traffic Van", {0.30f, 0.55f, 0.85f, 1}, 4.0f},
-    {"Traffic Taxi", {0.98f, 0.75f, 0.05f, 1}, 5.0f},
-    {"Traffic Saloon", {0.55f, 0.10f, 0.12f, 1}, 4.5f},
+    {"Traffic Van", {0.30f, 0.55f, 0.85f, 1}, 4.0f, 9},
+    {"Traffic Taxi", {0.98f, 0.75f, 0.05f, 1}, 5.0f, 2},
+    {"Traffic Saloon", {0.55f, 0.10f, 0.12f, 1}, 4.5f, 1},
 };
 
-// A car driven along a path: the look under `Body` (so it can face
-// backwards), a kinematic body the player's car collides with, four wheels,
-// brake lights and a see-through material of its own.
+void collectViews(GameObject& o, std::vector<platform::Ref<platform::MeshView>>& out) {
+    if (auto* v = o.getComponent<platform::MeshView>()) out.push_back(v->ref<platform::MeshView>());
+    for (const auto& c : o.children())
+        collectViews(*c, out);
+}
+
+// A car driven along a path: the look of a garage vehicle under `Body` (so it
+// can face backwards), a kinematic body the player's car collides with, four
+// wheels, brake lights and a see-through material of its own.
 void buildPathCar(GameObject& root, const PathCarModel& m, parkline::PathCar& car) {
     const glm::vec3 s = VehicleTemplates::carSize;
-    const float r = 0.34f;
+    const Shape& shape = cars[m.look].shape;
+    const float r = shape.wheelRadius;
     auto& body = PropKit::anchor(root, "Body");
     car.Body = body.ref();
-    const std::string paint = std::string(m.name) + " paint";
-    auto view = [&car](GameObject& part) {
-        car.mrenderer.push_back(part.getComponent<platform::MeshView>()->ref<platform::MeshView>());
-    };
-    view(PropKit::boxPart(body, "body", {0, r + s.y * 0.25f, 0}, {s.x, s.y * 0.5f, s.z}, paint,
-                          m.paint));
-    view(PropKit::boxPart(body, "cabin", {0, r + s.y * 0.72f, -s.z * 0.05f},
-                          {s.x * 0.9f, s.y * 0.44f, s.z * 0.5f}, paint, m.paint));
+    std::array<GameObject*, 4> wheels{};
+    for (size_t i = 0; i < 4; ++i) {
+        auto& wheel = PropKit::anchor(body, "Wheel" + std::to_string(i),
+                                      VehicleModels::wheelPosition(shape, int(i)));
+        wheels[i] = &wheel;
+        car.Wheel.push_back(wheel.ref());
+    }
+    VehicleModels::build(body, m.name, shape, m.paint, wheels);
+    collectViews(body, car.mrenderer);
     for (float side : {-1.0f, 1.0f}) {
-        auto& light = PropKit::boxPart(body, side < 0 ? "brakeLightL" : "brakeLightR",
-                                       {side * s.x * 0.35f, r + s.y * 0.35f, -s.z * 0.5f - 0.02f},
-                                       {0.4f, 0.15f, 0.05f}, "brake light", {1, 0.05f, 0.05f, 1});
+        auto& light = PropKit::boxPart(
+            body, side < 0 ? "brakeLightL" : "brakeLightR",
+            {side * shape.width * 0.36f, shape.tail - 0.13f, -shape.length * 0.5f - 0.03f},
+            {0.4f, 0.12f, 0.05f}, "brake light", {1, 0.05f, 0.05f, 1});
         light.setActive(false);
         car.brakeLights.push_back(light.ref());
-    }
-    const float wheelX[] = {-1, 1, -1, 1}, wheelZ[] = {1, 1, -1, -1};
-    for (size_t i = 0; i < 4; ++i) {
-        auto& wheel = PropKit::anchor(
-            body, "Wheel" + std::to_string(i),
-            {wheelX[i] * (s.x * 0.5f - 0.1f), r, wheelZ[i] * (s.z * 0.5f - r * 1.6f)});
-        auto& tyre = PropKit::part(wheel, "tyre", {0, 0, 0}, "wheel " + std::to_string(r),
-                                   [r] { return platform::MeshBuilder::cylinder(r, 0.25f); },
-                                   "tyre", {0.08f, 0.08f, 0.08f, 1});
-        tyre.setLocalRotation(platform::eulerDegrees(0, 0, 90));
-        car.Wheel.push_back(wheel.ref());
     }
     auto glass = PropKit::material(std::string(m.name) + " see-through", m.paint)->clone();
     glass->color.a = 0.35f;
