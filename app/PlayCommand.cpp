@@ -10,7 +10,6 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/window/WindowLoop.h"
-#include "state/FirstRunDefaults.h"
 #include "state/Keys.h"
 
 namespace parkline {
@@ -24,9 +23,7 @@ int runPlay(const PlayOptions& o) {
         std::cerr << "play: " << why << "\n";
         return 2;
     }
-    // A level entered straight from the command line starts like any other
-    // way into the game: a fresh store gets the first-run defaults first.
-    state::FirstRunDefaults::writeIfFirstRun(prefs, session.device());
+    session.enterLevel();
     AdSetup::forPlay(engine, o.ads);
     if (o.mode) state::keys::Mode.write(prefs, *o.mode);
     if (o.level) state::keys::CurrentLevel.write(prefs, *o.level);

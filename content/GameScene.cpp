@@ -166,16 +166,13 @@ struct Ui {
         if (onClick) b.onClick(std::move(onClick));
         return b;
     }
-    // A hidden tutorial hint: its picture (the sprite of its name) on a card
-    // with one line of text.
+    // A hidden tutorial hint: a card of its own name (the picture of the
+    // control it teaches) with one line of text.
     GameObject& hint(const std::string& name, GameObject& parent, glm::vec2 anchor,
                      glm::vec2 offset, const std::string& line) {
-        GameObject& o = element(name, parent, anchor, {460, 120}, offset, false);
-        auto& card = o.addComponent<Image>();
-        card.sprite = "hintCard";
-        picture(name + " picture", o, {0, 0.5f}, {96, 96}, {62, 0}).getComponent<Image>()->sprite =
-            name;
-        text(name + " text", o, {0.6f, 0.5f}, {330, 100}, {0, 0}, line, 34);
+        GameObject& o = element(name, parent, anchor, {400, 110}, offset, false);
+        o.addComponent<Image>().sprite = name;
+        text(name + " text", o, {0.62f, 0.5f}, {280, 100}, {0, 0}, line, 32);
         return o;
     }
     Button& button(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 size,
@@ -259,6 +256,7 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
         auto& glow = mark.addComponent<Image>();
         glow.sprite = "rounded";
         glow.color = {0.2f, 0.9f, 0.3f, 0.35f};
+        glow.raycastTarget = false;  // the selector under it takes the press
         *slot = mark.ref();
     }
     gm.RevText = ui.text("RevText", gear, {0.5f, 1}, {60, 60}, {0, -42}, "R");
@@ -298,17 +296,17 @@ void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
     gm.BrakeTutBtn =
         ui.hint("BrakeTutBtn", canvas, bottomRight, {-380, -430}, "Brake to stop").ref();
     // Tapping the parking hint puts it away with the current bay's arrow.
-    GameObject& parkHint = ui.hint("ParkTutBtn", canvas, top, {0, 440}, "Park inside the lines");
+    GameObject& parkHint = ui.hint("ParkTutBtn", canvas, top, {0, 480}, "Park inside the lines");
     parkHint.addComponent<Button>().onClick([ref = gm.ref<GameplayManager>(), h = parkHint.ref()] {
         if (auto* g = ref.get()) g->HideArrows();
         if (GameObject* o = h.get()) o->setActive(false);
     });
     gm.ParkTutBtn = parkHint.ref();
-    ui.hint("DriveBtnTut", canvas, bottomRight, {-620, -540}, "Shift to D to drive forward");
+    ui.hint("DriveBtnTut", canvas, bottomRight, {-620, -400}, "Shift to D to drive forward");
     gm.Gearobject =
-        ui.hint("Gearobject", canvas, bottomRight, {-620, -420}, "Tap to change gear").ref();
+        ui.hint("Gearobject", canvas, bottomRight, {-620, -400}, "Tap to change gear").ref();
     gm.Steeringtut =
-        ui.hint("Steeringtut", canvas, bottomLeft, {240, -420}, "Hold the wheel to drive").ref();
+        ui.hint("Steeringtut", canvas, bottomLeft, {240, -440}, "Hold the wheel to drive").ref();
 }
 
 void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {

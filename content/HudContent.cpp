@@ -305,6 +305,7 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     auto& arrow = pointer.addComponent<Image>();
     arrow.sprite = "targetPointer";
     arrow.color = {1.0f, 0.78f, 0.2f, 1};
+    arrow.raycastTarget = false;  // it only shows the way
     auto& fade = pointer.addComponent<platform::AnimController>();
     auto& look = pointer.addComponent<lookat2d>();
     look.anim = refOf(fade);

@@ -49,6 +49,11 @@ bool RaceFlow::setUpLevel(LevelScript& level, const LevelData* data) {
     level.pathAi.reset();
     level.splinFollower.reset();
     if (!data) return true;
+    if (data->race && data->race->path.size() < 2) {
+        refuse("race level \"" + data->name + "\" has no opponent path (" +
+               std::to_string(data->race->path.size()) + " points, 2 needed)");
+        return false;
+    }
     if (data->race) {
         GameObject& path = lay("pathAi", data->race->path, false);
         GameObject& carrier = gm_.engine().createObject("splinFollower");

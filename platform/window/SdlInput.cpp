@@ -162,7 +162,8 @@ void SdlInput::padButton(int button, bool down) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
-            if (!down || !ui) break;
+            // Like the arrow keys: no focus moves while the HUD drives.
+            if (!down || !ui || !ui->menuNavigation) break;
             const glm::ivec2 dir = button == SDL_CONTROLLER_BUTTON_DPAD_UP     ? glm::ivec2(0, -1)
                                    : button == SDL_CONTROLLER_BUTTON_DPAD_DOWN ? glm::ivec2(0, 1)
                                    : button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? glm::ivec2(-1, 0)

@@ -120,6 +120,15 @@ TEST(ParkingJamScene, KeysChooseACarAndDriveIt) {
     s.key(platform::Key::G);
     ASSERT_TRUE(s.game().hint());
     EXPECT_EQ(s.game().hint()->car, 1);
+    // Back pauses and resumes, and closes the skins.
+    s.key(platform::Key::Escape);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 0);
+    s.key(platform::Key::Escape);
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 1);
+    s.game().OpenSkins();
+    s.key(platform::Key::Escape);
+    EXPECT_FALSE(s.game().skinsPanel.get()->activeSelf());
+    EXPECT_EQ(s.t.engine.clock().timeScale(), 1);
 }
 
 // Counts the banner calls; showing the bottom banner fails, which the scene

@@ -110,6 +110,19 @@ TEST_F(InputFixture, KeysDriveAndFeedTheInputState) {
     EXPECT_EQ(drive.steer(), 0.0f);
 }
 
+// A pad's d-pad moves the menu focus only where the arrow keys would.
+TEST_F(InputFixture, ThePadsDirectionsMoveNoFocusWhileTheHudDrives) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    ui->menuNavigation = false;
+    sdl->handle(e);
+    EXPECT_EQ(ui->focused(), nullptr);
+    ui->menuNavigation = true;
+    sdl->handle(e);
+    EXPECT_NE(ui->focused(), nullptr);
+}
+
 TEST_F(InputFixture, MouseMovementIsTheMouseAxisAndWindowEventsComeBack) {
     Input& input = Input::of(t.engine);
     SDL_Event m{};
