@@ -586,9 +586,14 @@ void buildSettings(Builder& b, GameObject& canvas) {
 // ------------------------------------------------------- privacy, notices
 
 void buildPrivacy(Builder& b, GameObject& canvas) {
-    GameObject& p = b.panel(canvas, "privacyPanel", {1100, 620}, kPanelLight);
-    b.mm.privacyPanel = p.ref();
-    b.mm.shutDownAllAtStart.push_back(p.ref());
+    // Over a dimmed screen that takes every press around the card: it opens
+    // over the main menu or the settings, and neither may act or show through.
+    GameObject& shade = b.layer(canvas, "privacyPanel");
+    UiKit::image(shade, "white", {0, 0, 0, 0.7f});
+    b.mm.privacyPanel = shade.ref();
+    b.mm.shutDownAllAtStart.push_back(shade.ref());
+    GameObject& p =
+        b.panel(shade, "privacyCard", {1100, 620}, glm::vec4(glm::vec3(kPanelLight), 1));
     b.text(p, "privacyTitle", kTop, {0, 60}, {800, 90}, "PRIVACY", 60);
     auto body = b.text(p, "privacyText", kTop, {0, 190}, {960, 140},
                        "We show ads to keep the game free. Choose whether they may be "
@@ -608,7 +613,7 @@ void buildPrivacy(Builder& b, GameObject& canvas) {
         UiKit::image(mark, "frame", {1, 1, 1, 1}, false);
         (i == 0 ? b.mm.acceptHighlighter : b.mm.declineHighlighter) = mark.ref();
     }
-    b.button(p, "PolicyLinkBtn", {0.5f, 1}, {0, -70}, {420, 90}, UiKit::kBlue, "Read the policy",
+    b.button(p, "PolicyLinkBtn", {0.5f, 1}, {0, -40}, {420, 90}, UiKit::kBlue, "Read the policy",
              [](M& m) { m.PrivacyClick(); });
 
     // The first-run policy notice: while it is up, its button ends the loading.
@@ -841,8 +846,8 @@ void MenuScene::build(Engine& e) {
     buildGarage(b, canvas);
     buildShop(b, canvas);
     buildSettings(b, canvas);
-    buildPrivacy(b, canvas);
     buildTopBar(b, canvas);
+    buildPrivacy(b, canvas);  // over the top bar too
     buildNotices(b, canvas);
     buildLoading(b, canvas);
     for (const M::ObjectRef& o : {mm.MainMenu, mm.topbar, mm.ModeSelection})
