@@ -8,7 +8,6 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/ui/Button.h"
@@ -27,7 +26,6 @@
 #include "state/ModeKeys.h"
 #include "state/Progress.h"
 #include "state/VehicleKeys.h"
-#include "world/AnimController.h"
 #include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
 #include "world/TemplateRoles.h"
@@ -42,14 +40,10 @@ using platform::GameObject;
 namespace {
 constexpr double kSettingDelay = 2.0;
 constexpr double kControlPanelSeconds = 6.0;
-constexpr double kIndicatorSeconds = 2.0;
-constexpr double kChangeCamDelay = 0.5;
 constexpr float kOrbitDegreesPerSecond = 30.0f;
 constexpr float kOrbitShrinkPerSecond = 1.5f;
 constexpr float kOrbitMinDistance = 3.0f;
 constexpr float kOrbitMinHeight = 6.0f;
-constexpr float kPausedMusicVolume = 1.0f;
-constexpr float kPlayingMusicVolume = 0.3f;
 constexpr int kSkipOpensVipLevel = 20;
 constexpr int kHudHiddenInRaces = 6;
 }  // namespace
@@ -400,8 +394,7 @@ void GameplayManager::startfollowingplayer() {
                 follower->startfollowing = true;
     speedControl(keys::Speed.read(engine().prefs()));
     if (rules().letsGoNotice) {
-        setText(checkpointText, "Lets Go..");
-        CheckpointReached();
+        showNotice("Lets Go..");
     }
 }
 
@@ -520,82 +513,32 @@ void GameplayManager::MissionFail() {
 
 // --------------------------------------------------------------------- hits
 
-void GameplayManager::showHits() {
-    showHitsCount();
-    setText(checkpointText, std::to_string(crash) + " Hit(s) Remaining...!");
-    CheckpointReached();
+void GameplayManager::Crashed(GameObject& object) {
+    hits_.Crashed(object);
+}
+
+void GameplayManager::checkpointPassed() {
+    hits_.checkpointPassed();
 }
 
 void GameplayManager::showHitsCount() {
-    setText(HitsText, std::to_string(crash));
+    hits_.showHitsCount();
 }
 
 void GameplayManager::restartCrashAnim() {
-    if (GameObject* a = crashAnim.get()) {
-        a->setActive(false);
-        a->setActive(true);
-    }
+    hits_.restartCrashAnim();
 }
 
-void GameplayManager::Crashed(GameObject& object) {
-    // Nothing counts before the fly-in ends, and a finished level counts nothing more.
-    if (!gamestarts || phase_ == LevelPhase::Completed || phase_ == LevelPhase::Failed ||
-        MissionCompleted)
-        return;
-    const ModeRules& r = rules();
-    if (r.countsEveryCollision && crash >= 0) {
-        const int before = crash--;
-        if (before != 0) showHits();
-    }
-    std::erase_if(collidingObjects, [](const ObjectRef& o) { return o.empty(); });
-    const bool firstHit = std::none_of(collidingObjects.begin(), collidingObjects.end(),
-                                       [&](const ObjectRef& o) { return o.get() == &object; });
-    if (firstHit) {
-        if (!r.countsEveryCollision) {
-            --crash;
-            showHits();
-        }
-        if (auto* p = player.get()) p->setIndicators(true);
-        invoke("indicatorControllerOFF", kIndicatorSeconds, [this] { indicatorControllerOFF(); });
-        collidingObjects.push_back(object.ref());
-        openingObstacleHit(object);
-        if (auto* icon = object.getComponent<IconData>(); icon && crash >= 0 && CrashIcon.build) {
-            GameObject& anchor = icon->TargetPosition ? *icon->TargetPosition.get() : object;
-            GameObject& i = engine().instantiate(CrashIcon, &anchor, platform::Pose{});
-            IconCrash = i.ref();
-            id = icon->ref<IconData>();
-            crashedObjects.push_back(i.ref());
-        }
-    }
-    if (crash >= 0) {
-        restartCrashAnim();
-        if (crash > 0) {
-            play(Crash);
-            return;
-        }
-    }
-    if (r.fatal) failOnHits();
-}
-
-void GameplayManager::failOnHits() {
-    setText(checkpointText, "Level Failed...!");
-    CheckpointReached();
-    setPhase(LevelPhase::Failed);
-    HideObjects();
-    setVehicleKinematic(true);
-    invoke("MissionFail", kFailPanelDelay, [this] { MissionFail(); });
-    setEngineSound(false);
-    invoke("changeCam", kChangeCamDelay, [this] { changeCam(); });
-    play(fail);
-    setMusicVolume(kPausedMusicVolume);
+void GameplayManager::openingObstacleHit(GameObject& object) {
+    hits_.openingObstacleHit(object);
 }
 
 void GameplayManager::indicatorControllerOFF() {
-    if (auto* p = player.get()) p->setIndicators(false);
+    hits_.setIndicators(false);
 }
 
 void GameplayManager::indicatorControllerON() {
-    if (auto* p = player.get()) p->setIndicators(true);
+    hits_.setIndicators(true);
 }
 
 // ----------------------------------------------------------------- buttons
@@ -798,6 +741,11 @@ void GameplayManager::RespawnButton() {
 
 // ------------------------------------------------------ notice banner, HUD
 
+void GameplayManager::showNotice(const std::string& text) {
+    setText(checkpointText, text);
+    CheckpointReached();
+}
+
 void GameplayManager::CheckpointReached() {
     show(Checkpoint, true);
     cancelInvoke("CloseCheckPoint");
@@ -969,7 +917,6 @@ void GameplayManager::loadNextLevel() {
     for (auto& c : CompleteParticle)
         show(c, false);
 
-    collidingObjects.clear();
     extra_coins = 0;
     position1st = true;
     arrowsCounter = 0;
@@ -978,9 +925,7 @@ void GameplayManager::loadNextLevel() {
     startLevel();
 
     if (auto* p = player.get()) p->TriggeringObjects.clear();
-    for (auto& icon : crashedObjects)
-        if (GameObject* i = icon.get()) engine().destroy(*i);
-    crashedObjects.clear();
+    hits_.clearLevel();
 
     if (auto* g = gearBtn.get()) g->ChangeGear(0);
     if (auto* h = hud()) h->showGear(false);
@@ -1123,14 +1068,6 @@ void GameplayManager::sensorRefreshColliders() {
 void GameplayManager::sensorCheckcollider(GameObject& object) {
     if (auto* s = sensor.get())
         if (auto* col = object.getComponent<platform::Collider>()) s->Checkcollider(col);
-}
-
-void GameplayManager::openingObstacleHit(GameObject& object) {
-    auto* opening = object.getComponent<AnimController>();
-    if (!opening) return;
-    if (auto* a = opening->anim.get()) a->setBool("open", false);
-    if (auto* box = object.getComponent<platform::BoxCollider>()) box->setEnabled(false);
-    sensorCheckcollider(object);
 }
 
 // ---------------------------------------------------- scenario exposure

@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/LevelData.h"
+#include "play/LevelHits.h"
 #include "play/LevelLoader.h"
 #include "play/LevelPhase.h"
 #include "play/ModeRules.h"
@@ -64,6 +65,9 @@ public:
     static constexpr double kNoticeSeconds = 2.0;
     static constexpr int kRewardBase = 500;
     static constexpr int kRewardPerCoin = 10;
+    // Music while a panel covers the level, and while it is played.
+    static constexpr float kPausedMusicVolume = 1.0f;
+    static constexpr float kPlayingMusicVolume = 0.3f;
 
     std::string_view className() const override { return "GameplayManager"; }
 
@@ -182,8 +186,12 @@ public:
     void failed();
     void MissionFail();
 
-    // ---- Hits ----
+    // ---- Hits (the level's hit counter does the work) ----
     void Crashed(platform::GameObject& object);
+    // A checkpoint passed: a hit back (two when the counter had run out).
+    void checkpointPassed();
+    // The hits ran out where the vehicle is put back instead of failing.
+    bool respawnsAfterHit() const { return rules().respawns && crash < 0; }
     // HitsText shows the counter; the hit indicator restarts (hide, show).
     void showHitsCount();
     void restartCrashAnim();
@@ -207,6 +215,8 @@ public:
     void AdBreakPanelOFF();
 
     // ---- Notice banner and HUD ----
+    // The notice banner with `text` in checkpointText.
+    void showNotice(const std::string& text);
     void CheckpointReached();
     void CloseCheckPoint();
     void HideObjects() override;
@@ -263,6 +273,7 @@ public:
     platform::SplineFollower* raceFollower() const override { return spf.get(); }
 
 private:
+    friend class LevelHits;
     friend class RaceFlow;
     enum class Nav { None = 0, Home = 1, Restart = 2, Next = 3, Mode2 = 4, Mode3 = 5 };
     struct NavEntry;
@@ -287,8 +298,6 @@ private:
     void bindVehicle();
     void applyRole(platform::GameObject& object, int32_t number);
     platform::Routine SetCamberAtStart();
-    void showHits();
-    void failOnHits();
     void sendEvent(std::string_view prefix, std::string_view suffix) const;
     void setPhase(LevelPhase p);
     void setVehicleKinematic(bool on);
@@ -304,6 +313,7 @@ private:
     void bindHandlers();
     void exposeState();
 
+    LevelHits hits_{*this};
     RaceFlow race_{*this};
     LevelPhase phase_ = LevelPhase::Loading;
     LevelPhase beforePause_ = LevelPhase::Running;
