@@ -6,7 +6,6 @@
 #include "platform/anim/AnimController.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
@@ -44,18 +43,8 @@ constexpr float kOrbitDegreesPerSecond = 30.0f;
 constexpr float kOrbitShrinkPerSecond = 1.5f;
 constexpr float kOrbitMinDistance = 3.0f;
 constexpr float kOrbitMinHeight = 6.0f;
-constexpr int kSkipOpensVipLevel = 20;
 constexpr int kHudHiddenInRaces = 6;
 }  // namespace
-
-// A navigation button: what it does before waiting, how long the wait for the
-// ad break is, and what it finally does.
-struct GameplayManager::NavEntry {
-    Nav nav;
-    double delay;
-    void (GameplayManager::*before)();
-    void (GameplayManager::*action)();
-};
 
 // ------------------------------------------------------------------ helpers
 
@@ -579,146 +568,36 @@ void GameplayManager::foregroundChanged(bool lost) {
     engine().clock().setTimeScale(lost ? 0 : 1);
 }
 
-const GameplayManager::NavEntry& GameplayManager::navEntry(Nav nav) {
-    // clang-format off
-    static const NavEntry table[] = {
-        {Nav::Home,    0.5, &GameplayManager::beforeHome,    &GameplayManager::goHome},
-        {Nav::Restart, 1.0, &GameplayManager::beforeRestart, &GameplayManager::goRestart},
-        {Nav::Next,    1.0, &GameplayManager::beforeNext,    &GameplayManager::goNext},
-        {Nav::Mode2,   1.0, &GameplayManager::beforeMode,    &GameplayManager::goMode2},
-        {Nav::Mode3,   1.0, &GameplayManager::beforeMode,    &GameplayManager::goMode3},
-    };
-    // clang-format on
-    return table[static_cast<int>(nav) - 1];
-}
-
-void GameplayManager::navigate(Nav nav) {
-    const NavEntry& e = navEntry(nav);
-    // Whatever comes next runs on the game clock: a pause ends here.
-    GamePaused = focusPaused_ = false;
-    engine().clock().setTimeScale(1);
-    (this->*e.before)();
-    internetAvailable = engine().device().online;
-    if (!internetAvailable) {
-        (this->*e.action)();
-        return;
-    }
-    setPhase(LevelPhase::Leaving);
-    functionNo = static_cast<int>(nav);
-    cancelInvoke("AdBreakPanelOFF");
-    invoke("AdBreakPanelOFF", e.delay, [this] { AdBreakPanelOFF(); });
-}
-
-void GameplayManager::AdBreakPanelOFF() {
-    const int pending = functionNo;
-    functionNo = 0;
-    if (pending >= static_cast<int>(Nav::Home) && pending <= static_cast<int>(Nav::Mode3))
-        (this->*navEntry(static_cast<Nav>(pending)).action)();
-}
-
-void GameplayManager::beforeHome() {
-    keys::ShowAd.write(engine().prefs(), 1);
-}
-
-void GameplayManager::beforeRestart() {
-    keys::ShowAd.write(engine().prefs(), 1);
-    SetActiveBannerInt(0);
-}
-
-void GameplayManager::beforeNext() {
-    keys::ShowAd.write(engine().prefs(), 1);
-    show(LoadingPanel, true);
-    sendEvent(rules().analyticsPrefix, "_next");
-    keys::CurrentLevel.write(engine().prefs(), currentLevel + 1);
-}
-
-void GameplayManager::beforeMode() {
-    SetActiveBannerInt(0);
-}
-
-void GameplayManager::leaveWithLoadingPicture() {
-    show(LoadingPanel, true);
-    setloadingScene();
-}
-
-void GameplayManager::goHome() {
-    SetActiveBannerInt(0);
-    leaveWithLoadingPicture();
-    setPhase(LevelPhase::Leaving);
-    engine().loadScene("MainMenu");
-}
-
-void GameplayManager::goRestart() {
-    sendEvent(rules().analyticsPrefix, "_restart");
-    leaveWithLoadingPicture();
-    reloadScene();
-}
-
-void GameplayManager::goNext() {
-    leaveWithLoadingPicture();
-    loadNextLevel();
-}
-
-void GameplayManager::goMode(int mode) {
-    keys::Mode.write(engine().prefs(), mode);
-    keys::CurrentLevel.write(engine().prefs(), 1);
-    leaveWithLoadingPicture();
-    reloadScene();
-}
-
-void GameplayManager::goMode2() {
-    goMode(1);
-}
-void GameplayManager::goMode3() {
-    goMode(2);
-}
-
-void GameplayManager::reloadScene() {
-    setPhase(LevelPhase::Leaving);
-    engine().loadScene(engine().activeScene());
-}
-
 void GameplayManager::Restart() {
-    navigate(Nav::Restart);
+    nav_.navigate(LevelNavigation::Nav::Restart);
 }
+
 void GameplayManager::Home() {
-    navigate(Nav::Home);
+    nav_.navigate(LevelNavigation::Nav::Home);
 }
+
 void GameplayManager::LoadMode2() {
-    navigate(Nav::Mode2);
+    nav_.navigate(LevelNavigation::Nav::Mode2);
 }
+
 void GameplayManager::LoadMode3() {
-    navigate(Nav::Mode3);
+    nav_.navigate(LevelNavigation::Nav::Mode3);
 }
 
 void GameplayManager::Next() {
-    if (!levelData(Mode, currentLevel + 1)) {
-        // The last level of the mode: there is no next one to read.
-        platform::Log::info("GameScene: level " + std::to_string(currentLevel) +
-                            " is the last of mode " + std::to_string(Mode) + "; going home");
-        sendEvent(rules().analyticsPrefix, "_next");
-        navigate(Nav::Home);
-        return;
-    }
-    navigate(Nav::Next);
+    nav_.Next();
 }
 
 void GameplayManager::SkipLevel() {
-    LevelAds::askForSkip();
-    if (GameObject* b = SkipButton.get())
-        if (auto* button = b->getComponent<platform::Button>()) button->interactable = false;
+    nav_.SkipLevel();
 }
 
 void GameplayManager::LevelSkipped() {
-    auto& prefs = engine().prefs();
-    SetActiveBannerInt(0);
-    sendEvent(rules().analyticsPrefix, "_skipped");
-    const std::string vip = state::ModeKeys::open(2);
-    if (Mode == 0 && currentLevel == kSkipOpensVipLevel && prefs.getInt(vip) == 0)
-        prefs.setInt(vip, 1);
-    UnlockNextLevel();
-    CheckToOpenMode();
-    Next();
+    nav_.LevelSkipped();
+}
+
+void GameplayManager::AdBreakPanelOFF() {
+    nav_.AdBreakPanelOFF();
 }
 
 void GameplayManager::ReleaseTruck() {

@@ -21,6 +21,7 @@
 #include "play/LevelData.h"
 #include "play/LevelHits.h"
 #include "play/LevelLoader.h"
+#include "play/LevelNavigation.h"
 #include "play/LevelPhase.h"
 #include "play/ModeRules.h"
 #include "play/RaceFlow.h"
@@ -274,23 +275,8 @@ public:
 
 private:
     friend class LevelHits;
+    friend class LevelNavigation;
     friend class RaceFlow;
-    enum class Nav { None = 0, Home = 1, Restart = 2, Next = 3, Mode2 = 4, Mode3 = 5 };
-    struct NavEntry;
-    static const NavEntry& navEntry(Nav nav);
-    void navigate(Nav nav);
-    void beforeHome();
-    void beforeRestart();
-    void beforeNext();
-    void beforeMode();
-    void goHome();
-    void goRestart();
-    void goNext();
-    void goMode(int mode);
-    void goMode2();
-    void goMode3();
-    void leaveWithLoadingPicture();
-    void reloadScene();
 
     bool prepareLevel();
     void cannotPlay(const std::string& reason);
@@ -314,6 +300,7 @@ private:
     void exposeState();
 
     LevelHits hits_{*this};
+    LevelNavigation nav_{*this};
     RaceFlow race_{*this};
     LevelPhase phase_ = LevelPhase::Loading;
     LevelPhase beforePause_ = LevelPhase::Running;
