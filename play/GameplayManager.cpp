@@ -61,9 +61,7 @@ void GameplayManager::setText(const TextRef& t, const std::string& text) {
 }
 
 void GameplayManager::setPhase(LevelPhase p) {
-    if (p == phase_) return;
-    platform::Log::info("Level phase: " + std::string(levelPhaseName(p)));
-    phase_ = p;
+    phases_.set(p);
 }
 
 bool GameplayManager::soundSettingOn() const {
@@ -376,7 +374,7 @@ void GameplayManager::setting() {
 
 void GameplayManager::startfollowingplayer() {
     play(startingSound);
-    if (phase_ == LevelPhase::Loading) setPhase(LevelPhase::FlyIn);
+    if (phase() == LevelPhase::Loading) setPhase(LevelPhase::FlyIn);
     if (auto* level = runningLevel.get())
         if (GameObject* anchor = level->camTarget.get())
             if (auto* follower = anchor->getComponent<playerfollower>())
@@ -388,7 +386,8 @@ void GameplayManager::startfollowingplayer() {
 }
 
 void GameplayManager::activateArrows() {
-    if (phase_ == LevelPhase::Loading || phase_ == LevelPhase::FlyIn) setPhase(LevelPhase::Running);
+    if (phase() == LevelPhase::Loading || phase() == LevelPhase::FlyIn)
+        setPhase(LevelPhase::Running);
     showObjects();
     show(fadingController, true);
     auto& prefs = engine().prefs();
@@ -405,7 +404,7 @@ void GameplayManager::activateArrows() {
 
 void GameplayManager::Check() {
     LevelScript* level = runningLevel.get();
-    if (!level || MissionCompleted || phase_ == LevelPhase::Failed) return;
+    if (!level || MissionCompleted || phase() == LevelPhase::Failed) return;
     if (parkingcounter < 0 || parkingcounter >= static_cast<int>(level->parkingArea.size())) return;
     if (GameObject* bay = level->parkingArea[static_cast<size_t>(parkingcounter)].get())
         if (auto* area = bay->getComponent<ParkingArea>()) area->parkedSucessfully();
@@ -425,7 +424,7 @@ void GameplayManager::Check() {
 
 void GameplayManager::MissionComplete() {
     // A level has one result: a failed or completed level stays so.
-    if (MissionCompleted || phase_ == LevelPhase::Failed) {
+    if (MissionCompleted || phase() == LevelPhase::Failed) {
         platform::Log::warning("GameScene: level " + std::to_string(currentLevel) +
                                " was already " + (MissionCompleted ? "completed" : "failed"));
         return;
@@ -533,39 +532,15 @@ void GameplayManager::indicatorControllerON() {
 // ----------------------------------------------------------------- buttons
 
 void GameplayManager::Pause() {
-    SetActiveBannerInt(1);
-    setEngineSound(false);
-    GamePaused = true;
-    if (phase_ != LevelPhase::Paused) beforePause_ = phase_;
-    setPhase(LevelPhase::Paused);
-    HideObjects();
-    setMusicVolume(kPausedMusicVolume);
-    engine().clock().setTimeScale(0);
+    phases_.Pause();
 }
 
 void GameplayManager::Resume() {
-    SetActiveBannerInt(0);
-    GamePaused = false;
-    focusPaused_ = false;
-    if (phase_ == LevelPhase::Paused) setPhase(beforePause_);
-    engine().clock().setTimeScale(1);
-    showObjects();
-    if (soundSettingOn()) setEngineSound(true);
-    setMusicVolume(kPlayingMusicVolume);
+    phases_.Resume();
 }
 
 void GameplayManager::foregroundChanged(bool lost) {
-    // Only a pause the focus made is undone by its return; the player's own stays.
-    if (lost == focusPaused_ || (lost && GamePaused)) return;
-    focusPaused_ = lost;
-    GamePaused = lost;
-    if (lost) {
-        beforePause_ = phase_;
-        setPhase(LevelPhase::Paused);
-    } else if (phase_ == LevelPhase::Paused) {
-        setPhase(beforePause_);
-    }
-    engine().clock().setTimeScale(lost ? 0 : 1);
+    phases_.foregroundChanged(lost);
 }
 
 void GameplayManager::Restart() {
@@ -954,7 +929,7 @@ void GameplayManager::sensorCheckcollider(GameObject& object) {
 void GameplayManager::exposeState() {
     using platform::FieldValue;
     auto i64 = [](int v) { return FieldValue(static_cast<int64_t>(v)); };
-    exposeField("phase", [this] { return FieldValue(std::string(levelPhaseName(phase_))); });
+    exposeField("phase", [this] { return FieldValue(std::string(levelPhaseName(phase()))); });
     exposeField("Mode", [this, i64] { return i64(Mode); });
     exposeField("currentLevel", [this, i64] { return i64(currentLevel); });
     exposeField("currentVehicleno", [this, i64] { return i64(currentVehicleno); });

@@ -22,7 +22,7 @@
 #include "play/LevelHits.h"
 #include "play/LevelLoader.h"
 #include "play/LevelNavigation.h"
-#include "play/LevelPhase.h"
+#include "play/LevelPhases.h"
 #include "play/ModeRules.h"
 #include "play/RaceFlow.h"
 #include "world/IconData.h"
@@ -160,7 +160,7 @@ public:
     void start() override;
     void update() override;
 
-    LevelPhase phase() const { return phase_; }
+    LevelPhase phase() const { return phases_.phase(); }
     // The current level's start pose (the spawn anchor's world pose).
     platform::Pose spawnPose() const;
     const ModeRules& rules() const { return ModeRules::of(Mode); }
@@ -276,6 +276,7 @@ public:
 private:
     friend class LevelHits;
     friend class LevelNavigation;
+    friend class LevelPhases;
     friend class RaceFlow;
 
     bool prepareLevel();
@@ -299,12 +300,10 @@ private:
     void bindHandlers();
     void exposeState();
 
+    LevelPhases phases_{*this};
     LevelHits hits_{*this};
     LevelNavigation nav_{*this};
     RaceFlow race_{*this};
-    LevelPhase phase_ = LevelPhase::Loading;
-    LevelPhase beforePause_ = LevelPhase::Running;
-    bool focusPaused_ = false;  // the pause is the lost focus's, not the player's
     const LevelData* level_ = nullptr;
 };
 

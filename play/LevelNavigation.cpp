@@ -37,9 +37,7 @@ const LevelNavigation::Entry& LevelNavigation::entry(Nav nav) {
 
 void LevelNavigation::navigate(Nav nav) {
     const Entry& e = entry(nav);
-    // Whatever comes next runs on the game clock: a pause ends here.
-    gm_.GamePaused = gm_.focusPaused_ = false;
-    gm_.engine().clock().setTimeScale(1);
+    gm_.phases_.endPause();
     (this->*e.before)();
     gm_.internetAvailable = gm_.engine().device().online;
     if (!gm_.internetAvailable) {
