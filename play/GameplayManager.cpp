@@ -22,7 +22,6 @@
 #include "startup/CustomAnalytics.h"
 #include "startup/MusicScript.h"
 #include "state/Keys.h"
-#include "state/ModeKeys.h"
 #include "state/Progress.h"
 #include "state/VehicleKeys.h"
 #include "world/MovingPlatform.h"
@@ -39,10 +38,6 @@ using platform::GameObject;
 namespace {
 constexpr double kSettingDelay = 2.0;
 constexpr double kControlPanelSeconds = 6.0;
-constexpr float kOrbitDegreesPerSecond = 30.0f;
-constexpr float kOrbitShrinkPerSecond = 1.5f;
-constexpr float kOrbitMinDistance = 3.0f;
-constexpr float kOrbitMinHeight = 6.0f;
 constexpr int kHudHiddenInRaces = 6;
 }  // namespace
 
@@ -158,22 +153,8 @@ void GameplayManager::update() {
     auto& clock = engine().clock();
     if (!GamePaused) clock.setTimeScale(1);
     if (LevelAds::rewardPaid(engine().prefs(), clock.frameCount())) LevelSkipped();
-    if (MissionCompleted && started) completeOrbit(clock.deltaTime());
+    if (MissionCompleted && started) outcome_.orbit(clock.deltaTime());
     steeringOnlyBrake();
-}
-
-void GameplayManager::completeOrbit(double dt) {
-    if (auto* p = player.get())
-        if (GameObject* anchor = p->camTarget.get()) {
-            const glm::quat turn = glm::angleAxis(
-                glm::radians(kOrbitDegreesPerSecond * static_cast<float>(dt)), glm::vec3(0, 1, 0));
-            anchor->setRotation(turn * anchor->rotation());
-        }
-    if (auto* cam = camscript.get()) {
-        const float shrink = kOrbitShrinkPerSecond * static_cast<float>(dt);
-        if (cam->distance >= kOrbitMinDistance) cam->distance -= shrink;
-        if (cam->height >= kOrbitMinHeight) cam->height -= shrink;
-    }
 }
 
 // -------------------------------------------------------------- level start
@@ -403,100 +384,31 @@ void GameplayManager::activateArrows() {
 // ---------------------------------------------------- bays and completion
 
 void GameplayManager::Check() {
-    LevelScript* level = runningLevel.get();
-    if (!level || MissionCompleted || phase() == LevelPhase::Failed) return;
-    if (parkingcounter < 0 || parkingcounter >= static_cast<int>(level->parkingArea.size())) return;
-    if (GameObject* bay = level->parkingArea[static_cast<size_t>(parkingcounter)].get())
-        if (auto* area = bay->getComponent<ParkingArea>()) area->parkedSucessfully();
-    if (parkingcounter + 1 >= totalParkingAreas) {
-        MissionComplete();
-        return;
-    }
-    ++parkingcounter;
-    if (GameObject* next = level->parkingArea[static_cast<size_t>(parkingcounter)].get()) {
-        next->setActive(true);
-        if (auto* area = next->getComponent<ParkingArea>()) area->set();
-    }
-    show(ParkTutBtn, false);
-    show(BrakeTutBtn, false);
-    play(parked);
+    outcome_.Check();
 }
 
 void GameplayManager::MissionComplete() {
-    // A level has one result: a failed or completed level stays so.
-    if (MissionCompleted || phase() == LevelPhase::Failed) {
-        platform::Log::warning("GameScene: level " + std::to_string(currentLevel) +
-                               " was already " + (MissionCompleted ? "completed" : "failed"));
-        return;
-    }
-    auto& prefs = engine().prefs();
-    coins = kRewardBase + kRewardPerCoin * extra_coins;
-    setText(Coins, std::to_string(coins));
-    const int total = keys::TotalCoins.read(prefs) + coins;
-    keys::TotalCoins.write(prefs, total);
-    setText(totalcoins, std::to_string(total));
-
-    MissionCompleted = true;
-    setPhase(LevelPhase::Completed);
-    for (auto& p : CompleteParticle)
-        show(p, true);
-    NoDetection();
-    HideObjects();
-    setMusicVolume(kPausedMusicVolume);
-    play(complete);
-    setVehicleKinematic(true);
-    if (state::ModeKeys::hasUnlockKey(Mode)) {
-        if (isLastLevel())
-            show(NextBTN, false);
-        else
-            UnlockNextLevel();
-    }
-    if (Mode == 0 && currentLevel <= 3 && keys::TutFirstTime.read(prefs) == 0) {
-        keys::TutFirstTime.write(prefs, 1);
-        show(tut, true);
-    }
-    CheckToOpenMode();
-    LevelAds::bottomBanner(true);
-    invoke("Complete", kCompletePanelDelay, [this] { Complete(); });
-    sendEvent(rules().analyticsPrefix, "_clear");
+    outcome_.MissionComplete();
 }
 
 void GameplayManager::Complete() {
-    show(MissionCompletePanel, true);
-    started = false;
+    outcome_.Complete();
 }
 
 void GameplayManager::UnlockNextLevel() {
-    state::Progress::unlockAfter(engine().prefs(), Mode, currentLevel);
+    outcome_.UnlockNextLevel();
 }
 
 void GameplayManager::CheckToOpenMode() {
-    auto& prefs = engine().prefs();
-    const int total = state::Progress::recountCompleted(prefs);
-    const std::string hard = state::ModeKeys::open(1);
-    const std::string vip = state::ModeKeys::open(2);
-    if (total == 21 && prefs.getInt(hard) == 0) {
-        prefs.setInt(hard, 1);
-    } else if (total == 11 && prefs.getInt(vip) == 0) {
-        prefs.setInt(vip, 1);
-        show(Mode3Unlocked, true);
-    }
+    outcome_.CheckToOpenMode();
 }
 
 void GameplayManager::failed() {
-    sendEvent(rules().failPrefix, "_fail");
-    setPhase(LevelPhase::Failed);
-    SetActiveBannerInt(1);
-    HideObjects();
-    setVehicleKinematic(true);
-    invoke("MissionFail", kFailPanelDelay, [this] { MissionFail(); });
-    if (keys::Sound.read(engine().prefs()) == 0) play(fail);
-    setMusicVolume(kPausedMusicVolume);
+    outcome_.failed();
 }
 
 void GameplayManager::MissionFail() {
-    show(MissionFailPanel, true);
-    if (isLastLevel()) show(SkipButton, false);
+    outcome_.MissionFail();
 }
 
 // --------------------------------------------------------------------- hits

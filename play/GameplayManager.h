@@ -22,6 +22,7 @@
 #include "play/LevelHits.h"
 #include "play/LevelLoader.h"
 #include "play/LevelNavigation.h"
+#include "play/LevelOutcome.h"
 #include "play/LevelPhases.h"
 #include "play/ModeRules.h"
 #include "play/RaceFlow.h"
@@ -276,6 +277,7 @@ public:
 private:
     friend class LevelHits;
     friend class LevelNavigation;
+    friend class LevelOutcome;
     friend class LevelPhases;
     friend class RaceFlow;
 
@@ -293,7 +295,6 @@ private:
     void setMusicVolume(float volume);
     void setFollowCamera(platform::GameObject* target);
     void steeringOnlyBrake();
-    void completeOrbit(double dt);
     void show(const ObjectRef& o, bool on);
     void play(const SoundRef& s);
     void setText(const TextRef& t, const std::string& text);
@@ -302,6 +303,7 @@ private:
 
     LevelPhases phases_{*this};
     LevelHits hits_{*this};
+    LevelOutcome outcome_{*this};
     LevelNavigation nav_{*this};
     RaceFlow race_{*this};
     const LevelData* level_ = nullptr;
