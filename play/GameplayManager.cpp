@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/anim/AnimController.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
-#include "platform/ui/Button.h"
 #include "platform/vehicle/DrivingControls.h"
-#include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/VehicleController.h"
 #include "play/GameplayCameras.h"
 #include "play/HudControls.h"
@@ -24,9 +21,7 @@
 #include "state/Keys.h"
 #include "state/Progress.h"
 #include "state/VehicleKeys.h"
-#include "world/MovingPlatform.h"
 #include "world/ParkingArea.h"
-#include "world/TemplateRoles.h"
 #include "world/modelData.h"
 #include "world/playerfollower.h"
 
@@ -562,162 +557,20 @@ void GameplayManager::SetActiveBannerInt(int a) {
 
 // ------------------------------------------------------------ level loading
 
-void GameplayManager::applyRole(GameObject& o, int32_t number) {
-    LevelScript* level = runningLevel.get();
-    if (!level) return;
-    auto parentTo = [&](GameObject* parent, Role under, const char* part = "") {
-        if (parent)
-            o.setParent(parent);
-        else
-            platform::Log::error("Level prop \"" + o.name() + "\" (" + std::to_string(number) +
-                                 ") comes before the " + part +
-                                 TemplateRoles::describe(under, "/") + "; left in place");
-    };
-    MovingPlatform* deck = nullptr;
-    if (GameObject* pp = platformParent.get()) deck = pp->getComponent<MovingPlatform>();
-    switch (TemplateRoles::roleOf(number)) {
-        case Role::Arrow:
-            level->Arrows.push_back(o.ref());
-            ++arrowsCounter;
-            break;
-        case Role::Coin:
-            level->checkpointCoins.push_back(o.ref());
-            break;
-        case Role::Bay:
-            level->parkingArea.push_back(o.ref());
-            ++parkingAreacounter;
-            o.setActive(true);
-            break;
-        case Role::CameraAnchor:
-            level->camTarget = o.ref();
-            break;
-        case Role::Path:
-            level->carWaypoint = o.ref();
-            break;
-        case Role::ArrowGroup:
-            arrowsParent = o.ref();
-            break;
-        case Role::PathPoint:
-            parentTo(level->carWaypoint.get(), Role::Path);
-            break;
-        case Role::ArrowPiece:
-            parentTo(arrowsParent.get(), Role::ArrowGroup);
-            break;
-        case Role::Platform:
-            platformParent = o.ref();
-            barrierAnim.reset();
-            if (auto* mp = o.getComponent<MovingPlatform>())
-                if (auto* anim = mp->barrierAnim.get()) barrierAnim = anim->object().ref();
-            break;
-        case Role::PlatformStart:
-        case Role::PlatformEnd:
-            if (!deck) {
-                parentTo(nullptr, Role::Platform);
-                break;
-            }
-            (number == TemplateRoles::kPlatformStart ? deck->startPosition : deck->EndPosition) =
-                o.ref();
-            break;
-        case Role::BarrierPiece:
-            parentTo(barrierAnim.get(), Role::Platform, "barrier of its ");
-            if (GameObject* b = barrierAnim.get())
-                if (auto* anim = b->getComponent<platform::AnimController>())
-                    anim->setEnabled(true);
-            break;
-        case Role::DeckPiece:
-            parentTo(deck ? deck->platform.get() : nullptr, Role::Platform, "deck of its ");
-            break;
-        case Role::Scenery:
-            break;
-    }
-}
-
 void GameplayManager::instantiateProps(int mode, int level) {
-    setText(LevelNo, std::to_string(level));
-    const LevelData* data = levelData(mode, level);
-    if (!data || !data->scriptableLevel || !catalogue) return;
-    lastBuild = loader.placeFresh(engine(), *catalogue, *data->scriptableLevel,
-                                  [this](GameObject& o, int32_t n) { applyRole(o, n); });
+    builder_.instantiateProps(mode, level);
 }
 
 void GameplayManager::instantiateNextLevelProps() {
-    parkingAreacounter = 0;
-    const size_t destroyed = loader.recycle(engine(), currentVehicle.get());
-    setText(LevelNo, std::to_string(currentLevel));
-    platform::Log::info("Mode = " + std::to_string(Mode));
-    if (Mode == 2) {
-        if (auto* p = player.get()) p->placeAt(spawnPose());
-    } else {
-        startRoutine(SetCamberAtStart());
-    }
-    lastBuild = loader.placeInPlace(engine(), *catalogue, *level_->scriptableLevel,
-                                    [this](GameObject& o, int32_t n) { applyRole(o, n); });
-    lastBuild.destroyed = destroyed;
-}
-
-platform::Routine GameplayManager::SetCamberAtStart() {
-    PlayerScript* p = player.get();
-    if (!p) co_return;
-    auto ref = player;
-    p->setKinematic(true);
-    p->placeAt(spawnPose());
-    p->setCamberSettings(0);
-    co_await platform::waitSeconds(0.5);
-    if (auto* q = ref.get()) q->setKinematic(false);
-    co_await platform::waitSeconds(1.0);
-    if (auto* q = ref.get()) q->setCamberSettings(q->storedCamber());
+    builder_.instantiateNextLevelProps();
 }
 
 void GameplayManager::loadNextLevel() {
-    parkingcounter = 0;
-    loadingNextLevel = true;
-    show(completepanel, false);
-    // The next level opens clean: no result panel, hint or spent skip left over.
-    for (const ObjectRef* o : {&MissionCompletePanel, &MissionFailPanel, &tut})
-        show(*o, false);
-    if (GameObject* b = SkipButton.get())
-        if (auto* button = b->getComponent<platform::Button>()) button->interactable = true;
-    setVehicleKinematic(false);
-    MissionCompleted = false;
-    if (auto* p = player.get()) p->counter = 0;
-    for (auto& c : CompleteParticle)
-        show(c, false);
-
-    extra_coins = 0;
-    position1st = true;
-    arrowsCounter = 0;
-    if (auto* level = runningLevel.get()) level->clearPlacedLists();
-
-    startLevel();
-
-    if (auto* p = player.get()) p->TriggeringObjects.clear();
-    hits_.clearLevel();
-
-    if (auto* g = gearBtn.get()) g->ChangeGear(0);
-    if (auto* h = hud()) h->showGear(false);
-    ChangeCamDirection(0);
-    indicatorControllerOFF();
-
-    started = true;
-    if (auto* p = player.get())
-        if (GameObject* anchor = p->camTarget.get())
-            anchor->setLocalRotation(glm::quat(1, 0, 0, 0));
-    sensorRefreshColliders();
+    builder_.loadNextLevel();
 }
 
 void GameplayManager::DelayedWork() {
-    LevelScript* level = runningLevel.get();
-    GameObject* container = level ? level->carWaypoint.get() : nullptr;
-    if (!container) return;
-    const int n = static_cast<int>(container->childCount());
-    for (int i = 0; i + 3 <= n; ++i) {
-        GameObject* point = container->child(static_cast<size_t>(i + 1));
-        platform::Log::error(container->name() + "Has Child : " + point->name() +
-                             "     Was looking for  " + std::to_string(n - 2));
-        if (i < static_cast<int>(level->checkpointCoins.size()))
-            if (GameObject* coin = level->checkpointCoins[static_cast<size_t>(i)].get())
-                coin->setPosition(point->position());
-    }
+    builder_.DelayedWork();
 }
 
 // ------------------------------------- driving controls, cameras, sensor, race

@@ -18,6 +18,7 @@
 #include "platform/core/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/LevelBuilder.h"
 #include "play/LevelData.h"
 #include "play/LevelHits.h"
 #include "play/LevelLoader.h"
@@ -275,6 +276,7 @@ public:
     platform::SplineFollower* raceFollower() const override { return spf.get(); }
 
 private:
+    friend class LevelBuilder;
     friend class LevelHits;
     friend class LevelNavigation;
     friend class LevelOutcome;
@@ -285,8 +287,6 @@ private:
     void cannotPlay(const std::string& reason);
     void spawnVehicle(const LevelData& level);
     void bindVehicle();
-    void applyRole(platform::GameObject& object, int32_t number);
-    platform::Routine SetCamberAtStart();
     void sendEvent(std::string_view prefix, std::string_view suffix) const;
     void setPhase(LevelPhase p);
     void setVehicleKinematic(bool on);
@@ -303,6 +303,7 @@ private:
 
     LevelPhases phases_{*this};
     LevelHits hits_{*this};
+    LevelBuilder builder_{*this};
     LevelOutcome outcome_{*this};
     LevelNavigation nav_{*this};
     RaceFlow race_{*this};
