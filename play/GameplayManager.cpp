@@ -9,7 +9,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/vehicle/DrivingControls.h"
-#include "platform/vehicle/VehicleController.h"
 #include "play/GameplayCameras.h"
 #include "play/HudControls.h"
 #include "play/LevelAds.h"
@@ -17,13 +16,10 @@
 #include "play/PlayerScript.h"
 #include "play/SensorScript.h"
 #include "startup/CustomAnalytics.h"
-#include "startup/MusicScript.h"
 #include "state/Keys.h"
 #include "state/Progress.h"
 #include "state/VehicleKeys.h"
-#include "world/ParkingArea.h"
 #include "world/modelData.h"
-#include "world/playerfollower.h"
 
 namespace parkline {
 
@@ -31,8 +27,6 @@ namespace keys = state::keys;
 using platform::GameObject;
 
 namespace {
-constexpr double kSettingDelay = 2.0;
-constexpr double kControlPanelSeconds = 6.0;
 constexpr int kHudHiddenInRaces = 6;
 }  // namespace
 
@@ -155,225 +149,35 @@ void GameplayManager::update() {
 // -------------------------------------------------------------- level start
 
 void GameplayManager::startLevel() {
-    setPhase(LevelPhase::Loading);
-    gamestarts = false;
-    auto& prefs = engine().prefs();
-    LevelAds::interstitialIfAsked(prefs);
-    show(LoadingPanel, true);
-    if (auto* m = MusicScript::Instance(engine())) {
-        if (auto* src = m->source()) musics = src->ref<platform::AudioSource>();
-    }
-    if (!prepareLevel()) return;
-    setEnviornment();
-    if (!player) return;
-    if (auto* level = runningLevel.get()) level->StartGame();
-    SetSensitivityCamera();
-    invoke("setting", kSettingDelay, [this] { setting(); });
-    setloadingScene();
-    show(fadingController, false);
-    HideObjects();
-    if (currentLevel <= 4) {
-        if (Mode == 0) {
-            crash = 8;
-            showHitsCount();
-        }
-        if (Mode == 4 && currentLevel <= 2) show(Steeringtut, true);
-        if (Mode == 0 && currentLevel >= 3) show(Gearobject, true);
-    }
-}
-
-bool GameplayManager::prepareLevel() {
-    auto& prefs = engine().prefs();
-    Mode = keys::Mode.read(prefs);
-    currentLevel = keys::CurrentLevel.read(prefs);
-    level_ = levelData(Mode, currentLevel);
-    if (!rules().playable()) {
-        cannotPlay("mode " + std::to_string(Mode) + " cannot be played in this scene");
-        return false;
-    }
-    if (!level_) {
-        cannotPlay("mode " + std::to_string(Mode) + " has no level " +
-                   std::to_string(currentLevel));
-        return false;
-    }
-    if (!level_->scriptableLevel) {
-        cannotPlay(level_->loadError.empty() ? "level " + level_->name + " has no prop data"
-                                             : level_->loadError);
-        return false;
-    }
-    if (!catalogue) {
-        cannotPlay("the scene has no template catalogue");
-        return false;
-    }
-    if (LevelScript* level = runningLevel.get()) {
-        level->AiLevel = level_->race.has_value();
-        level->AiDir = level_->race ? level_->race->AiDir : true;
-    }
-    return true;
-}
-
-void GameplayManager::cannotPlay(const std::string& reason) {
-    platform::Log::error("GameScene: " + reason + "; the level cannot be played");
-    setPhase(LevelPhase::Failed);
-    show(LoadingPanel, false);
-    HideObjects();
-    show(SkipButton, false);
-    show(NextBTN, false);
-    show(MissionFailPanel, true);
+    start_.startLevel();
 }
 
 void GameplayManager::setEnviornment() {
-    auto& prefs = engine().prefs();
-    setText(LevelNo, std::to_string(currentLevel));
-    crash = keys::Hits.read(prefs);
-    currentVehicleno = keys::CurrentVehicle.read(prefs);
-    if (loadingNextLevel) {
-        instantiateNextLevelProps();
-    } else {
-        instantiateProps(Mode, currentLevel);
-        spawnVehicle(*level_);
-    }
-    showHitsCount();
-    if (keys::Quality.read(prefs) == 0) {
-        for (auto& r : floorRenderer)
-            if (auto* c = r.get()) c->setEnabled(false);
-        show(SpriteFloor, true);
-    }
-    bindVehicle();
-    if (!player) return;
-    DelayedWork();
-    UseFrontSensitivityCamera = keys::FrontCam.read(prefs) == 0;
-    applyStoredControls();
-    sound = keys::Sound.read(prefs) != 0;
-    SetSound();
-    music = keys::Music.read(prefs) != 0;
-    SetMusic();
-    setEngineSound(false);
-}
-
-void GameplayManager::spawnVehicle(const LevelData& level) {
-    const platform::Template* tmpl = nullptr;
-    switch (rules().vehicle) {
-        case ModeRules::Vehicle::SelectedCar:
-            if (currentVehicleno < 0 || currentVehicleno >= static_cast<int>(Vehicles.size())) {
-                platform::Log::error("GameScene: no vehicle " + std::to_string(currentVehicleno) +
-                                     " in Vehicles; driving vehicle 0");
-                currentVehicleno = 0;
-            }
-            if (!Vehicles.empty()) tmpl = &Vehicles[static_cast<size_t>(currentVehicleno)];
-            break;
-        case ModeRules::Vehicle::Truck:
-            tmpl = &SecondmodeTruck;
-            --crash;
-            break;
-        case ModeRules::Vehicle::None:
-            break;
-    }
-    if (!tmpl || !tmpl->build) {
-        platform::Log::error("GameScene: mode " + std::to_string(Mode) +
-                             " has no vehicle template");
-        return;
-    }
-    (void)level;
-    GameObject& v = engine().instantiate(*tmpl, nullptr, spawnPose());
-    currentVehicle = v.ref();
-    if (rules().steeringOnly) {
-        onlysteeringwheelcontrol = true;
-        setOnlySteeringControls();
-    }
-}
-
-void GameplayManager::bindVehicle() {
-    GameObject* v = currentVehicle.get();
-    PlayerScript* p = v ? v->getComponent<PlayerScript>() : nullptr;
-    if (!p) {
-        if (v) platform::Log::error("GameScene: vehicle \"" + v->name() + "\" has no PlayerScript");
-        cannotPlay("no vehicle to drive");
-        player.reset();
-        return;
-    }
-    player = p->ref<PlayerScript>();
-    p->gameplay = ref<GameplayManager>();
-    p->dataNo = rules().vehicle == ModeRules::Vehicle::Truck ? 0 : currentVehicleno;
-    p->BrakeTutBtn = BrakeTutBtn;
-    p->parkTutBtn = ParkTutBtn;
-    if (auto* c = v->getComponent<platform::VehicleController>())
-        carController = c->ref<platform::VehicleController>();
-    if (auto* cam = camscript.get()) {
-        cam->height = p->cameraHeight();
-        cam->distance = p->cameraDistance();
-    }
-    if (auto* c = cameras()) c->vehicleBound();
+    start_.setEnviornment();
 }
 
 void GameplayManager::Starts() {
-    PlayerScript* p = player.get();
-    LevelScript* level = runningLevel.get();
-    if (!p || !level) return;
-    invoke("DeactivateLoadingPanel", kLoadingPanelDelay, [this] { DeactivateLoadingPanel(); });
-    if (rules().respawns) {
-        p->PathGroup = level->carWaypoint;
-        p->GetPathPoints();
-    }
-    totalParkingAreas = static_cast<int>(level->parkingArea.size());
-    for (size_t i = 0; i < level->parkingArea.size(); ++i) {
-        GameObject* bay = level->parkingArea[i].get();
-        if (!bay) continue;
-        if (i == 0) {
-            if (bay->activeSelf())
-                if (auto* area = bay->getComponent<ParkingArea>()) area->set();
-        } else {
-            bay->setActive(false);
-        }
-    }
-    for (auto& a : level->Arrows)
-        show(a, false);
-    GameObject* anchor = level->camTarget.get();
-    setFollowCamera(anchor);
-    if (anchor)
-        if (auto* follower = anchor->getComponent<playerfollower>()) {
-            follower->gm = platform::Ref<LevelController>(
-                std::shared_ptr<LevelController>(shared_from_this(), this));
-            follower->Target = p->camTarget;
-        }
-    invoke("startfollowingplayer", kFlyInDelay, [this] { startfollowingplayer(); });
+    start_.Starts();
 }
 
 void GameplayManager::DeactivateLoadingPanel() {
-    show(LoadingPanel, false);
-    if (soundSettingOn()) setEngineSound(true);
+    start_.DeactivateLoadingPanel();
 }
 
 void GameplayManager::setting() {
-    if (auto* p = player.get()) p->setSemiAutomatic();
+    start_.setting();
 }
 
 void GameplayManager::startfollowingplayer() {
-    play(startingSound);
-    if (phase() == LevelPhase::Loading) setPhase(LevelPhase::FlyIn);
-    if (auto* level = runningLevel.get())
-        if (GameObject* anchor = level->camTarget.get())
-            if (auto* follower = anchor->getComponent<playerfollower>())
-                follower->startfollowing = true;
-    speedControl(keys::Speed.read(engine().prefs()));
-    if (rules().letsGoNotice) {
-        showNotice("Lets Go..");
-    }
+    start_.startfollowingplayer();
 }
 
 void GameplayManager::activateArrows() {
-    if (phase() == LevelPhase::Loading || phase() == LevelPhase::FlyIn)
-        setPhase(LevelPhase::Running);
-    showObjects();
-    show(fadingController, true);
-    auto& prefs = engine().prefs();
-    if (Mode == 0 && currentLevel == 1 && keys::FirstTimeLevel.read(prefs) == 0) {
-        keys::FirstTimeLevel.write(prefs, 1);
-        show(controlSelectionPanel, true);
-        invoke("hidecontrolPanel", kControlPanelSeconds, [this] { hidecontrolPanel(); });
-    }
-    show(BonusLevelPopup, false);
-    if (AiMode) SetRace();
+    start_.activateArrows();
+}
+
+void GameplayManager::cannotPlay(const std::string& reason) {
+    start_.cannotPlay(reason);
 }
 
 // ---------------------------------------------------- bays and completion

@@ -25,6 +25,7 @@
 #include "play/LevelNavigation.h"
 #include "play/LevelOutcome.h"
 #include "play/LevelPhases.h"
+#include "play/LevelStart.h"
 #include "play/ModeRules.h"
 #include "play/RaceFlow.h"
 #include "world/IconData.h"
@@ -281,12 +282,10 @@ private:
     friend class LevelNavigation;
     friend class LevelOutcome;
     friend class LevelPhases;
+    friend class LevelStart;
     friend class RaceFlow;
 
-    bool prepareLevel();
     void cannotPlay(const std::string& reason);
-    void spawnVehicle(const LevelData& level);
-    void bindVehicle();
     void sendEvent(std::string_view prefix, std::string_view suffix) const;
     void setPhase(LevelPhase p);
     void setVehicleKinematic(bool on);
@@ -303,6 +302,7 @@ private:
 
     LevelPhases phases_{*this};
     LevelHits hits_{*this};
+    LevelStart start_{*this};
     LevelBuilder builder_{*this};
     LevelOutcome outcome_{*this};
     LevelNavigation nav_{*this};
