@@ -14,8 +14,8 @@
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "platform/render/OffscreenRenderer.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/window/OffscreenRenderer.h"
 #include "state/Keys.h"
 
 namespace {
