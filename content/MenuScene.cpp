@@ -270,16 +270,13 @@ void buildShowroom(Engine& e, M& mm) {
 void buildTopBar(Builder& b, GameObject& canvas) {
     GameObject& bar = UiKit::element(b.e, canvas, "topbar", kTop, {0, 20}, {1880, 110});
     b.mm.topbar = bar.ref();
-    GameObject& coins = UiKit::infoPill(b.e, bar, "coinsPill", {1, 0.5f}, {-10, 0}, {330, 90},
-                                        "icon_coin", {1, 0.82f, 0.2f, 1}, "0");
-    GameObject* value = coins.findChild("value");
-    value->setName("totalCoinsText");
-    b.mm.totalCoinsText = value->getComponent<Text>()->ref<Text>();
-    GameObject& done = UiKit::infoPill(b.e, bar, "completionPill", {1, 0.5f}, {-360, 0}, {280, 90},
-                                       "icon_star", {1, 0.82f, 0.2f, 1}, "0% ");
-    GameObject* doneValue = done.findChild("value");
-    doneValue->setName("GameCompletedText");
-    b.mm.GameCompletedText = doneValue->getComponent<Text>()->ref<Text>();
+    b.mm.totalCoinsText = UiKit::infoPill(b.e, bar, "coinsPill", {1, 0.5f}, {-10, 0}, {330, 90},
+                                          "icon_coin", {1, 0.82f, 0.2f, 1}, "0", "totalCoinsText")
+                              .ref<Text>();
+    b.mm.GameCompletedText =
+        UiKit::infoPill(b.e, bar, "completionPill", {1, 0.5f}, {-360, 0}, {280, 90}, "icon_star",
+                        {1, 0.82f, 0.2f, 1}, "0% ", "GameCompletedText")
+            .ref<Text>();
 }
 
 void buildMainMenu(Builder& b, GameObject& canvas) {
@@ -394,7 +391,8 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
     GameObject& view = UiKit::element(b.e, list, name + "View", kCentre, {0, 20}, {1600, 380});
     auto& strip = view.addComponent<LevelStrip>();
     GameObject& barObject =
-        UiKit::element(b.e, list, name + "Scroll", kCentre, {0, 290}, {1400, 36});
+        UiKit::element(b.e, list, "mode" + std::to_string(modeIndex + 1) + "slider", kCentre,
+                       {0, 290}, {1400, 36});
     UiKit::image(barObject, "pill", UiKit::kDark);
     GameObject& handle = UiKit::element(b.e, barObject, "handle", {0, 0}, {0, 0}, {0, 0});
     UiKit::image(handle, "pill", UiKit::kOrange, false);
@@ -403,7 +401,6 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
     bar.handleSize = float(strip.visibleColumns) / float(MenuScene::kLevelButtons / strip.rows);
     bar.step = 1.0f / float(MenuScene::kLevelButtons / strip.rows - strip.visibleColumns);
     strip.bar = bar.ref<platform::ScrollBar>();
-    barObject.setName("mode" + std::to_string(modeIndex + 1) + "slider");
     b.mm.*row.slider = bar.ref<platform::ScrollBar>();
 
     M::modes& md = b.mm.gamemode[size_t(modeIndex)];
