@@ -270,16 +270,13 @@ void buildShowroom(Engine& e, M& mm) {
 void buildTopBar(Builder& b, GameObject& canvas) {
     GameObject& bar = UiKit::element(b.e, canvas, "topbar", kTop, {0, 20}, {1880, 110});
     b.mm.topbar = bar.ref();
-    GameObject& coins = UiKit::infoPill(b.e, bar, "coinsPill", {1, 0.5f}, {-10, 0}, {330, 90},
-                                        "icon_coin", {1, 0.82f, 0.2f, 1}, "0");
-    GameObject* value = coins.findChild("value");
-    value->setName("totalCoinsText");
-    b.mm.totalCoinsText = value->getComponent<Text>()->ref<Text>();
-    GameObject& done = UiKit::infoPill(b.e, bar, "completionPill", {1, 0.5f}, {-360, 0}, {280, 90},
-                                       "icon_star", {1, 0.82f, 0.2f, 1}, "0% ");
-    GameObject* doneValue = done.findChild("value");
-    doneValue->setName("GameCompletedText");
-    b.mm.GameCompletedText = doneValue->getComponent<Text>()->ref<Text>();
+    b.mm.totalCoinsText = UiKit::infoPill(b.e, bar, "coinsPill", {1, 0.5f}, {-10, 0}, {330, 90},
+                                          "icon_coin", {1, 0.82f, 0.2f, 1}, "0", "totalCoinsText")
+                              .ref<Text>();
+    b.mm.GameCompletedText =
+        UiKit::infoPill(b.e, bar, "completionPill", {1, 0.5f}, {-360, 0}, {280, 90}, "icon_star",
+                        {1, 0.82f, 0.2f, 1}, "0% ", "GameCompletedText")
+            .ref<Text>();
 }
 
 void buildMainMenu(Builder& b, GameObject& canvas) {
@@ -394,7 +391,8 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
     GameObject& view = UiKit::element(b.e, list, name + "View", kCentre, {0, 20}, {1600, 380});
     auto& strip = view.addComponent<LevelStrip>();
     GameObject& barObject =
-        UiKit::element(b.e, list, name + "Scroll", kCentre, {0, 290}, {1400, 36});
+        UiKit::element(b.e, list, "mode" + std::to_string(modeIndex + 1) + "slider", kCentre,
+                       {0, 290}, {1400, 36});
     UiKit::image(barObject, "pill", UiKit::kDark);
     GameObject& handle = UiKit::element(b.e, barObject, "handle", {0, 0}, {0, 0}, {0, 0});
     UiKit::image(handle, "pill", UiKit::kOrange, false);
@@ -403,7 +401,6 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
     bar.handleSize = float(strip.visibleColumns) / float(MenuScene::kLevelButtons / strip.rows);
     bar.step = 1.0f / float(MenuScene::kLevelButtons / strip.rows - strip.visibleColumns);
     strip.bar = bar.ref<platform::ScrollBar>();
-    barObject.setName("mode" + std::to_string(modeIndex + 1) + "slider");
     b.mm.*row.slider = bar.ref<platform::ScrollBar>();
 
     M::modes& md = b.mm.gamemode[size_t(modeIndex)];
@@ -586,9 +583,14 @@ void buildSettings(Builder& b, GameObject& canvas) {
 // ------------------------------------------------------- privacy, notices
 
 void buildPrivacy(Builder& b, GameObject& canvas) {
-    GameObject& p = b.panel(canvas, "privacyPanel", {1100, 620}, kPanelLight);
-    b.mm.privacyPanel = p.ref();
-    b.mm.shutDownAllAtStart.push_back(p.ref());
+    // Over a dimmed screen that takes every press around the card: it opens
+    // over the main menu or the settings, and neither may act or show through.
+    GameObject& shade = b.layer(canvas, "privacyPanel");
+    UiKit::image(shade, "white", {0, 0, 0, 0.7f});
+    b.mm.privacyPanel = shade.ref();
+    b.mm.shutDownAllAtStart.push_back(shade.ref());
+    GameObject& p =
+        b.panel(shade, "privacyCard", {1100, 620}, glm::vec4(glm::vec3(kPanelLight), 1));
     b.text(p, "privacyTitle", kTop, {0, 60}, {800, 90}, "PRIVACY", 60);
     auto body = b.text(p, "privacyText", kTop, {0, 190}, {960, 140},
                        "We show ads to keep the game free. Choose whether they may be "
@@ -608,7 +610,7 @@ void buildPrivacy(Builder& b, GameObject& canvas) {
         UiKit::image(mark, "frame", {1, 1, 1, 1}, false);
         (i == 0 ? b.mm.acceptHighlighter : b.mm.declineHighlighter) = mark.ref();
     }
-    b.button(p, "PolicyLinkBtn", {0.5f, 1}, {0, -70}, {420, 90}, UiKit::kBlue, "Read the policy",
+    b.button(p, "PolicyLinkBtn", {0.5f, 1}, {0, -40}, {420, 90}, UiKit::kBlue, "Read the policy",
              [](M& m) { m.PrivacyClick(); });
 
     // The first-run policy notice: while it is up, its button ends the loading.
@@ -841,8 +843,8 @@ void MenuScene::build(Engine& e) {
     buildGarage(b, canvas);
     buildShop(b, canvas);
     buildSettings(b, canvas);
-    buildPrivacy(b, canvas);
     buildTopBar(b, canvas);
+    buildPrivacy(b, canvas);  // over the top bar too
     buildNotices(b, canvas);
     buildLoading(b, canvas);
     for (const M::ObjectRef& o : {mm.MainMenu, mm.topbar, mm.ModeSelection})
