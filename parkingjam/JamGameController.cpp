@@ -306,8 +306,11 @@ void JamGameController::DriveSelected() {
 void JamGameController::handleKeys() {
     auto& in = platform::Input::of(engine());
     if (in.pressed(Key::Escape) || in.pressed(Key::P)) {
+        // Back closes what is open: the pause, the skins, else pauses.
         if (paused_)
             ResumeGame();
+        else if (shown(skinsPanel))
+            CloseSkins();
         else if (!panelOpen())
             Pause();
     }
@@ -336,8 +339,10 @@ void JamGameController::handleKeys() {
 
 void JamGameController::pointerRelease(glm::vec2 from, glm::vec2 drag) {
     if (!playing() || !view) return;
+    // The screen the pointer is measured on: the one the buttons are laid out on.
     const auto& mode = engine().device().screen();
-    const glm::vec2 size(mode.width, mode.height);
+    const auto* ui = engine().system<platform::UiInput>();
+    const glm::vec2 size = ui ? ui->screenSize() : glm::vec2(mode.width, mode.height);
     auto car = view->pick(from, size, session_->lot());
     if (!car) return;
     selected_ = car;

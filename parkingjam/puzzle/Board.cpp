@@ -9,6 +9,14 @@ namespace {
 constexpr std::array<const char*, 4> kFacingNames = {"N", "E", "S", "W"};
 constexpr std::array<const char*, 3> kObstacleNames = {"bollard", "planter", "kiosk"};
 
+// The enum value whose name (by index) is `name`.
+template <class E, size_t N>
+std::optional<E> byName(const std::array<const char*, N>& names, const std::string& name) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == names[i]) return static_cast<E>(i);
+    return std::nullopt;
+}
+
 std::string cellText(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
@@ -35,9 +43,7 @@ const char* facingName(Facing f) {
 }
 
 std::optional<Facing> facingFromName(const std::string& name) {
-    for (size_t i = 0; i < kFacingNames.size(); ++i)
-        if (name == kFacingNames[i]) return static_cast<Facing>(i);
-    return std::nullopt;
+    return byName<Facing>(kFacingNames, name);
 }
 
 const char* obstacleName(ObstacleKind k) {
@@ -45,9 +51,7 @@ const char* obstacleName(ObstacleKind k) {
 }
 
 std::optional<ObstacleKind> obstacleFromName(const std::string& name) {
-    for (size_t i = 0; i < kObstacleNames.size(); ++i)
-        if (name == kObstacleNames[i]) return static_cast<ObstacleKind>(i);
-    return std::nullopt;
+    return byName<ObstacleKind>(kObstacleNames, name);
 }
 
 std::optional<std::string> Board::check() const {
