@@ -30,9 +30,8 @@ void BM_VerifyLevel(benchmark::State& state) {
     parkline::LevelMeasures m;
     for (auto _ : state) {
         m = parkline::LevelRun(0, kLevel).drive();
-        benchmark::DoNotOptimize(m.seconds);
+        benchmark::DoNotOptimize(m.pathLength);
     }
-    state.counters["game_seconds"] = m.seconds;
     state.counters["passed"] = m.passed() ? 1 : 0;
 }
 BENCHMARK(BM_VerifyLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
