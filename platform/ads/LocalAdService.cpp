@@ -275,7 +275,10 @@ void LocalAdService::buildCard(Card& card) {
         GameObject& panel =
             UiKit::element(engine_, root, cardPanelName, glm::vec2(0.5f), {0, 0}, kCardSize);
         UiKit::image(panel, "rounded", shade(p.color, 0.75f));
-        panel.addComponent<Button>().onClick([this] { clickCard(); });
+        // Taps on the advertisement count as clicks; the focus goes to the close.
+        Button& tapArea = panel.addComponent<Button>();
+        tapArea.takesFocus = false;
+        tapArea.onClick([this] { clickCard(); });
         GameObject& band =
             UiKit::element(engine_, panel, "AdBand", {0.5f, 1}, {0, -20}, {kCardSize.x - 40, 110});
         UiKit::image(band, "rounded", shade(p.color, 0.3f), false);
@@ -328,8 +331,10 @@ void LocalAdService::buildBanner() {
         GameObject& strip =
             UiKit::element(engine_, root, "AdBannerStrip", {x, y}, {margin, 0}, size);
         UiKit::image(strip, "rounded_small", shade(p.color, 0.5f));
-        strip.addComponent<Button>().onClick(
-            [this] { post(bannerListener_.owner, bannerListener_.opened); });
+        // Not a stop of the focus: the keys walk the game's own controls.
+        Button& tapArea = strip.addComponent<Button>();
+        tapArea.takesFocus = false;
+        tapArea.onClick([this] { post(bannerListener_.owner, bannerListener_.opened); });
         GameObject& icon = UiKit::element(engine_, strip, "AdBannerIcon", {0, 0.5f}, {16, 0},
                                           glm::vec2(size.y - 20));
         UiKit::image(icon, p.sprite, glm::vec4(1), false).preserveAspect = true;
