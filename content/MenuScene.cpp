@@ -251,7 +251,12 @@ void buildShowroom(Engine& e, M& mm) {
 // --------------------------------------------------------- top and main
 
 void buildTopBar(Builder& b, GameObject& canvas) {
-    GameObject& bar = UiKit::element(b.e, canvas, "topbar", kTop, {0, 20}, {1880, 110});
+    // As wide as the screen, 20 in from each side: the pills keep to the
+    // right edge on a narrow screen too.
+    GameObject& bar = UiKit::element(b.e, canvas, "topbar", kTop, {0, 20}, {-40, 110});
+    auto* rect = bar.getComponent<platform::UiRect>();
+    rect->anchorMin.x = 0;
+    rect->anchorMax.x = 1;
     b.mm.topbar = bar.ref();
     GameObject& coins = UiKit::infoPill(b.e, bar, "coinsPill", {1, 0.5f}, {-10, 0}, {330, 90},
                                         "icon_coin", {1, 0.82f, 0.2f, 1}, "0");
@@ -285,16 +290,19 @@ void buildMainMenu(Builder& b, GameObject& canvas) {
     });
     b.button(menu, "ParkingJamBtn", left, {80, 200}, {500, 120}, UiKit::kOrange, "PARKING JAM",
              [](M& m) { m.ParkingJamMode(); });
-    b.round(menu, "SettingsBtn", {0, 1}, {80, -150}, 120, UiKit::kGrey, "icon_settings", [](M& m) {
+    // The round buttons keep their place under the column on any screen
+    // height, like the column itself.
+    const glm::vec2 right{1, 0.5f};
+    b.round(menu, "SettingsBtn", left, {80, 330}, 120, UiKit::kGrey, "icon_settings", [](M& m) {
         M::show(m.menupanel, false);
         M::show(m.settingsPanel, true);
         m.SettingTabBtn(0);
     });
-    b.round(menu, "RateUsBtn", {0, 1}, {230, -150}, 120, UiKit::kOrange, "icon_star",
+    b.round(menu, "RateUsBtn", left, {230, 330}, 120, UiKit::kOrange, "icon_star",
             [](M& m) { m.Rateus(); });
-    b.round(menu, "PrivacyBtn", {0, 1}, {380, -150}, 120, UiKit::kBlue, "icon_check",
+    b.round(menu, "PrivacyBtn", left, {380, 330}, 120, UiKit::kBlue, "icon_check",
             [](M& m) { m.OpenPrivayPanel(); });
-    b.round(menu, "QuitBtn", {1, 1}, {-160, -150}, 120, UiKit::kRed, "icon_close",
+    b.round(menu, "QuitBtn", right, {-160, 330}, 120, UiKit::kRed, "icon_close",
             [](M& m) { m.Quit(); });
     // First-run hints beside the buttons they point at.
     const std::pair<glm::vec2, const char*> hints[] = {
