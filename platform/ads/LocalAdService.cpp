@@ -201,6 +201,7 @@ void LocalAdService::tickCard() {
         line = "Close in " + std::to_string(int(std::ceil(config_.closeAfter - t)));
     }
     if (Text* text = c.countdown.get()) text->text = line;
+    if (GameObject* band = c.band.get()) band->setActive(!line.empty());
     showClose(c, c.kind == AdKind::Rewarded || t + kEpsilon >= config_.closeAfter);
 }
 
@@ -282,6 +283,7 @@ void LocalAdService::buildCard(Card& card) {
         GameObject& band =
             UiKit::element(engine_, panel, "AdBand", {0.5f, 1}, {0, -20}, {kCardSize.x - 40, 110});
         UiKit::image(band, "rounded", shade(p.color, 0.3f), false);
+        card.band = band.ref();
 
         GameObject& art = UiKit::element(engine_, panel, "AdArt", {0, 0.5f}, {60, 0}, {480, 480});
         UiKit::image(art, "circle", shade(p.color, 0.5f), false);

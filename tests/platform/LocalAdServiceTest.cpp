@@ -165,9 +165,12 @@ TEST(LocalAdService, TheInterstitialCloseButtonAppearsAfterItsTime) {
     run.showInterstitial();
     EXPECT_EQ(run.t.engine.find(LocalAdService::cardCloseName), nullptr);
     ASSERT_NE(run.t.engine.find(LocalAdService::cardName), nullptr);
+    ASSERT_NE(run.t.engine.find("AdBand"), nullptr) << "the countdown's band";
     run.t.engine.run(3);
     platform::GameObject* close = run.t.engine.find(LocalAdService::cardCloseName);
     ASSERT_NE(close, nullptr);
+    // With nothing left to count, no empty band stays under the card.
+    EXPECT_EQ(run.t.engine.find("AdBand"), nullptr);
     close->getComponent<platform::Button>()->click();
     run.t.frames(1);
     EXPECT_FALSE(run.service->cardShown());
