@@ -302,14 +302,12 @@ void buildHud(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameContro
 
     GameObject& label = UiKit::element(e, canvas, "LevelLabel", {0.5f, 0}, {0, 40}, {520, 120});
     UiKit::image(label, "pill", UiKit::kDark);
-    game.levelText = UiKit::label(e, label, "LEVEL 1", 64).ref<platform::Text>();
-    label.findChild("label")->setName("levelText");
+    game.levelText =
+        UiKit::label(e, label, "LEVEL 1", 64, glm::vec4(1), "levelText").ref<platform::Text>();
 
-    GameObject& coins = UiKit::infoPill(e, canvas, "coinsPill", {1, 0}, {-40, 40}, {300, 110},
-                                        "icon_coin", {1, 0.8f, 0.15f, 1}, "0");
-    GameObject* value = coins.findChild("value");
-    value->setName("coinsText");
-    game.coinsText = value->getComponent<platform::Text>()->ref<platform::Text>();
+    game.coinsText = UiKit::infoPill(e, canvas, "coinsPill", {1, 0}, {-40, 40}, {300, 110},
+                                     "icon_coin", {1, 0.8f, 0.15f, 1}, "0", "coinsText")
+                         .ref<platform::Text>();
 
     // The play buttons in the two bottom corners, stacked upwards: the bottom
     // banner takes the middle of the bottom edge.
@@ -388,14 +386,15 @@ void buildPanels(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameCon
     GameObject& skins = panel(e, canvas, "skinsPanel", "CAR SKINS");
     GameObject& sc = card(skins);
     for (int i = 0; i < kSkinCount; ++i) {
-        GameObject& b = button(e, sc, "skins" + std::to_string(i), c, {0, -150 + i * 92.0f},
-                               {640, 84}, UiKit::kBlue, kSkins[i].name, {});
+        const std::string label = UiKit::entryName("skinLabels", i);
+        GameObject& b =
+            UiKit::pillButton(e, sc, UiKit::entryName("skins", i), c, {0, -150 + i * 92.0f},
+                              {640, 84}, UiKit::kBlue, kSkins[i].name, 40, label);
         b.getComponent<platform::Button>()->onClick([ref = game.ref<JamGameController>(), i] {
             if (auto* g = ref.get()) g->SkinButton(i);
         });
-        GameObject* label = b.findChild("label");
-        label->setName("skinLabels" + std::to_string(i));
-        game.skinLabels.push_back(label->getComponent<platform::Text>()->ref<platform::Text>());
+        game.skinLabels.push_back(
+            b.findChild(label)->getComponent<platform::Text>()->ref<platform::Text>());
         game.skins.push_back({kSkins[i].name, kSkins[i].price});
     }
     button(e, sc, "CloseSkinsBtn", c, {0, 320}, {300, 90}, UiKit::kGrey, "CLOSE",
