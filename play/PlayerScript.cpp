@@ -279,6 +279,7 @@ void PlayerScript::RespawnBtn() {
 
 void PlayerScript::setCamberSettings(int preset) {
     camberPreset = preset;
+    if (applyCamber) applyCamber(preset);
 }
 
 int PlayerScript::storedCamber() const {

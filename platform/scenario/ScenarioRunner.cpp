@@ -210,7 +210,8 @@ void ScenarioRunner::applyDevice(const Json& device) {
 void ScenarioRunner::advance(double seconds) {
     if (seconds < 0) throw ScenarioError("cannot wait a negative time");
     if (!(seconds <= maxSeconds_))
-        throw ScenarioError("cannot wait longer than " + std::to_string(maxSeconds_) + " s");
+        throw ScenarioError("cannot wait longer than " +
+                            std::to_string(static_cast<long long>(maxSeconds_)) + " s");
     frames(static_cast<long long>(std::llround(seconds / frameDt_)));
 }
 

@@ -24,8 +24,9 @@ TEST(Long, FiveThousandMutationsOfEachKind) {
         ADD_FAILURE() << p;
 }
 
-// 1,000 changes; the peak resident size after 50 and after 1,000 changes
-// within 5 %, the object count flat.
+// 1,000 changes; the object count flat and, on a build without
+// AddressSanitizer (whose quarantine keeps freed memory), the peak resident
+// size after 50 and after 1,000 changes within 5 %.
 TEST(Long, ThousandLevelChanges) {
     const soak::Result r = soak::run(1000 / soak::kChangesPerCycle);
     ASSERT_EQ(r.error, "");
@@ -37,5 +38,7 @@ TEST(Long, ThousandLevelChanges) {
                 *std::max_element(r.objects.begin() + 1, r.objects.end()), early, late);
     for (size_t c = 2; c < r.objects.size(); ++c)
         ASSERT_EQ(r.objects[c], r.objects[1]) << "after cycle " << c;
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LE(late, early + early / 20);
+#endif
 }
