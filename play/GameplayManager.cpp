@@ -324,6 +324,10 @@ void GameplayManager::steeringOnlyBrake() {
     controls.brakeInput = !gamestarts || controls.wheelHeld() ? 0.0f : 1.0f;
 }
 
+void GameplayManager::attachSensor(SensorScript& s) {
+    sensor = s.ref<SensorScript>();
+}
+
 void GameplayManager::sensorRefreshColliders() {
     if (auto* s = sensor.get()) s->RefreshColliders();
 }

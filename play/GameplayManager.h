@@ -265,6 +265,8 @@ public:
     void changeCam();
     // Moves the follow camera `delta` farther back and higher.
     void shiftFollowCamera(float delta);
+    // The vehicle's sensor, as it wakes.
+    void attachSensor(SensorScript& s);
     void sensorRefreshColliders();
     void sensorCheckcollider(platform::GameObject& object);
     // ---- Races (the race flow does the work) ----
