@@ -1,7 +1,6 @@
 #include "play/GameplayManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
@@ -18,8 +17,6 @@
 #include "startup/CustomAnalytics.h"
 #include "state/Keys.h"
 #include "state/Progress.h"
-#include "state/VehicleKeys.h"
-#include "world/modelData.h"
 
 namespace parkline {
 

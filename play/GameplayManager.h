@@ -1,6 +1,11 @@
 // The gameplay scene's controller: reads the chosen mode, level and vehicle,
 // has the level built (fresh or in place), spawns the vehicle, runs the
 // fly-in, counts bays and hits, completes or fails the level, and navigates.
+// It holds the scene's fields and named operations (what the scene builder
+// sets and scenarios call); the work is done by the classes it owns, one per
+// concern: LevelStart, LevelOutcome, LevelHits, LevelPhases, LevelNavigation,
+// LevelBuilder, RaceFlow and LevelAds, and beside it on its object the
+// HudControls and GameplayCameras components.
 #pragma once
 
 #include <array>
