@@ -11,6 +11,7 @@
 #include "content/PropKit.h"
 #include "content/RaceLightsAnimation.h"
 #include "content/VehicleTemplates.h"
+#include "menu/vehicledata.h"
 #include "platform/anim/AnimController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/FollowCamera.h"
@@ -387,6 +388,10 @@ void fitPlayer(GameObject& root) {
             ps.minEngineRPM[i] = static_cast<int>(c->minEngineRPM);
             ps.maxEngineRPM[i] = static_cast<int>(c->maxEngineRPM);
         }
+    if (auto* d = root.getComponent<vehicledata>())
+        ps.applyCamber = [looks = d->ref<vehicledata>()](int preset) {
+            if (auto* v = looks.get()) v->setCamberSettings(preset);
+        };
     HudContent::fitVehicle(root);
 }
 

@@ -309,27 +309,34 @@ void buildHud(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameContro
                                      "icon_coin", {1, 0.8f, 0.15f, 1}, "0", "coinsText")
                          .ref<platform::Text>();
 
-    // The play buttons along the bottom.
+    // The play buttons in the two bottom corners, stacked upwards: the bottom
+    // banner takes the middle of the bottom edge.
     struct Entry {
         const char* name;
         const char* text;
         glm::vec4 colour;
+        glm::vec2 anchor;
+        int row;  // from the bottom
         Call run;
     };
+    const glm::vec2 left{0, 1}, right{1, 1};
     const Entry entries[] = {
-        {"UndoBtn", "UNDO", UiKit::kGrey, call(game, &JamGameController::Undo)},
-        {"HintBtn", "HINT", UiKit::kOrange, call(game, &JamGameController::Hint)},
-        {"RestartBtn", "RESTART", UiKit::kGrey, call(game, &JamGameController::RestartLevel)},
-        {"SkinsBtn", "SKINS", UiKit::kBlue, call(game, &JamGameController::OpenSkins)},
+        {"UndoBtn", "UNDO", UiKit::kGrey, left, 0, call(game, &JamGameController::Undo)},
+        {"HintBtn", "HINT", UiKit::kOrange, left, 1, call(game, &JamGameController::Hint)},
+        {"RestartBtn", "RESTART", UiKit::kGrey, left, 2,
+         call(game, &JamGameController::RestartLevel)},
+        {"SkinsBtn", "SKINS", UiKit::kBlue, right, 1, call(game, &JamGameController::OpenSkins)},
+        {"SkipButton", "SKIP", UiKit::kGreen, right, 0, {}},
     };
-    float x = -720;
+    GameObject* skipObject = nullptr;
     for (const Entry& en : entries) {
-        button(e, canvas, en.name, {0.5f, 1}, {x, -40}, {300, 110}, en.colour, en.text, {en.run});
-        x += 340;
+        const glm::vec2 pos{en.anchor.x == 0 ? 40.0f : -40.0f, -40.0f - 130.0f * float(en.row)};
+        GameObject& b = button(e, canvas, en.name, en.anchor, pos, {280, 110}, en.colour, en.text,
+                               en.run ? std::vector<Call>{en.run} : std::vector<Call>{});
+        if (!en.run) skipObject = &b;
     }
     // Skipping needs the network (it is paid for with an advertisement).
-    GameObject& skip = button(e, canvas, "SkipButton", {0.5f, 1}, {x + 60, -40}, {300, 110},
-                              UiKit::kGreen, "SKIP", {});
+    GameObject& skip = *skipObject;
     skip.getComponent<platform::Button>()->onClick([ref = pm.ref<ParkingjamMnager>(), &e] {
         auto* m = ref.get();
         if (!m) return;

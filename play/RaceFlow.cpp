@@ -140,8 +140,7 @@ void RaceFlow::SetRace() {
 void RaceFlow::startRace() {
     gm_.setVehicleKinematic(false);
     if (auto* f = gm_.spf.get()) f->follow = true;
-    gm_.setText(gm_.checkpointText, "Park Before the Opponent");
-    gm_.CheckpointReached();
+    gm_.showNotice("Park Before the Opponent");
     if (auto* ai = gm_.ai.get()) ai->ApplyBrakes = false;
 }
 
@@ -156,8 +155,7 @@ void RaceFlow::checkposition(bool playerArrived) {
         gm_.MissionComplete();
         return;
     }
-    gm_.setText(gm_.checkpointText, "You Failed");
-    gm_.CheckpointReached();
+    gm_.showNotice("You Failed");
     gm_.MissionCompleted = true;
     gm_.failed();
 }

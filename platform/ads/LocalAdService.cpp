@@ -152,6 +152,13 @@ void LocalAdService::clickCard() {
     if (card_) post(card_->listener.owner, card_->listener.clicked);
 }
 
+bool LocalAdService::back() {
+    if (!card_) return false;
+    if (const GameObject* close = card_->closeButton.get(); close && close->activeSelf())
+        closeCard();
+    return true;
+}
+
 void LocalAdService::closeCard() {
     if (!card_) return;
     Card card = std::move(*card_);
