@@ -729,12 +729,11 @@ void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::F
     b.text(p, std::string(f.panelName) + "Title", {0, 0}, {40, 20}, {400, 60}, f.title, 46);
     const float step = std::min(160.0f, 1300.0f / float(options));
     for (int i = 0; i < options; ++i) {
-        const std::string n = std::to_string(i);
-        GameObject& o =
-            UiKit::element(b.e, p, f.buttonsName + n, kTop,
-                           {(float(i) - float(options - 1) * 0.5f) * step, 100}, {140, 140});
+        const std::string entry = UiKit::entryName(f.buttonsName, i);
+        GameObject& o = UiKit::element(
+            b.e, p, entry, kTop, {(float(i) - float(options - 1) * 0.5f) * step, 100}, {140, 140});
         // The first child shows the option.
-        GameObject& look = UiKit::fill(b.e, o, std::string(f.buttonsName) + n + "Look", {10, 10});
+        GameObject& look = UiKit::fill(b.e, o, entry + "Look", {10, 10});
         UiKit::image(look, "rounded", glm::vec4(1));
         UiKit::image(o, "rounded", UiKit::kDark);
         o.addComponent<Button>();
@@ -744,11 +743,12 @@ void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::F
             UiKit::label(b.e, look, kPresetNames[f.family == state::Family::Camber ? 0 : 1][i % 4],
                          28);
         }
-        GameObject& mark =
-            UiKit::element(b.e, o, f.highlightsName + n, kCentre, {0, 0}, {160, 160});
+        GameObject& mark = UiKit::element(b.e, o, UiKit::entryName(f.highlightsName, i), kCentre,
+                                          {0, 0}, {160, 160});
         UiKit::image(mark, "frame", UiKit::kOrange, false);
         (b.mm.*f.highlights).push_back(mark.ref());
-        GameObject& lock = b.picture(o, f.locksName + n, {1, 0}, {-8, 8}, {56, 56}, "icon_lock");
+        GameObject& lock =
+            b.picture(o, UiKit::entryName(f.locksName, i), {1, 0}, {-8, 8}, {56, 56}, "icon_lock");
         if (i == 0) lock.setActive(false);
         (b.mm.*f.locks).push_back(lock.ref());
         (b.mm.*f.buttons).push_back(o.ref());
