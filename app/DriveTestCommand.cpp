@@ -12,6 +12,7 @@
 #include "platform/testsupport/DriveTestLevel.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleWheel.h"
 
 namespace parkline {
 namespace {
@@ -20,6 +21,7 @@ using namespace platform;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMaxSeconds = 3600.0;
+constexpr long kPresetFrame = 30, kSettledFrame = 90;
 
 // What the scripted driver does during one part of its 12-second lap.
 struct Phase {
@@ -73,10 +75,20 @@ std::string line(double t, const VehicleController& car, const GameObject& o, co
 
 }  // namespace
 
-int runDriveTest(double seconds, std::ostream& out) {
+bool validPreset(const std::optional<glm::vec2>& p, float lo, float hi) {
+    return !p || (std::isfinite(p->x) && std::isfinite(p->y) && p->x >= lo && p->x <= hi &&
+                  p->y >= lo && p->y <= hi);
+}
+
+int runDriveTest(double seconds, const WheelPresets& presets, std::ostream& out) {
     if (!std::isfinite(seconds) || seconds <= 0 || seconds > kMaxSeconds) {
         out << "drive-test: --seconds must be between 0 and " << kMaxSeconds << ", got " << seconds
             << "\n";
+        return 2;
+    }
+    if (!validPreset(presets.camber, -10, 10) || !validPreset(presets.suspension, 0.02f, 1)) {
+        out << "drive-test: --camber takes degrees from -10 to 10 and --suspension metres "
+               "from 0.02 to 1, front and rear\n";
         return 2;
     }
     MemoryPrefStore prefs;
@@ -87,7 +99,18 @@ int runDriveTest(double seconds, std::ostream& out) {
     VehicleController& car = *level.controller;
     car.maxSpeed = 30;
     car.semiAutomaticGear = true;
+    // Set on the built car, as the garage's looks do half a second in.
+    auto applyPresets = [&] {
+        for (int i = 0; i < 4; ++i) {
+            VehicleWheel* w = car.wheel(i);
+            if (!w) continue;
+            if (presets.camber) w->camber = i < 2 ? presets.camber->x : presets.camber->y;
+            if (presets.suspension)
+                w->suspensionDistance = i < 2 ? presets.suspension->x : presets.suspension->y;
+        }
+    };
     DrivingControls& controls = DrivingControls::of(engine);
+    float lowest = 1e9f, highest = -1e9f;
 
     float top = 0;
     const long frames = std::lround(seconds / kFrame);
@@ -98,21 +121,27 @@ int runDriveTest(double seconds, std::ostream& out) {
         controls.brakeInput = p.brake;
         controls.rightPressed = p.right;
         controls.gear = p.gear;
+        if (f == kPresetFrame) applyPresets();
         engine.step(kFrame);
         top = std::max(top, std::abs(car.speedKmh()));
+        if (f > kSettledFrame) {  // once it has settled on its new springs
+            lowest = std::min(lowest, level.car->position().y);
+            highest = std::max(highest, level.car->position().y);
+        }
         if (f % 60 == 0) out << line(f * kFrame, car, *level.car, touches, p.what) << "\n";
     }
-    char buf[160];
+    char buf[240];
     std::snprintf(buf, sizeof buf,
                   "drive-test: %.1f s, top speed %.1f km/h, zone entries %d, line entries %d, "
-                  "hits %d",
-                  frames * kFrame, top, touches.zoneEntries, touches.lineEntries, touches.hits);
+                  "hits %d, body height %.3f to %.3f m",
+                  frames * kFrame, top, touches.zoneEntries, touches.lineEntries, touches.hits,
+                  frames > kSettledFrame ? lowest : 0.0f, frames > kSettledFrame ? highest : 0.0f);
     out << buf << "\n";
     return 0;
 }
 
-int runDriveTest(double seconds) {
-    return runDriveTest(seconds, std::cout);
+int runDriveTest(double seconds, const WheelPresets& presets) {
+    return runDriveTest(seconds, presets, std::cout);
 }
 
 }  // namespace parkline

@@ -2,11 +2,13 @@
 
 #include <system_error>
 
+#include "content/GameScene.h"
 #include "content/Scenes.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/window/SaveLocation.h"
+#include "state/FirstRunDefaults.h"
 
 namespace parkline {
 
@@ -25,6 +27,16 @@ GameSession::GameSession(const std::optional<std::string>& dataDir, bool inMemor
     engine_ = std::make_unique<platform::Engine>(*prefs_, device_);
     device_.onQuit = [this] { engine_->requestQuit(); };
     Scenes::install(*engine_);
+}
+
+void GameSession::enterLevel() {
+    state::FirstRunDefaults::writeIfFirstRun(engine_->prefs(), device_);
+}
+
+void GameSession::enterLevelsOf(platform::ScenarioRunner& runner) {
+    runner.onFreshStart([this](const std::string& scene) {
+        if (scene == GameScene::name) enterLevel();
+    });
 }
 
 GameSession::~GameSession() {

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scenario/ScenarioRunner.h"
 
 namespace parkline {
 
@@ -24,6 +25,13 @@ public:
     platform::Engine& engine() { return *engine_; }
     platform::Device& device() { return device_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // Entering a level straight (not through the menu) starts like any other
+    // way into the game: a fresh store gets the first-run defaults first.
+    void enterLevel();
+    // The same for scripts that start in the gameplay scene, under the
+    // script's own prefs.
+    void enterLevelsOf(platform::ScenarioRunner& runner);
 
 private:
     std::filesystem::path dataDir_;

@@ -7,10 +7,10 @@
 #include "app/GameSession.h"
 #include "app/LevelChoice.h"
 #include "content/AdSetup.h"
+#include "content/GameScene.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/window/WindowLoop.h"
-#include "state/FirstRunDefaults.h"
 #include "state/Keys.h"
 
 namespace parkline {
@@ -24,9 +24,6 @@ int runPlay(const PlayOptions& o) {
         std::cerr << "play: " << why << "\n";
         return 2;
     }
-    // A level entered straight from the command line starts like any other
-    // way into the game: a fresh store gets the first-run defaults first.
-    state::FirstRunDefaults::writeIfFirstRun(prefs, session.device());
     AdSetup::forPlay(engine, o.ads);
     if (o.mode) state::keys::Mode.write(prefs, *o.mode);
     if (o.level) state::keys::CurrentLevel.write(prefs, *o.level);
@@ -44,6 +41,9 @@ int runPlay(const PlayOptions& o) {
     if (o.device.memoryMb) d.systemMemoryMb = *o.device.memoryMb;
     if (o.device.offline) d.online = !*o.device.offline;
     d.setResolution(o.width, o.height, o.fullscreen);
+    // Only a start straight in a level needs the defaults now, for the device
+    // as told; any other start reaches them through the menu's own first run.
+    if (scene == GameScene::name) session.enterLevel();
     platform::Log::info("Saves in " + session.dataDir().string());
     engine.loadSceneNow(scene);
     if (!o.headless) {

@@ -8,12 +8,10 @@
 
 #include "app/GameSession.h"
 #include "content/AdSetup.h"
-#include "content/GameScene.h"
 #include "content/ScenarioSteps.h"
 #include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
 #include "platform/scenario/ScenarioRunner.h"
-#include "state/FirstRunDefaults.h"
 
 namespace parkline {
 
@@ -60,12 +58,7 @@ int runScenario(const std::string& file, const std::optional<std::string>& repor
     AdSetup::forScenario(session.engine(), ads);
     platform::ScenarioRunner runner(session.engine());
     ScenarioSteps::install(runner);
-    // A script that starts straight in a level enters the game as `play` does:
-    // a fresh store gets the first-run defaults under the script's values.
-    runner.onFreshStart([&session](const std::string& scene) {
-        if (scene == GameScene::name)
-            state::FirstRunDefaults::writeIfFirstRun(session.engine().prefs(), session.device());
-    });
+    session.enterLevelsOf(runner);
     const auto outcome = runner.run(text, file);
 
     // Bad bytes in any text become U+FFFD rather than failing the dump.

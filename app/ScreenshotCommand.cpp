@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "app/LevelChoice.h"
 #include "content/AdSetup.h"
+#include "content/GameScene.h"
 #include "content/ScenarioSteps.h"
 #include "platform/log/Log.h"
 #include "platform/scenario/ScenarioRunner.h"
@@ -57,6 +58,9 @@ int runScreenshot(const ScreenshotOptions& o) {
         std::cerr << "screenshot: " << why << "\n";
         return 2;
     }
+    // A picture of a level starts as the level does on a fresh install (a
+    // set-up script writes its own prefs, and --quality goes on top).
+    if (o.scenario.empty() && o.scene == GameScene::name) session.enterLevel();
     state::keys::Quality.write(engine.prefs(), o.quality);
     if (o.mode) state::keys::Mode.write(engine.prefs(), *o.mode);
     if (o.level) state::keys::CurrentLevel.write(engine.prefs(), *o.level);

@@ -55,8 +55,13 @@ int main(int argc, char** argv) {
     app.add_option("--gpu", device.gpu, "Pretend graphics device name");
     app.add_option("--graphics-api", device.graphicsApi, "Pretend graphics API name");
     app.add_option("--memory-mb", device.memoryMb, "Pretend system memory")
-        ->check(
-            CLI::Range(platform::DeviceLimits::minMemoryMb, platform::DeviceLimits::maxMemoryMb));
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                double mb = std::nan("");
+                std::from_chars(text.data(), text.data() + text.size(), mb);
+                return platform::DeviceLimits::memoryProblem(mb);
+            },
+            "MB"));
     app.add_flag("--offline,!--online", device.offline, "Pretend the network is unreachable");
     std::string ads;
     app.add_option(
@@ -111,6 +116,13 @@ int main(int argc, char** argv) {
     double driveSeconds = 10;
     auto* driveCmd = app.add_subcommand("drive-test", "Drive the physics test level headless");
     driveCmd->add_option("--seconds", driveSeconds, "How long to drive")->check(finiteIn(0, 3600));
+    std::vector<float> driveCamber, driveSuspension;
+    driveCmd->add_option("--camber", driveCamber, "Camber of the front and rear wheels, degrees")
+        ->expected(2);
+    driveCmd
+        ->add_option("--suspension", driveSuspension,
+                     "Suspension travel of the front and rear wheels, metres")
+        ->expected(2);
 
     int jamCount = 300;
     uint64_t jamSeed = 1;
@@ -151,7 +163,13 @@ int main(int argc, char** argv) {
     if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir, ads);
     if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
     if (*jamCmd) return parkline::runJamLevels(jamCount, jamSeed, jamOut);
-    if (*driveCmd) return parkline::runDriveTest(driveSeconds);
+    if (*driveCmd) {
+        parkline::WheelPresets presets;
+        if (driveCamber.size() == 2) presets.camber = glm::vec2(driveCamber[0], driveCamber[1]);
+        if (driveSuspension.size() == 2)
+            presets.suspension = glm::vec2(driveSuspension[0], driveSuspension[1]);
+        return parkline::runDriveTest(driveSeconds, presets);
+    }
     if (*shotCmd) {
         if (shot.scene.empty() == shot.scenario.empty()) {
             std::cerr << "screenshot: give either --scene or --scenario\n";

@@ -11,11 +11,13 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "menu/MenuManager.h"
+#include "menu/vehicledata.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "platform/render/OffscreenRenderer.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/window/OffscreenRenderer.h"
 #include "state/Keys.h"
 
 namespace {
@@ -127,8 +129,30 @@ void BM_GameSceneIdleFrame(benchmark::State& state) {
     idleFrame(state, "GameScene", 6.0);  // after the fly-in, the car waiting
 }
 
+// The garage: browsing to the next vehicle (hide, show, refresh the
+// buttons) and applying its seven stored selections. Goal: under 1 ms.
+void BM_GarageNextVehicleWithLooks(benchmark::State& state) {
+    World w;
+    w.engine.loadSceneNow("MainMenu");
+    w.engine.run(4.0, kFrame);
+    auto* m = w.engine.findComponent<parkline::MenuManager>();
+    m->menuToGarage();
+    m->Checkvehicles();
+    for (auto _ : state) {
+        if (m->currentvehicle + 1 >= int(m->vehicles.size()))  // back to the first, untimed
+            while (m->currentvehicle > 0)
+                m->Previous();
+        const auto t0 = Clock::now();
+        m->Next();
+        auto* v = m->vehicles[size_t(m->currentvehicle)].get();
+        if (auto* d = v->getComponent<parkline::vehicledata>()) d->setvalues();
+        state.SetIterationTime(ms(Clock::now() - t0) / 1000.0);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_GarageNextVehicleWithLooks)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuLoadToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSceneLoadToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuLoadToFirstDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

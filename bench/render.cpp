@@ -1,14 +1,15 @@
 // Frames per second of the renderer at 1280x720 offscreen on the software
 // rasteriser with two threads (LP_NUM_THREADS=2 unless set), for a running
-// level of "GameScene" and the demo lot, each beside the same scene with its
-// props only (no car, no HUD). Counters: fps, the game's frame (logic,
-// physics, UI) and the drawing in milliseconds, and the game's share.
+// level of "GameScene", the menu's garage view and the demo lot, each beside the same scene with
+// its props only (no car, no HUD). Counters: fps, the game's frame (logic, physics, UI) and the
+// drawing in milliseconds, and the game's share.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 
 #include "content/Scenes.h"
+#include "menu/MenuManager.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -103,6 +104,26 @@ void gameScene(benchmark::State& state, bool propsOnly) {
     frames(state, w, int(state.range(0)));
 }
 
+// The menu's garage view: the showroom with the vehicle on its turntable
+// and the garage panel over it.
+void GarageView(benchmark::State& state) {
+    World w;
+    parkline::Scenes::install(w.engine);
+    state::keys::FirstTime.write(w.prefs, 1);
+    state::keys::Quality.write(w.prefs, 2);
+    w.engine.loadSceneNow("MainMenu");
+    w.engine.run(4.0);  // past the loading panel
+    if (auto* m = w.engine.findComponent<parkline::MenuManager>()) {
+        m->menuToGarage();
+        parkline::MenuManager::show(m->menupanel, false);
+        parkline::MenuManager::show(m->GaragePanel, true);
+        m->Checkvehicles();
+        m->changeCamAnimation(0);
+    }
+    w.engine.run(1.0);
+    frames(state, w, int(state.range(0)));
+}
+
 void demoScene(benchmark::State& state, bool propsOnly) {
     World w;
     DemoScene::build(w.engine, {propsOnly, true});
@@ -149,6 +170,15 @@ BENCHMARK(DemoLot)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 BENCHMARK(DemoLotProps)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
+BENCHMARK(GarageView)
     ->ArgName("quality")
     ->Arg(0)
     ->Arg(2)

@@ -11,6 +11,7 @@
 #include "content/PropKit.h"
 #include "content/RaceLightsAnimation.h"
 #include "content/VehicleTemplates.h"
+#include "menu/vehicledata.h"
 #include "platform/anim/AnimController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/FollowCamera.h"
@@ -27,11 +28,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiCanvas.h"
-#include "platform/ui/UiRect.h"
-#include "platform/vehicle/GearButton.h"
+#include "platform/ui/UiKit.h"
 #include "platform/vehicle/VehicleController.h"
 #include "play/ConfettiShower.h"
+#include "play/GameplayCameras.h"
 #include "play/GameplayManager.h"
 #include "play/HudControls.h"
 #include "play/LevelScript.h"
@@ -51,8 +51,12 @@ using platform::Engine;
 using platform::GameObject;
 using platform::Image;
 using platform::Text;
-using platform::UiRect;
+using platform::UiGrid;
+using platform::UiPlace;
+using K = platform::UiKit;
 using ObjectRef = platform::Ref<GameObject>;
+
+const glm::vec2 kCentre{0.5f, 0.5f};
 
 constexpr int kModes = 6;  // mode indices 0 to 5 are played here
 constexpr float kFloorSize = 400.0f;
@@ -116,321 +120,170 @@ void fillModes(Engine& e, GameplayManager& gm) {
 
 // ------------------------------------------------------------------- UI
 
-// Builds user-interface elements under a parent: anchors and size in canvas
-// units of a 1920 x 1080 reference screen.
-struct Ui {
-    Engine& e;
-
-    GameObject& element(const std::string& name, GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 size, glm::vec2 offset = {0, 0}, bool active = true) {
-        GameObject& o = e.createObject(name, &parent);
-        o.addComponent<UiRect>(anchor, anchor, size);
-        o.setLocalPosition({offset, 0});
-        o.setActive(active);
-        return o;
-    }
-    GameObject& panel(const std::string& name, GameObject& parent, glm::vec4 colour,
-                      bool active = false) {
-        GameObject& o = e.createObject(name, &parent);
-        o.addComponent<UiRect>(glm::vec2(0), glm::vec2(1), glm::vec2(0));
-        o.addComponent<Image>().color = colour;
-        o.setActive(active);
-        return o;
-    }
-    platform::Ref<Text> text(const std::string& name, GameObject& parent, glm::vec2 anchor,
-                             glm::vec2 size, glm::vec2 offset, const std::string& initial,
-                             float fontSize = 40) {
-        GameObject& o = element(name, parent, anchor, size, offset);
-        auto& t = o.addComponent<Text>();
-        t.text = initial;
-        t.fontSize = fontSize;
-        return t.ref<Text>();
-    }
-    // Stretched over its whole parent.
-    GameObject& layer(const std::string& name, GameObject& parent) {
-        GameObject& o = e.createObject(name, &parent);
-        o.addComponent<UiRect>(glm::vec2(0), glm::vec2(1), glm::vec2(0));
-        return o;
-    }
-    // An element showing the sprite of its own name.
-    GameObject& picture(const std::string& name, GameObject& parent, glm::vec2 anchor,
-                        glm::vec2 size, glm::vec2 offset = {0, 0}) {
-        GameObject& o = element(name, parent, anchor, size, offset);
-        o.addComponent<Image>().sprite = name;
-        return o;
-    }
-    // A button drawn as the sprite of its own name.
-    Button& iconButton(const std::string& name, GameObject& parent, glm::vec2 anchor,
-                       glm::vec2 size, glm::vec2 offset, std::function<void()> onClick) {
-        auto& b = picture(name, parent, anchor, size, offset).addComponent<Button>();
-        if (onClick) b.onClick(std::move(onClick));
-        return b;
-    }
-    // A hidden tutorial hint: its picture (the sprite of its name) on a card
-    // with one line of text.
-    GameObject& hint(const std::string& name, GameObject& parent, glm::vec2 anchor,
-                     glm::vec2 offset, const std::string& line) {
-        GameObject& o = element(name, parent, anchor, {460, 120}, offset, false);
-        auto& card = o.addComponent<Image>();
-        card.sprite = "hintCard";
-        picture(name + " picture", o, {0, 0.5f}, {96, 96}, {62, 0}).getComponent<Image>()->sprite =
-            name;
-        text(name + " text", o, {0.6f, 0.5f}, {330, 100}, {0, 0}, line, 34);
-        return o;
-    }
-    Button& button(const std::string& name, GameObject& parent, glm::vec2 anchor, glm::vec2 size,
-                   glm::vec2 offset, const std::string& label, std::function<void()> onClick) {
-        GameObject& o = element(name, parent, anchor, size, offset);
-        auto& face = o.addComponent<Image>();
-        face.sprite = "rounded";
-        face.color = {0.15f, 0.15f, 0.18f, 0.85f};
-        auto& b = o.addComponent<Button>();
-        if (onClick) b.onClick(std::move(onClick));
-        if (!label.empty()) text(name + " label", o, {0.5f, 0.5f}, size, {0, 0}, label, 36);
-        return b;
-    }
-};
-
-// Calls a controller operation through a weak handle: nothing once it is gone.
-std::function<void()> call(GameplayManager& gm, void (GameplayManager::*fn)()) {
-    return [ref = gm.ref<GameplayManager>(), fn] {
-        if (auto* g = ref.get()) (g->*fn)();
-    };
+// A text button of the panels.
+Button& button(Engine& e, GameObject& parent, const std::string& name, glm::vec2 offset,
+               glm::vec2 size, const std::string& label, std::function<void()> onClick) {
+    return K::captionButton(e, parent, name, UiPlace::centred(kCentre, offset, size),
+                            HudContent::buttonFace, label, 36, std::move(onClick));
 }
 
-void buildHud(Ui& ui, GameObject& canvas, GameplayManager& gm) {
-    const glm::vec2 topLeft{0, 0}, topRight{1, 0}, bottomLeft{0, 1}, bottomRight{1, 1};
-    const glm::vec2 top{0.5f, 0};
-    const glm::vec2 round{HudContent::roundButton, HudContent::roundButton};
-    std::map<std::string_view, GameObject*> entry;
-
-    // 0: pause; the pause panel opens with it.
-    auto& pause = ui.iconButton("PauseButton", canvas, topRight, round, {-80, 80}, nullptr);
-    pause.onClick([ref = gm.ref<GameplayManager>()] {
-        if (auto* g = ref.get())
-            if (auto* h = g->hud()) h->pauseGame();
-    });
-    entry["PauseButton"] = &pause.object();
-
-    // 1: hits left, with the hit indicator.
-    GameObject& hits = ui.element("HitsPanel", canvas, topLeft, {300, 110}, {170, 80});
-    auto& plate = hits.addComponent<Image>();
-    plate.sprite = "rounded";
-    plate.color = {0, 0, 0, 0.55f};
-    gm.HitsText = ui.text("HitsText", hits, {0.7f, 0.5f}, {120, 90}, {0, 0}, "0", 60);
-    GameObject& crashAnim = ui.element("crashAnim", hits, {0.25f, 0.5f}, {90, 90}, {0, 0});
-    crashAnim.addComponent<Image>().sprite = "crashIndicator";
-    gm.crashAnim = crashAnim.ref();
-    entry["HitsPanel"] = &hits;
-
-    // 2: level number.
-    GameObject& levelPanel = ui.element("LevelPanel", canvas, top, {360, 90}, {0, 70});
-    auto& levelPlate = levelPanel.addComponent<Image>();
-    levelPlate.sprite = "rounded";
-    levelPlate.color = {0, 0, 0, 0.45f};
-    ui.text("LevelLabel", levelPanel, {0.36f, 0.5f}, {200, 80}, {0, 0}, "LEVEL", 40);
-    gm.LevelNo = ui.text("LevelNo", levelPanel, {0.75f, 0.5f}, {120, 90}, {0, 0}, "1", 56);
-    entry["LevelPanel"] = &levelPanel;
-
-    // 3: the driving layer over the whole screen (the controls layer drives
-    // these; the views' buttons, the audio toggles and the pointer join it).
-    GameObject& controls = ui.layer("Controls", canvas);
-    GameObject& pedals = ui.element("GasBrake", controls, bottomRight, {420, 300}, {-260, -200});
-    ui.picture("acceleration", pedals, {0.78f, 0.5f}, {140, 280});
-    ui.picture("brake", pedals, {0.27f, 0.62f}, {180, 150});
-    ui.picture("steeringWheel", controls, bottomLeft, {320, 320}, {240, -200});
-    GameObject& chooser = ui.element("ControlsSelection", controls, {0.5f, 1}, {240, 90}, {0, -65});
-    ui.element("ControlsBtn", chooser, {0.25f, 0.5f}, {105, 80}).addComponent<Image>();
-    ui.element("ControlsWheel", chooser, {0.75f, 0.5f}, {105, 80}).addComponent<Image>();
-    entry["Controls"] = &controls;
-
-    // 4: gear selector and its D / R display.
-    GameObject& gear = ui.element("GearPanel", canvas, bottomRight, {160, 260}, {-620, -200});
-    auto& gearButton = ui.picture("gearBtn", gear, {0.5f, 0.5f}, {150, 250});
-    gearButton.addComponent<platform::Button>();
-    gm.gearBtn = gearButton.addComponent<platform::GearButton>().ref<platform::GearButton>();
-    gm.gearBtn1 = ui.element("gearBtn1", gear, {0.5f, 0.5f}, {1, 1}, {0, 0}, false)
-                      .addComponent<platform::GearButton>()
-                      .ref<platform::GearButton>();
-    for (auto [name, at, slot] : {std::tuple{"DButton", glm::vec2(0.5f, 0), &gm.DButton},
-                                  std::tuple{"revButton", glm::vec2(0.5f, 1), &gm.revButton}}) {
-        GameObject& mark =
-            ui.element(name, gear, at, {110, 64}, {0, at.y == 0 ? 42.0f : -42.0f}, false);
-        auto& glow = mark.addComponent<Image>();
-        glow.sprite = "rounded";
-        glow.color = {0.2f, 0.9f, 0.3f, 0.35f};
-        *slot = mark.ref();
-    }
-    gm.RevText = ui.text("RevText", gear, {0.5f, 1}, {60, 60}, {0, -42}, "R");
-    gm.DText = ui.text("DText", gear, {0.5f, 0}, {60, 60}, {0, 42}, "D");
-    entry["GearPanel"] = &gear;
-
-    // 5: hazard lights on.
-    auto& ind = ui.iconButton("IndicatorButton", canvas, topRight, round, {-220, 80},
-                              call(gm, &GameplayManager::indicatorControllerON));
-    entry["IndicatorButton"] = &ind.object();
-
-    // 6: speed steps.
-    GameObject& speed = ui.element("speedButtons", canvas, topLeft, {360, 100}, {200, 200});
-    for (int i = 0; i < 3; ++i) {
-        auto& b = ui.button("speed" + std::to_string(i), speed, {0.17f + 0.33f * i, 0.5f},
-                            {110, 90}, {0, 0}, std::to_string(i + 1) + "x", nullptr);
-        b.onClick([ref = gm.ref<GameplayManager>(), i] {
-            if (auto* g = ref.get()) g->speedControl(i);
-        });
-        ui.element("speedXImage" + std::to_string(i), b.object(), {0.5f, 1}, {100, 12}, {0, -6},
-                   false)
-            .addComponent<Image>()
-            .color = {1, 0.8f, 0.1f, 1};
-    }
-    entry["speedButtons"] = &speed;
-
-    // Last: respawn on the last path point.
-    auto& respawn = ui.iconButton("RespawnButton", canvas, bottomLeft, {130, 130}, {560, -320},
-                                  call(gm, &GameplayManager::RespawnButton));
-    entry["RespawnButton"] = &respawn.object();
-
-    for (std::string_view name : GameScene::hudEntries)
-        gm.objects.push_back(entry.at(name)->ref());
-
-    // Tutorial hints, shown by the level rules: a picture of the control and
-    // a line pointing at it.
-    gm.BrakeTutBtn =
-        ui.hint("BrakeTutBtn", canvas, bottomRight, {-380, -430}, "Brake to stop").ref();
-    // Tapping the parking hint puts it away with the current bay's arrow.
-    GameObject& parkHint = ui.hint("ParkTutBtn", canvas, top, {0, 440}, "Park inside the lines");
-    parkHint.addComponent<Button>().onClick([ref = gm.ref<GameplayManager>(), h = parkHint.ref()] {
-        if (auto* g = ref.get()) g->HideArrows();
-        if (GameObject* o = h.get()) o->setActive(false);
-    });
-    gm.ParkTutBtn = parkHint.ref();
-    ui.hint("DriveBtnTut", canvas, bottomRight, {-620, -540}, "Shift to D to drive forward");
-    gm.Gearobject =
-        ui.hint("Gearobject", canvas, bottomRight, {-620, -420}, "Tap to change gear").ref();
-    gm.Steeringtut =
-        ui.hint("Steeringtut", canvas, bottomLeft, {240, -420}, "Hold the wheel to drive").ref();
+Text& words(Engine& e, GameObject& parent, const std::string& name, glm::vec2 offset,
+            glm::vec2 size, const std::string& initial, float fontSize) {
+    return K::words(e, parent, name, UiPlace::centred(kCentre, offset, size), initial, fontSize);
 }
 
-void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
-    const glm::vec2 centre{0.5f, 0.5f};
-    gm.Blackscreen = ui.panel("Blackscreen", canvas, {0, 0, 0, 0.35f}).ref();
-
-    // Notice banner.
-    GameObject& banner = ui.element("Checkpoint", canvas, {0.5f, 0}, {900, 100}, {0, 220}, false);
-    banner.addComponent<Image>().color = {0, 0, 0, 0.6f};
-    gm.Checkpoint = banner.ref();
-    gm.checkpointText = ui.text("checkpointText", banner, centre, {880, 90}, {0, 0}, "", 48);
-
-    // Level complete.
-    GameObject& done = ui.panel("MissionCompletePanel", canvas, {0, 0, 0, 0.75f});
+void buildComplete(Engine& e, GameObject& canvas, GameplayManager& gm) {
+    GameObject& done = K::panel(e, canvas, "MissionCompletePanel", {"", {0, 0, 0, 0.75f}});
     gm.MissionCompletePanel = done.ref();
     gm.completepanel = done.ref();  // the same panel: Next hides what Complete showed
-    ui.text("completeTitle", done, centre, {900, 120}, {0, -330}, "Level Completed", 72);
+    words(e, done, "completeTitle", {0, -330}, {900, 120}, "Level Completed", 72);
     // The reward and the new balance, each with its label and a coin.
     const std::tuple<const char*, const char*, float, platform::Ref<Text>*> amounts[] = {
         {"Coins", "REWARD", -200, &gm.Coins}, {"totalcoins", "TOTAL", -110, &gm.totalcoins}};
     for (auto [name, label, y, slot] : amounts) {
-        ui.text(std::string(name) + "Label", done, centre, {300, 80}, {-170, y}, label, 44);
-        ui.picture("coinIcon", done, centre, {64, 64}, {20, y}).getComponent<Image>()->sprite =
-            "icon_coin";
-        *slot = ui.text(name, done, centre, {300, 90}, {170, y}, "0", 60);
+        words(e, done, std::string(name) + "Label", {-170, y}, {300, 80}, label, 44);
+        K::picture(e, done, "coinIcon", UiPlace::centred(kCentre, {20, y}, {64, 64}),
+                   {"icon_coin"});
+        *slot = words(e, done, name, {170, y}, {300, 90}, "0", 60).ref<Text>();
     }
-    gm.NextBTN = ui.button("NextBTN", done, centre, {300, 110}, {260, 220}, "NEXT",
-                           call(gm, &GameplayManager::Next))
+    gm.NextBTN = button(e, done, "NextBTN", {260, 220}, {300, 110}, "NEXT",
+                        K::call(gm, &GameplayManager::Next))
                      .object()
                      .ref();
-    ui.button("RestartBTN", done, centre, {300, 110}, {-100, 220}, "RESTART",
-              call(gm, &GameplayManager::Restart));
-    ui.button("HomeBTN", done, centre, {200, 110}, {-400, 220}, "HOME",
-              call(gm, &GameplayManager::Home));
-    gm.tut = ui.hint("tut", done, centre, {0, 360}, "Tap NEXT for the next level").ref();
-    GameObject& unlocked = ui.element("Mode3Unlocked", done, centre, {800, 170}, {0, 40}, false);
+    button(e, done, "RestartBTN", {-100, 220}, {300, 110}, "RESTART",
+           K::call(gm, &GameplayManager::Restart));
+    button(e, done, "HomeBTN", {-400, 220}, {200, 110}, "HOME",
+           K::call(gm, &GameplayManager::Home));
+    gm.tut =
+        HudContent::hint(e, done, "tut", kCentre, {0, 360}, "Tap NEXT for the next level").ref();
+    GameObject& unlocked =
+        K::picture(e, done, "Mode3Unlocked", UiPlace::centred(kCentre, {0, 40}, {800, 170}),
+                   {"rounded", {0.1f, 0.35f, 0.12f, 0.95f}})
+            .object();
+    unlocked.setActive(false);
     gm.Mode3Unlocked = unlocked.ref();
-    auto& notice = unlocked.addComponent<Image>();
-    notice.sprite = "rounded";
-    notice.color = {0.1f, 0.35f, 0.12f, 0.95f};
-    ui.text("Mode3UnlockedText", unlocked, centre, {520, 90}, {-120, 0}, "VIP Mode Unlocked", 48);
-    ui.button("PlayVipBTN", unlocked, centre, {200, 90}, {270, 0}, "PLAY",
-              call(gm, &GameplayManager::LoadMode3));
-    for (int i = 0; i < 4; ++i) {
-        GameObject& p = ui.element("CompleteParticle" + std::to_string(i), canvas,
-                                   {0.15f + 0.23f * float(i), 0.08f}, {280, 280}, {0, 0}, false);
-        p.addComponent<Image>().sprite = "confetti";
-        auto& shower = p.addComponent<ConfettiShower>();
-        shower.swayUnits = 30.0f + 12.0f * float(i);
-        shower.spinDegrees = i % 2 ? -70.0f : 70.0f;
-        gm.CompleteParticle.push_back(p.ref());
-    }
+    words(e, unlocked, "Mode3UnlockedText", {-120, 0}, {520, 90}, "VIP Mode Unlocked", 48);
+    button(e, unlocked, "PlayVipBTN", {270, 0}, {200, 90}, "PLAY",
+           K::call(gm, &GameplayManager::LoadMode3));
+    const auto showers =
+        UiGrid::row(UiPlace::centred({0.15f, 0.08f}, {0, 0}, {280, 280}), {{0.23f, 0}, {}});
+    K::list("CompleteParticle", showers, 4,
+            [&](const std::string& name, const UiPlace& place, int i) -> GameObject& {
+                GameObject& p = K::picture(e, canvas, name, place, {"confetti"}).object();
+                p.setActive(false);
+                auto& shower = p.addComponent<ConfettiShower>();
+                shower.swayUnits = 30.0f + 12.0f * float(i);
+                shower.spinDegrees = i % 2 ? -70.0f : 70.0f;
+                gm.CompleteParticle.push_back(p.ref());
+                return p;
+            });
+}
 
-    // Level failed.
-    GameObject& failPanel = ui.panel("MissionFailPanel", canvas, {0.2f, 0, 0, 0.75f});
+void buildFailed(Engine& e, GameObject& canvas, GameplayManager& gm) {
+    GameObject& failPanel = K::panel(e, canvas, "MissionFailPanel", {"", {0.2f, 0, 0, 0.75f}});
     gm.MissionFailPanel = failPanel.ref();
-    ui.text("failTitle", failPanel, centre, {900, 120}, {0, -250}, "Level Failed", 72);
-    auto& skip = ui.button("SkipButton", failPanel, centre, {300, 110}, {260, 150}, "SKIP",
-                           call(gm, &GameplayManager::SkipLevel));
-    gm.SkipButton = skip.object().ref();
-    ui.button("RestartFailBTN", failPanel, centre, {300, 110}, {-100, 150}, "RESTART",
-              call(gm, &GameplayManager::Restart));
-    ui.button("HomeFailBTN", failPanel, centre, {200, 110}, {-400, 150}, "HOME",
-              call(gm, &GameplayManager::Home));
+    words(e, failPanel, "failTitle", {0, -250}, {900, 120}, "Level Failed", 72);
+    gm.SkipButton = button(e, failPanel, "SkipButton", {260, 150}, {300, 110}, "SKIP",
+                           K::call(gm, &GameplayManager::SkipLevel))
+                        .object()
+                        .ref();
+    button(e, failPanel, "RestartFailBTN", {-100, 150}, {300, 110}, "RESTART",
+           K::call(gm, &GameplayManager::Restart));
+    button(e, failPanel, "HomeFailBTN", {-400, 150}, {200, 110}, "HOME",
+           K::call(gm, &GameplayManager::Home));
+}
 
-    // Paused.
-    GameObject& paused = ui.panel("PausePanel", canvas, {0, 0, 0, 0.7f});
-    auto resumeGame = [ref = gm.ref<GameplayManager>()] {
-        if (auto* g = ref.get())
-            if (auto* h = g->hud()) h->resumeGame();
-    };
-    ui.text("pauseTitle", paused, centre, {700, 110}, {0, -240}, "Paused", 72);
-    ui.button("ResumeBTN", paused, centre, {300, 110}, {-200, -80}, "RESUME", resumeGame);
+GameObject& buildPaused(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls& hud) {
+    GameObject& paused = K::panel(e, canvas, "PausePanel", {"", {0, 0, 0, 0.7f}});
+    hud.PausePanel = paused.ref();
+    const auto resumeGame = K::call(hud, &HudControls::resumeGame);
+    words(e, paused, "pauseTitle", {0, -240}, {700, 110}, "Paused", 72);
+    button(e, paused, "ResumeBTN", {-200, -80}, {300, 110}, "RESUME", resumeGame);
     // Shown by the pause where they apply (hard mode open; the truck's mode).
-    ui.button("LoadMode2Button", paused, centre, {360, 110}, {200, -80}, "HARD MODE",
-              call(gm, &GameplayManager::LoadMode2));
-    ui.button("ReleaseTruckButton", paused, centre, {360, 110}, {200, 60}, "RELEASE TRUCK",
-              [release = call(gm, &GameplayManager::ReleaseTruck), resumeGame] {
-                  release();
-                  resumeGame();
-              });
-    ui.button("RestartPauseBTN", paused, centre, {300, 110}, {-200, 60}, "RESTART",
-              call(gm, &GameplayManager::Restart));
-    ui.button("HomePauseBTN", paused, centre, {300, 110}, {-200, 200}, "HOME",
-              call(gm, &GameplayManager::Home));
+    hud.LoadMode2Button = button(e, paused, "LoadMode2Button", {200, -80}, {360, 110}, "HARD MODE",
+                                 K::call(gm, &GameplayManager::LoadMode2))
+                              .object()
+                              .ref();
+    auto& release = button(e, paused, "ReleaseTruckButton", {200, 60}, {360, 110}, "RELEASE TRUCK",
+                           K::call(gm, &GameplayManager::ReleaseTruck));
+    release.onClick(resumeGame);
+    hud.ReleaseTruckButton = release.object().ref();
+    button(e, paused, "RestartPauseBTN", {-200, 60}, {300, 110}, "RESTART",
+           K::call(gm, &GameplayManager::Restart));
+    button(e, paused, "HomePauseBTN", {-200, 200}, {300, 110}, "HOME",
+           K::call(gm, &GameplayManager::Home));
+    return paused;
+}
 
-    // First-time control chooser.
-    GameObject& chooser = ui.panel("controlSelectionPanel", canvas, {0, 0, 0, 0.8f});
+// The first-time control chooser: the HUD chooser's two choices, large.
+void buildChooser(Engine& e, GameObject& canvas, GameplayManager& gm, const HudControls& hud) {
+    GameObject& chooser = K::panel(e, canvas, "controlSelectionPanel", {"", {0, 0, 0, 0.8f}});
     gm.controlSelectionPanel = chooser.ref();
-    ui.button("CloseControlsBTN", chooser, centre, {300, 110}, {0, 250}, "OK",
-              call(gm, &GameplayManager::hidecontrolPanel));
+    button(e, chooser, "CloseControlsBTN", {0, 250}, {300, 110}, "OK",
+           K::call(gm, &GameplayManager::hidecontrolPanel));
+    const std::pair<const char*, std::string> choices[] = {{"chooseButtons", hud.BtnControls},
+                                                           {"chooseWheel", hud.SteeringControls}};
+    const auto row =
+        UiGrid::row(UiPlace::centred({0.35f, 0.45f}, {0, 0}, {360, 260}), {{0.3f, 0}, {}});
+    for (int c = 0; c < 2; ++c)
+        K::button(e, chooser, choices[c].first, row.at(c), {choices[c].second},
+                  K::call(gm, &GameplayManager::SetControls, c));
+}
 
-    gm.BonusLevelPopup =
-        ui.element("BonusLevelPopup", canvas, centre, {600, 300}, {0, 0}, false).ref();
-    gm.fadingController =
-        ui.element("fadingController", canvas, centre, {1, 1}, {0, 0}, false).ref();
-    gm.tesetingGearBtn =
-        ui.element("tesetingGearBtn", canvas, {1, 1}, {100, 100}, {-60, -60}).ref();
-
-    // Loading screen: last, so it covers everything. A render of a level in a
-    // frame, the text on the dark panel below it, and the progress bar.
-    GameObject& loading = ui.panel("LoadingPanel", canvas, {0.06f, 0.07f, 0.09f, 1});
+// Loading screen: last, so it covers everything. A render of a level in a
+// frame, the text on the dark panel below it, and the progress bar.
+void buildLoading(Engine& e, GameObject& canvas, GameplayManager& gm) {
+    GameObject& loading = K::panel(e, canvas, "LoadingPanel", {"", {0.06f, 0.07f, 0.09f, 1}});
     gm.LoadingPanel = loading.ref();
-    GameObject& frame = ui.element("loadingFrame", loading, centre, {1064, 604}, {0, -90});
-    auto& border = frame.addComponent<Image>();
-    border.sprite = "rounded";
-    border.color = {1.0f, 0.78f, 0.2f, 1};
-    GameObject& picture = ui.element("loadingimage", frame, centre, {1040, 580});
-    gm.loadingimage = picture.addComponent<Image>().ref<Image>();
+    GameObject& frame =
+        K::picture(e, loading, "loadingFrame", UiPlace::centred(kCentre, {0, -90}, {1064, 604}),
+                   {"rounded", {1.0f, 0.78f, 0.2f, 1}})
+            .object();
+    gm.loadingimage =
+        K::picture(e, frame, "loadingimage", UiPlace::centred(kCentre, {0, 0}, {1040, 580}), {})
+            .ref<Image>();
     gm.loadingScenes = {"loading0", "loading1", "loading2", "loading3"};
-    ui.text("loadingText", loading, centre, {600, 80}, {0, 270}, "Loading...", 52);
-    GameObject& track = ui.element("loadingTrack", loading, centre, {800, 22}, {0, 340});
-    auto& trackLook = track.addComponent<Image>();
-    trackLook.sprite = "bar";
-    trackLook.color = {1, 1, 1, 0.18f};
-    GameObject& bar = ui.e.createObject("LoadingBar", &track);
-    bar.addComponent<UiRect>(glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(800, 0),
-                             glm::vec2(0, 0.5f));
-    auto& fill = bar.addComponent<Image>();
-    fill.sprite = "bar";
-    fill.color = {1.0f, 0.78f, 0.2f, 1};
+    words(e, loading, "loadingText", {0, 270}, {600, 80}, "Loading...", 52);
+    GameObject& track =
+        K::picture(e, loading, "loadingTrack", UiPlace::centred(kCentre, {0, 340}, {800, 22}),
+                   {"bar", {1, 1, 1, 0.18f}})
+            .object();
+    GameObject& bar =
+        K::picture(e, track, "LoadingBar", UiPlace::between({0, 0}, {0, 1}, {800, 0}, {0, 0.5f}),
+                   {"bar", {1.0f, 0.78f, 0.2f, 1}})
+            .object();
     bar.addComponent<LoadingBar>().seconds = GameplayManager::kLoadingPanelDelay;
+}
+
+void buildPanels(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls& hud) {
+    gm.Blackscreen = K::panel(e, canvas, "Blackscreen", {"", {0, 0, 0, 0.35f}}).ref();
+
+    // Notice banner.
+    GameObject& banner =
+        K::picture(e, canvas, "Checkpoint", UiPlace::centred({0.5f, 0}, {0, 220}, {900, 100}),
+                   {"", {0, 0, 0, 0.6f}})
+            .object();
+    banner.setActive(false);
+    gm.Checkpoint = banner.ref();
+    gm.checkpointText = words(e, banner, "checkpointText", {0, 0}, {880, 90}, "", 48).ref<Text>();
+
+    buildComplete(e, canvas, gm);
+    buildFailed(e, canvas, gm);
+    GameObject& paused = buildPaused(e, canvas, gm, hud);
+    buildChooser(e, canvas, gm, hud);
+
+    auto hidden = [&](const std::string& name, const UiPlace& place) {
+        GameObject& o = K::element(e, canvas, name, place);
+        o.setActive(false);
+        return o.ref();
+    };
+    gm.BonusLevelPopup = hidden("BonusLevelPopup", UiPlace::centred(kCentre, {0, 0}, {600, 300}));
+    gm.fadingController = hidden("fadingController", UiPlace::centred(kCentre, {0, 0}, {1, 1}));
+    gm.tesetingGearBtn =
+        K::element(e, canvas, "tesetingGearBtn", UiPlace::centred({1, 1}, {-60, -60}, {100, 100}))
+            .ref();
+
+    buildLoading(e, canvas, gm);
 
     for (const ObjectRef& o : {gm.Checkpoint, gm.MissionCompletePanel, gm.MissionFailPanel,
                                paused.ref(), gm.controlSelectionPanel, gm.tut})
@@ -438,25 +291,28 @@ void buildPanels(Ui& ui, GameObject& canvas, GameplayManager& gm) {
 }
 
 // The race start lights: four lamps, hidden until a race's fly-in ends.
-void buildRaceLights(Ui& ui, GameObject& canvas, GameplayManager& gm) {
-    GameObject& lights = ui.element("RaceLights", canvas, {0.5f, 0}, {440, 120}, {0, 340}, false);
-    lights.addComponent<Image>().color = {0, 0, 0, 0.65f};
+void buildRaceLights(Engine& e, GameObject& canvas, GameplayManager& gm) {
+    GameObject& lights =
+        K::picture(e, canvas, "RaceLights", UiPlace::centred({0.5f, 0}, {0, 340}, {440, 120}),
+                   {"", {0, 0, 0, 0.65f}})
+            .object();
+    lights.setActive(false);
     auto& anim = lights.addComponent<platform::AnimController>();
     auto& control = lights.addComponent<startinglightscontrol>();
     control.red = "red";
     control.green = "green";
     control.gm = gm.ref<GameplayManager>();
-    for (int i = 0; i < 4; ++i) {
-        GameObject& lamp =
-            ui.element("lights" + std::to_string(i), lights, {0.125f + 0.25f * i, 0.5f}, {96, 96});
-        auto& picture = lamp.addComponent<Image>();
-        picture.sprite = "lamp_off";
-        control.lights.push_back(picture.ref<Image>());
-    }
-    GameObject& sounds = ui.e.createObject("RaceSounds", &lights);
+    const auto lamps =
+        UiGrid::row(UiPlace::centred({0.125f, 0.5f}, {0, 0}, {96, 96}), {{0.25f, 0}, {}});
+    for (Image* lamp : K::list("lights", lamps, 4,
+                               [&](const std::string&name, const UiPlace&place, int) -> Image& {
+                                   return K::picture(e, lights, name, place, {"lamp_off"});
+                               }))
+        control.lights.push_back(lamp->ref<Image>());
+    GameObject& sounds = e.createObject("RaceSounds", &lights);
     for (auto [name, field] : {std::pair{"signalSound", &control.signalSound},
                                std::pair{"signalSound2", &control.signalSound2}}) {
-        auto& a = ui.e.createObject(name, &sounds).addComponent<platform::AudioSource>();
+        auto& a = e.createObject(name, &sounds).addComponent<platform::AudioSource>();
         a.clip = name;
         *field = a.ref<platform::AudioSource>();
         gm.sounds.push_back(*field);
@@ -532,6 +388,10 @@ void fitPlayer(GameObject& root) {
             ps.minEngineRPM[i] = static_cast<int>(c->minEngineRPM);
             ps.maxEngineRPM[i] = static_cast<int>(c->maxEngineRPM);
         }
+    if (auto* d = root.getComponent<vehicledata>())
+        ps.applyCamber = [looks = d->ref<vehicledata>()](int preset) {
+            if (auto* v = looks.get()) v->setCamberSettings(preset);
+        };
     HudContent::fitVehicle(root);
 }
 
@@ -573,14 +433,16 @@ void GameScene::build(Engine& e) {
     fillModes(e, gm);
     fillVehicles(gm);
 
-    GameObject& canvasObject = e.createObject("Canvas");
-    canvasObject.addComponent<platform::UiCanvas>();
-    Ui ui{e};
-    buildHud(ui, canvasObject, gm);
-    buildPanels(ui, canvasObject, gm);
-    buildRaceLights(ui, canvasObject, gm);
+    auto& hud = root.addComponent<HudControls>();
+    hud.gm = gm.ref<GameplayManager>();
+    auto& views = root.addComponent<GameplayCameras>();
+    views.gm = gm.ref<GameplayManager>();
+    GameObject& canvas = K::canvas(e, "Canvas");
+    GameObject& controls = HudContent::buildHud(e, canvas, gm, hud);
+    buildPanels(e, canvas, gm, hud);
+    buildRaceLights(e, canvas, gm);
     buildSounds(e, gm);
-    HudContent::dressScene(e, gm);
+    HudContent::buildViews(e, canvas, controls, gm, views);
     // Its own copies for a level opened directly; they give way to the first.
     PersistentObjects::makeAll(e);
 }

@@ -1,9 +1,12 @@
 #include "content/HudContent.h"
 
-#include <array>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
+#include "content/GameScene.h"
 #include "content/SteeringDialLink.h"
 #include "platform/anim/AnimController.h"
 #include "platform/camera/FollowCamera.h"
@@ -17,8 +20,6 @@
 #include "platform/ui/PressArea.h"
 #include "platform/ui/SteeringDial.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiCanvas.h"
-#include "platform/ui/UiRect.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/GearButton.h"
 #include "platform/vehicle/PedalControl.h"
@@ -40,6 +41,9 @@ namespace {
 using platform::Engine;
 using platform::GameObject;
 using platform::Image;
+using platform::UiGrid;
+using platform::UiPlace;
+using K = platform::UiKit;
 using ObjectRef = platform::Ref<GameObject>;
 using Pedal = platform::PedalControl::Kind;
 
@@ -60,36 +64,24 @@ const glm::vec4 kIdleTint{1, 1, 1, 1};
 // Border of the parking view's frame, canvas units.
 constexpr float kFrameWidth = 8.0f;
 
-// The scene's object of that name, or an error naming what is missing.
-GameObject* need(Engine& e, const char* name) {
-    GameObject* o = e.findAny(name);
-    if (!o) platform::Log::error(std::string("GameScene: no HUD object \"") + name + "\"");
-    return o;
-}
-
-ObjectRef refTo(Engine& e, const char* name) {
-    GameObject* o = need(e, name);
-    return o ? o->ref() : ObjectRef{};
-}
-
 template <class T>
 platform::Ref<T> refOf(T& c) {
     return c.template ref<T>();
 }
 
-GameObject& element(Engine& e, const std::string& name, GameObject& parent, glm::vec2 anchor,
-                    glm::vec2 size, glm::vec2 offset = {0, 0}) {
-    GameObject& o = e.createObject(name, &parent);
-    o.addComponent<platform::UiRect>(anchor, anchor, size);
-    o.setLocalPosition({offset, 0});
-    return o;
+// A picture showing the sprite of its own name.
+Image& named(Engine& e, GameObject& parent, const std::string& name, const UiPlace& place) {
+    return K::picture(e, parent, name, place, {name});
+}
+
+// A button drawn as the sprite of its own name.
+platform::Button& iconButton(Engine& e, GameObject& parent, const std::string& name,
+                             const UiPlace& place, std::function<void()> onClick) {
+    return K::button(e, parent, name, place, {name}, std::move(onClick));
 }
 
 // A hold control of the package: pressed while a finger is on it.
-void holdControl(GameObject& o, Pedal kind) {
-    // A plain button on the object would take the finger first.
-    for (auto* b : o.getComponents<platform::Button>())
-        o.engine().destroy(*b);
+platform::PedalControl& holdControl(GameObject& o, Pedal kind) {
     auto& pedal = o.addComponent<platform::PedalControl>(kind);
     auto& area = o.addComponent<platform::PressArea>();
     // Pressed look: pushed in and a little darker while held.
@@ -107,126 +99,220 @@ void holdControl(GameObject& o, Pedal kind) {
         if (auto* x = p.get()) x->release();
         look(false);
     };
+    return pedal;
 }
 
-void dressPedals(Engine& e, HudControls& hud) {
-    const std::pair<const char*, Pedal> pedals[] = {{"acceleration", Pedal::Gas},
-                                                    {"brake", Pedal::Brake}};
-    for (auto [name, kind] : pedals)
-        if (GameObject* o = need(e, name)) {
-            holdControl(*o, kind);
-            (kind == Pedal::Gas ? hud.acceleration : hud.brake) =
-                refOf(*o->getComponent<platform::PedalControl>());
-        }
+// The gear button flips drive and reverse, shows the gear and the hint.
+void flipGear(const platform::Ref<GameplayManager>& g) {
+    GameplayManager* x = g.get();
+    platform::GearButton* b = x ? x->gearBtn.get() : nullptr;
+    if (!b) return;
+    const int next = 1 - b->gearDirection();
+    b->ChangeGear(next);
+    if (auto* h = x->hud()) h->showGear(next == 1);
+    x->CheckParkingGear();
 }
 
-void dressWheel(Engine& e, HudControls& hud) {
-    GameObject* wheel = need(e, "steeringWheel");
-    if (!wheel) return;
-    auto& dial = wheel->addComponent<platform::SteeringDial>();
-    dial.maxAngle = platform::DrivingControls::of(e).wheel.maxAngle;
-    auto& control = wheel->addComponent<platform::SteeringWheelControl>();
-    auto& link = wheel->addComponent<SteeringDialLink>();
+void buildTopBar(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls& hud,
+                 std::map<std::string_view, GameObject*>& entry) {
+    const UiPlace round = UiPlace::centred({1, 0}, {-80, 80}, glm::vec2(HudContent::roundButton));
+    // 0: pause; the pause panel opens with it.
+    entry["PauseButton"] =
+        &iconButton(e, canvas, "PauseButton", round, K::call(hud, &HudControls::pauseGame))
+             .object();
+
+    // 1: hits left, with the hit indicator.
+    GameObject& hits =
+        K::picture(e, canvas, "HitsPanel", UiPlace::centred({0, 0}, {170, 80}, {300, 110}),
+                   {"rounded", {0, 0, 0, 0.55f}})
+            .object();
+    gm.HitsText = refOf(
+        K::words(e, hits, "HitsText", UiPlace::centred({0.7f, 0.5f}, {0, 0}, {120, 90}), "0", 60));
+    gm.crashAnim = K::picture(e, hits, "crashAnim",
+                              UiPlace::centred({0.25f, 0.5f}, {0, 0}, {90, 90}), {"crashIndicator"})
+                       .object()
+                       .ref();
+    entry["HitsPanel"] = &hits;
+
+    // 2: level number.
+    GameObject& level =
+        K::picture(e, canvas, "LevelPanel", UiPlace::centred({0.5f, 0}, {0, 70}, {360, 90}),
+                   {"rounded", {0, 0, 0, 0.45f}})
+            .object();
+    K::words(e, level, "LevelLabel", UiPlace::centred({0.36f, 0.5f}, {0, 0}, {200, 80}), "LEVEL",
+             40);
+    gm.LevelNo = refOf(
+        K::words(e, level, "LevelNo", UiPlace::centred({0.75f, 0.5f}, {0, 0}, {120, 90}), "1", 56));
+    entry["LevelPanel"] = &level;
+}
+
+// The driving layer over the whole screen: the package's controls, the
+// layout chooser and the audio toggles (the views join it later).
+GameObject& buildControls(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls& hud) {
+    GameObject& controls = K::element(e, canvas, "Controls", UiPlace::fill());
+    GameObject& pedals =
+        K::element(e, controls, "GasBrake", UiPlace::centred({1, 1}, {-260, -200}, {420, 300}));
+    hud.GasBrake = pedals.ref();
+    const std::tuple<const char*, UiPlace, Pedal, platform::Ref<platform::PedalControl>*>
+        pedalSet[] = {{"acceleration", UiPlace::centred({0.78f, 0.5f}, {0, 0}, {140, 280}),
+                       Pedal::Gas, &hud.acceleration},
+                      {"brake", UiPlace::centred({0.27f, 0.62f}, {0, 0}, {180, 150}), Pedal::Brake,
+                       &hud.brake}};
+    for (const auto& [name, place, kind, slot] : pedalSet)
+        *slot = refOf(holdControl(named(e, pedals, name, place).object(), kind));
+
+    auto& dial =
+        K::dial(e, controls, "steeringWheel", UiPlace::centred({0, 1}, {240, -200}, {320, 320}),
+                {"steeringWheel"}, platform::DrivingControls::of(e).wheel.maxAngle);
+    GameObject& wheel = dial.object();
+    auto& steer = wheel.addComponent<platform::SteeringWheelControl>();
+    auto& link = wheel.addComponent<SteeringDialLink>();
     link.dial = refOf(dial);
-    link.wheel = refOf(control);
-    hud.steeringWheel = refOf(control);
+    link.wheel = refOf(steer);
+    hud.steeringWheel = refOf(steer);
+
+    GameObject& chooser = K::element(e, controls, "ControlsSelection",
+                                     UiPlace::centred({0.5f, 1}, {0, -65}, {240, 90}));
+    hud.ControlsSelection = chooser.ref();
+    const std::pair<const char*, platform::Ref<Image>*> choices[] = {
+        {"ControlsBtn", &hud.ControlsBtn}, {"ControlsWheel", &hud.ControlsWheel}};
+    const auto choiceRow =
+        UiGrid::row(UiPlace::centred({0.25f, 0.5f}, {0, 0}, {105, 80}), {{0.5f, 0}, {}});
+    for (int c = 0; c < 2; ++c) {
+        auto [name, slot] = choices[c];
+        auto& b = K::button(e, chooser, name, choiceRow.at(c), {},
+                            K::call(gm, &GameplayManager::SetControls, c));
+        *slot = refOf(*b.object().getComponent<Image>());
+    }
 
     // The touch-button layout: left and right where the wheel sits.
-    GameObject* controls = wheel->parent();
-    if (!controls) return;
-    GameObject& group = element(e, "steerButtons", *controls, {0, 1}, {460, 220}, {260, -200});
+    GameObject& group =
+        K::element(e, controls, "steerButtons", UiPlace::centred({0, 1}, {260, -200}, {460, 220}));
     const std::pair<const char*, Pedal> sides[] = {{"leftButton", Pedal::Left},
                                                    {"rightButton", Pedal::Right}};
-    for (size_t i = 0; i < 2; ++i) {
-        GameObject& b =
-            element(e, sides[i].first, group, {0.25f + 0.5f * float(i), 0.5f}, {200, 200});
-        b.addComponent<Image>().sprite = sides[i].first;
-        holdControl(b, sides[i].second);
-    }
+    const auto sideRow =
+        UiGrid::row(UiPlace::centred({0.25f, 0.5f}, {0, 0}, {200, 200}), {{0.5f, 0}, {}});
+    for (int i = 0; i < 2; ++i)
+        holdControl(named(e, group, sides[i].first, sideRow.at(i)).object(), sides[i].second);
     hud.steerButtons = group.ref();
-}
 
-void dressChooser(Engine& e, GameplayManager& gm, HudControls& hud) {
-    const std::array<const char*, 2> names = {"ControlsBtn", "ControlsWheel"};
-    for (int c = 0; c < 2; ++c) {
-        GameObject* o = need(e, names[size_t(c)]);
-        if (!o) continue;
-        auto* img = o->getComponent<Image>();
-        if (!img) img = &o->addComponent<Image>();
-        (c == 0 ? hud.ControlsBtn : hud.ControlsWheel) = refOf(*img);
-        o->addComponent<platform::Button>().onClick([g = refOf(gm), c] {
-            if (auto* x = g.get()) x->SetControls(c);
-        });
-    }
-    hud.GasBrake = refTo(e, "GasBrake");
-    hud.ControlsSelection = refTo(e, "ControlsSelection");
-
-    // The first-time chooser panel offers the same two choices.
-    if (GameObject* panel = gm.controlSelectionPanel.get())
-        for (int c = 0; c < 2; ++c) {
-            GameObject& b = element(e, c == 0 ? "chooseButtons" : "chooseWheel", *panel,
-                                    {0.35f + 0.3f * float(c), 0.45f}, {360, 260});
-            b.addComponent<Image>().sprite = c == 0 ? hud.BtnControls : hud.SteeringControls;
-            b.addComponent<platform::Button>().onClick([g = refOf(gm), c] {
-                if (auto* x = g.get()) x->SetControls(c);
-            });
-        }
-}
-
-// The sound and music toggles, top right beside the hazard button.
-void dressAudioToggles(Engine& e, GameplayManager& gm, HudControls& hud) {
-    GameObject* controls = need(e, "Controls");
-    if (!controls) return;
+    // The sound and music toggles, top right beside the hazard button.
     using Toggle = void (GameplayManager::*)();
     const std::tuple<const char*, Toggle, platform::Ref<Image>*> toggles[] = {
         {"SoundButton", &GameplayManager::SetSound, &hud.SoundButton},
         {"MusicButton", &GameplayManager::SetMusic, &hud.MusicButton}};
-    const float size = HudContent::roundButton;
-    for (size_t i = 0; i < 2; ++i) {
+    const auto toggleRow = UiGrid::row(
+        UiPlace::centred({1, 0}, {-360, 80}, glm::vec2(HudContent::roundButton)), {{}, {-140, 0}});
+    for (int i = 0; i < 2; ++i) {
         auto [name, toggle, slot] = toggles[i];
-        GameObject& b =
-            element(e, name, *controls, {1, 0}, {size, size}, {-360 - 140.0f * float(i), 80});
-        *slot = refOf(b.addComponent<Image>());
-        b.addComponent<platform::Button>().onClick([g = refOf(gm), toggle = toggle] {
-            if (auto* x = g.get()) (x->*toggle)();
-        });
+        auto& b = K::button(e, controls, name, toggleRow.at(i), {}, K::call(gm, toggle));
+        *slot = refOf(*b.object().getComponent<Image>());
     }
+    return controls;
 }
 
-void dressSpeedAndHints(Engine& e, HudControls& hud) {
-    hud.speedButtons = refTo(e, "speedButtons");
-    for (size_t i = 0; i < hud.speedXImages.size(); ++i) {
-        GameObject* o = need(e, ("speedXImage" + std::to_string(i)).c_str());
-        auto* img = o ? o->getComponent<Image>() : nullptr;
-        if (!img) continue;
-        // Shown as a group; the step's highlight is its image being enabled.
-        o->setActive(true);
-        img->setEnabled(false);
-        hud.speedXImages[i] = refOf(*img);
+// The gear selector and its D / R display.
+GameObject& buildGear(Engine& e, GameObject& canvas, GameplayManager& gm) {
+    GameObject& gear =
+        K::element(e, canvas, "GearPanel", UiPlace::centred({1, 1}, {-620, -200}, {160, 260}));
+    auto& selector =
+        iconButton(e, gear, "gearBtn", UiPlace::centred({0.5f, 0.5f}, {0, 0}, {150, 250}),
+                   [g = refOf(gm)] { flipGear(g); });
+    gm.gearBtn = refOf(selector.object().addComponent<platform::GearButton>());
+    GameObject& second =
+        K::element(e, gear, "gearBtn1", UiPlace::centred({0.5f, 0.5f}, {0, 0}, {1, 1}));
+    second.setActive(false);
+    gm.gearBtn1 = refOf(second.addComponent<platform::GearButton>());
+    // The selector under the marks takes the press.
+    const K::Look glow{"rounded", {0.2f, 0.9f, 0.3f, 0.35f}, false};
+    for (auto [name, at, slot] : {std::tuple{"DButton", glm::vec2(0.5f, 0), &gm.DButton},
+                                  std::tuple{"revButton", glm::vec2(0.5f, 1), &gm.revButton}}) {
+        GameObject& mark =
+            K::picture(e, gear, name,
+                       UiPlace::centred(at, {0, at.y == 0 ? 42.0f : -42.0f}, {110, 64}), glow)
+                .object();
+        mark.setActive(false);
+        *slot = mark.ref();
     }
-    hud.DriveBtnTut = refTo(e, "DriveBtnTut");
-    hud.PausePanel = refTo(e, "PausePanel");
-    hud.LoadMode2Button = refTo(e, "LoadMode2Button");
-    hud.ReleaseTruckButton = refTo(e, "ReleaseTruckButton");
+    gm.RevText = refOf(
+        K::words(e, gear, "RevText", UiPlace::centred({0.5f, 1}, {0, -42}, {60, 60}), "R", 40));
+    gm.DText =
+        refOf(K::words(e, gear, "DText", UiPlace::centred({0.5f, 0}, {0, 42}, {60, 60}), "D", 40));
+    return gear;
 }
 
-// The gear button flips drive and reverse, shows the gear and the hint.
-void dressGear(GameplayManager& gm) {
-    auto* gear = gm.gearBtn.get();
-    auto* button = gear ? gear->object().getComponent<platform::Button>() : nullptr;
-    if (!button) return;
-    button->onClick([g = refOf(gm)] {
-        GameplayManager* x = g.get();
-        platform::GearButton* b = x ? x->gearBtn.get() : nullptr;
-        if (!b) return;
-        const int next = 1 - b->gearDirection();
-        b->ChangeGear(next);
-        if (auto* h = x->hud()) h->showGear(next == 1);
-        x->CheckParkingGear();
+// Speed steps 0, 1, 2, each with its highlight (the step's highlight is
+// its image being enabled).
+GameObject& buildSpeedSteps(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls& hud) {
+    GameObject& speed =
+        K::element(e, canvas, "speedButtons", UiPlace::centred({0, 0}, {200, 200}, {360, 100}));
+    hud.speedButtons = speed.ref();
+    const auto steps =
+        UiGrid::row(UiPlace::centred({0.17f, 0.5f}, {0, 0}, {110, 90}), {{0.33f, 0}, {}});
+    K::list("speed", steps, 3, [&](const std::string& name, const UiPlace& place, int i) -> Image& {
+        auto& b = K::captionButton(e, speed, name, place, HudContent::buttonFace,
+                                   std::to_string(i + 1) + "x", 36,
+                                   K::call(gm, &GameplayManager::speedControl, i));
+        Image& mark =
+            K::picture(e, b.object(), K::entryName("speedXImage", i),
+                       UiPlace::centred({0.5f, 1}, {0, -6}, {100, 12}), {"", {1, 0.8f, 0.1f, 1}});
+        mark.setEnabled(false);
+        hud.speedXImages[size_t(i)] = refOf(mark);
+        return mark;
     });
+    return speed;
 }
 
-void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
+void buildHints(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls& hud) {
+    gm.BrakeTutBtn =
+        HudContent::hint(e, canvas, "BrakeTutBtn", {1, 1}, {-380, -430}, "Brake to stop").ref();
+    // Tapping the parking hint puts it away with the current bay's arrow.
+    GameObject& parkHint =
+        HudContent::hint(e, canvas, "ParkTutBtn", {0.5f, 0}, {0, 480}, "Park inside the lines");
+    parkHint.addComponent<platform::Button>().onClick([g = refOf(gm), h = parkHint.ref()] {
+        if (auto* x = g.get()) x->HideArrows();
+        if (GameObject* o = h.get()) o->setActive(false);
+    });
+    gm.ParkTutBtn = parkHint.ref();
+    hud.DriveBtnTut = HudContent::hint(e, canvas, "DriveBtnTut", {1, 1}, {-620, -400},
+                                       "Shift to D to drive forward")
+                          .ref();
+    gm.Gearobject =
+        HudContent::hint(e, canvas, "Gearobject", {1, 1}, {-620, -400}, "Tap to change gear").ref();
+    gm.Steeringtut =
+        HudContent::hint(e, canvas, "Steeringtut", {0, 1}, {240, -440}, "Hold the wheel to drive")
+            .ref();
+}
+
+}  // namespace
+
+GameObject& HudContent::buildHud(Engine& e, GameObject& canvas, GameplayManager& gm,
+                                 HudControls& hud) {
+    std::map<std::string_view, GameObject*> entry;
+    buildTopBar(e, canvas, gm, hud, entry);
+    GameObject& controls = buildControls(e, canvas, gm, hud);
+    entry["Controls"] = &controls;
+    entry["GearPanel"] = &buildGear(e, canvas, gm);
+    // 5: hazard lights on.
+    entry["IndicatorButton"] =
+        &iconButton(e, canvas, "IndicatorButton",
+                    UiPlace::centred({1, 0}, {-220, 80}, glm::vec2(roundButton)),
+                    K::call(gm, &GameplayManager::indicatorControllerON))
+             .object();
+    entry["speedButtons"] = &buildSpeedSteps(e, canvas, gm, hud);
+    // Last: respawn on the last path point.
+    entry["RespawnButton"] =
+        &iconButton(e, canvas, "RespawnButton", UiPlace::centred({0, 1}, {560, -320}, {130, 130}),
+                    K::call(gm, &GameplayManager::RespawnButton))
+             .object();
+    for (std::string_view name : GameScene::hudEntries)
+        gm.objects.push_back(entry.at(name)->ref());
+    buildHints(e, canvas, gm, hud);
+    return controls;
+}
+
+void HudContent::buildViews(Engine& e, GameObject& canvas, GameObject& controls,
+                            GameplayManager& gm, GameplayCameras& views) {
     auto* follow = gm.camscript.get();
     if (!follow) {
         platform::Log::error("GameScene: no follow camera; the views cannot change");
@@ -252,29 +338,23 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     // The parking camera: a framed view on the right of the screen.
     GameObject& parking = e.createObject("CarSensitivityCam");
     auto& view = parking.addComponent<platform::CameraView>();
-    view.viewport = HudContent::parkingView;
+    view.viewport = parkingView;
     view.depth = 1;
     view.nearPlane = 0.05f;
     parking.setActive(false);
     views.CarSensitivityCam = parking.ref();
-    if (GameObject* canvas = need(e, "Canvas")) {
-        const glm::vec4 v = HudContent::parkingView;
-        GameObject& frame = e.createObject("ParkingViewFrame", canvas);
-        frame.addComponent<platform::UiRect>(glm::vec2(v.x, v.y), glm::vec2(v.x + v.z, v.y + v.w),
-                                             glm::vec2(kFrameWidth * 2));
-        auto& look = frame.addComponent<Image>();
-        look.sprite = "frame";
-        look.color = {1.0f, 0.78f, 0.2f, 1};
-        frame.setActive(false);
-        views.ParkingViewFrame = frame.ref();
-    }
+    const glm::vec4 v = parkingView;
+    GameObject& frame =
+        K::picture(e, canvas, "ParkingViewFrame",
+                   UiPlace::between({v.x, v.y}, {v.x + v.z, v.y + v.w}, glm::vec2(kFrameWidth * 2)),
+                   {"frame", {1.0f, 0.78f, 0.2f, 1}})
+            .object();
+    frame.setActive(false);
+    views.ParkingViewFrame = frame.ref();
 
     // Orbit by dragging anywhere the HUD's controls are not.
-    GameObject& under = e.createObject("RotateCanvas");
-    under.addComponent<platform::UiCanvas>().sortOrder = -1;
-    GameObject& area = e.createObject("RotatePanel", &under);
-    area.addComponent<platform::UiRect>(glm::vec2(0), glm::vec2(1), glm::vec2(0));
-    auto& press = area.addComponent<platform::PressArea>();
+    GameObject& under = K::canvas(e, "RotateCanvas", -1);
+    auto& press = K::pressArea(e, under, "RotatePanel", UiPlace::fill());
     GameObject& orbitObject = e.createObject("CameraRotate");
     auto& orbit = orbitObject.addComponent<CameraRotate>();
     orbit.FollowCamera = refOf(*follow);
@@ -284,27 +364,22 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
 
     // Camera, view and pointer go with the driving layer, which hides with
     // the HUD: the view buttons in a row under the speed steps (top left).
-    GameObject* controls = need(e, "Controls");
-    if (!controls) return;
-    const float size = HudContent::roundButton - 10;
-    const std::pair<const char*, int> directions[] = {
-        {"CameraButton", -1}, {"ForwardViewButton", 0}, {"RearViewButton", 2}};
-    for (size_t i = 0; i < 3; ++i) {
-        auto [name, no] = directions[i];
-        GameObject& b =
-            element(e, name, *controls, {0, 0}, {size, size}, {75 + 125.0f * float(i), 320});
-        b.addComponent<Image>().sprite = name;
-        b.addComponent<platform::Button>().onClick([g = refOf(gm), no = no] {
-            if (auto* x = g.get()) no < 0 ? x->Changecamaera() : x->ChangeCamDirection(no);
-        });
-    }
+    const std::pair<const char*, std::function<void()>> directions[] = {
+        {"CameraButton", K::call(gm, &GameplayManager::Changecamaera)},
+        {"ForwardViewButton", K::call(gm, &GameplayManager::ChangeCamDirection, 0)},
+        {"RearViewButton", K::call(gm, &GameplayManager::ChangeCamDirection, 2)}};
+    const auto row = UiGrid::row(UiPlace::centred({0, 0}, {75, 320}, glm::vec2(roundButton - 10)),
+                                 {{}, {125, 0}});
+    for (int i = 0; i < 3; ++i)
+        iconButton(e, controls, directions[i].first, row.at(i), directions[i].second);
 
     // The target pointer: turns toward a level's pointer goal, relative to
-    // the camera's heading; hidden until a level places a goal.
-    GameObject& pointer = element(e, "TargetPointer", *controls, {0.5f, 0}, {140, 140}, {0, 350});
-    auto& arrow = pointer.addComponent<Image>();
-    arrow.sprite = "targetPointer";
-    arrow.color = {1.0f, 0.78f, 0.2f, 1};
+    // the camera's heading; hidden until a level places a goal. It only shows
+    // the way.
+    auto& arrow =
+        K::picture(e, controls, "TargetPointer", UiPlace::centred({0.5f, 0}, {0, 350}, {140, 140}),
+                   {"targetPointer", {1.0f, 0.78f, 0.2f, 1}, false});
+    GameObject& pointer = arrow.object();
     auto& fade = pointer.addComponent<platform::AnimController>();
     auto& look = pointer.addComponent<lookat2d>();
     look.anim = refOf(fade);
@@ -317,21 +392,12 @@ void dressCameras(Engine& e, GameplayManager& gm, GameplayCameras& views) {
     pointer.setActive(false);
 }
 
-}  // namespace
-
-void HudContent::dressScene(Engine& e, GameplayManager& gm) {
-    GameObject& root = gm.object();
-    auto& hud = root.addComponent<HudControls>();
-    hud.gm = refOf(gm);
-    auto& views = root.addComponent<GameplayCameras>();
-    views.gm = refOf(gm);
-    dressChooser(e, gm, hud);
-    dressPedals(e, hud);
-    dressWheel(e, hud);
-    dressSpeedAndHints(e, hud);
-    dressAudioToggles(e, gm, hud);
-    dressGear(gm);
-    dressCameras(e, gm, views);
+GameObject& HudContent::hint(Engine& e, GameObject& parent, const std::string& name,
+                             glm::vec2 anchor, glm::vec2 offset, const std::string& line) {
+    GameObject& o = named(e, parent, name, UiPlace::centred(anchor, offset, {400, 110})).object();
+    K::words(e, o, name + " text", UiPlace::centred({0.62f, 0.5f}, {0, 0}, {280, 100}), line, 32);
+    o.setActive(false);
+    return o;
 }
 
 void HudContent::fitVehicle(GameObject& root) {

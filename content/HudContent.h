@@ -1,16 +1,23 @@
-// The gameplay scene's driving HUD, views and sensor: joins the vehicle
-// package's on-screen controls to the HUD objects, adds the parking camera,
-// the camera orbit with its drag area, the see-through volume and the target
-// pointer, and fits every drivable vehicle with its proximity sensor.
+// The gameplay scene's driving HUD, built once with its final components:
+// pause, hits, level number, the driving layer (the vehicle package's
+// pedals, wheel and touch buttons, the layout chooser, the sound and music
+// toggles), the gear selector, hazard lights, speed steps, respawn and the
+// tutorial hints; then the views (parking camera and its frame, the camera
+// orbit with its drag area, the see-through volume, the view buttons and the
+// target pointer). Also fits every drivable vehicle with its proximity sensor.
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/UiKit.h"
 
 namespace parkline {
 
+class GameplayCameras;
 class GameplayManager;
+class HudControls;
 
 class HudContent {
 public:
@@ -20,9 +27,23 @@ public:
     static constexpr glm::vec4 parkingView{0.73f, 0.17f, 0.26f, 0.30f};
     // Side of the round HUD buttons, canvas units.
     static constexpr float roundButton = 120.0f;
+    // The face of the HUD's and its panels' text buttons.
+    static inline const platform::UiKit::Look buttonFace{"rounded", {0.15f, 0.15f, 0.18f, 0.85f}};
 
-    // After the scene's HUD, panels and camera exist (same construction).
-    static void dressScene(platform::Engine& e, GameplayManager& gm);
+    // The HUD on `canvas`, its objects in `gm` and `hud`; returns the driving
+    // layer, which the views join.
+    static platform::GameObject& buildHud(platform::Engine& e, platform::GameObject& canvas,
+                                          GameplayManager& gm, HudControls& hud);
+    // After the panels and sounds: the views, their frame last on `canvas`,
+    // their buttons and the pointer on the driving layer `controls`.
+    static void buildViews(platform::Engine& e, platform::GameObject& canvas,
+                           platform::GameObject& controls, GameplayManager& gm,
+                           GameplayCameras& views);
+    // A hidden tutorial hint: a card showing the sprite of its own name (the
+    // control it teaches) with one line of text on its child name + " text".
+    static platform::GameObject& hint(platform::Engine& e, platform::GameObject& parent,
+                                      const std::string& name, glm::vec2 anchor, glm::vec2 offset,
+                                      const std::string& line);
     // Every drivable vehicle, after its anchors and chassis collider exist.
     static void fitVehicle(platform::GameObject& root);
 };

@@ -2,15 +2,19 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "content/LevelStrip.h"
 #include "content/PersistentObjects.h"
 #include "content/PropKit.h"
 #include "content/VehicleTemplates.h"
+#include "menu/CustomizationShop.h"
 #include "menu/MenuManager.h"
 #include "menu/ModeLevelSelection.h"
+#include "menu/VehicleCatalogue.h"
 #include "menu/changeCameraSettings.h"
+#include "menu/vehicledata.h"
 #include "platform/anim/AnimController.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioSource.h"
@@ -158,7 +162,15 @@ struct Builder {
 // Camera views by "no": the follow camera's height and distance.
 constexpr glm::vec3 kTargetOffset{1.5f, 0.9f, 1.3f};
 constexpr float kCameraYaw = 140;
-constexpr std::array<glm::vec2, 3> kViews = {{{1.9f, 7.0f}, {1.4f, 5.2f}, {3.2f, 4.2f}}};
+// 0 garage, 1 overview, 2 paint, 3 windows, 4 rims and calipers, 5 spoiler,
+// 6 wheels.
+constexpr std::array<glm::vec2, 7> kViews = {{{1.9f, 7.0f},
+                                              {1.8f, 6.6f},
+                                              {2.2f, 7.4f},
+                                              {2.6f, 6.4f},
+                                              {0.9f, 5.2f},
+                                              {3.2f, 6.6f},
+                                              {0.7f, 5.4f}}};
 
 void buildShowroom(Engine& e, M& mm) {
     GameObject& light = e.createObject("Light");
@@ -206,8 +218,13 @@ void buildShowroom(Engine& e, M& mm) {
         if (auto* c = v.getComponent<platform::VehicleController>()) e.destroy(*c);
         if (auto* c = v.getComponent<platform::BoxCollider>()) e.destroy(*c);
         if (auto* c = v.getComponent<platform::RigidBody>()) e.destroy(*c);
+        if (auto* d = v.getComponent<vehicledata>()) d->menu = true;
     });
     for (size_t i = 0; i < templates.size(); ++i) {
+        // A vehicle the file does not offer cannot be bought.
+        const VehicleOptions* o = VehicleCatalogue::game().vehicle(int(i));
+        mm.VehiclePrice.push_back(o ? o->price : std::numeric_limits<int>::max());
+        mm.adsRequired.push_back(o ? o->adsRequired : 0);
         GameObject& v = e.instantiate(templates[i], &turntable);
         v.setName("vehicles" + std::to_string(i));
         mm.vehicles.push_back(v.ref());
@@ -253,16 +270,13 @@ void buildShowroom(Engine& e, M& mm) {
 void buildTopBar(Builder& b, GameObject& canvas) {
     GameObject& bar = UiKit::element(b.e, canvas, "topbar", kTop, {0, 20}, {1880, 110});
     b.mm.topbar = bar.ref();
-    GameObject& coins = UiKit::infoPill(b.e, bar, "coinsPill", {1, 0.5f}, {-10, 0}, {330, 90},
-                                        "icon_coin", {1, 0.82f, 0.2f, 1}, "0");
-    GameObject* value = coins.findChild("value");
-    value->setName("totalCoinsText");
-    b.mm.totalCoinsText = value->getComponent<Text>()->ref<Text>();
-    GameObject& done = UiKit::infoPill(b.e, bar, "completionPill", {1, 0.5f}, {-360, 0}, {280, 90},
-                                       "icon_star", {1, 0.82f, 0.2f, 1}, "0% ");
-    GameObject* doneValue = done.findChild("value");
-    doneValue->setName("GameCompletedText");
-    b.mm.GameCompletedText = doneValue->getComponent<Text>()->ref<Text>();
+    b.mm.totalCoinsText = UiKit::infoPill(b.e, bar, "coinsPill", {1, 0.5f}, {-10, 0}, {330, 90},
+                                          "icon_coin", {1, 0.82f, 0.2f, 1}, "0", "totalCoinsText")
+                              .ref<Text>();
+    b.mm.GameCompletedText =
+        UiKit::infoPill(b.e, bar, "completionPill", {1, 0.5f}, {-360, 0}, {280, 90}, "icon_star",
+                        {1, 0.82f, 0.2f, 1}, "0% ", "GameCompletedText")
+            .ref<Text>();
 }
 
 void buildMainMenu(Builder& b, GameObject& canvas) {
@@ -280,7 +294,7 @@ void buildMainMenu(Builder& b, GameObject& canvas) {
         m.menuToGarage();
         M::show(m.menupanel, false);
         M::show(m.GaragePanel, true);
-        M::show(m.StartLevelBtn, false);
+        m.Checkvehicles();
         m.changeCamAnimation(0);
     });
     b.button(menu, "ParkingJamBtn", left, {80, 200}, {500, 120}, UiKit::kOrange, "PARKING JAM",
@@ -377,7 +391,8 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
     GameObject& view = UiKit::element(b.e, list, name + "View", kCentre, {0, 20}, {1600, 380});
     auto& strip = view.addComponent<LevelStrip>();
     GameObject& barObject =
-        UiKit::element(b.e, list, name + "Scroll", kCentre, {0, 290}, {1400, 36});
+        UiKit::element(b.e, list, "mode" + std::to_string(modeIndex + 1) + "slider", kCentre,
+                       {0, 290}, {1400, 36});
     UiKit::image(barObject, "pill", UiKit::kDark);
     GameObject& handle = UiKit::element(b.e, barObject, "handle", {0, 0}, {0, 0}, {0, 0});
     UiKit::image(handle, "pill", UiKit::kOrange, false);
@@ -386,7 +401,6 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
     bar.handleSize = float(strip.visibleColumns) / float(MenuScene::kLevelButtons / strip.rows);
     bar.step = 1.0f / float(MenuScene::kLevelButtons / strip.rows - strip.visibleColumns);
     strip.bar = bar.ref<platform::ScrollBar>();
-    barObject.setName("mode" + std::to_string(modeIndex + 1) + "slider");
     b.mm.*row.slider = bar.ref<platform::ScrollBar>();
 
     M::modes& md = b.mm.gamemode[size_t(modeIndex)];
@@ -569,9 +583,14 @@ void buildSettings(Builder& b, GameObject& canvas) {
 // ------------------------------------------------------- privacy, notices
 
 void buildPrivacy(Builder& b, GameObject& canvas) {
-    GameObject& p = b.panel(canvas, "privacyPanel", {1100, 620}, kPanelLight);
-    b.mm.privacyPanel = p.ref();
-    b.mm.shutDownAllAtStart.push_back(p.ref());
+    // Over a dimmed screen that takes every press around the card: it opens
+    // over the main menu or the settings, and neither may act or show through.
+    GameObject& shade = b.layer(canvas, "privacyPanel");
+    UiKit::image(shade, "white", {0, 0, 0, 0.7f});
+    b.mm.privacyPanel = shade.ref();
+    b.mm.shutDownAllAtStart.push_back(shade.ref());
+    GameObject& p =
+        b.panel(shade, "privacyCard", {1100, 620}, glm::vec4(glm::vec3(kPanelLight), 1));
     b.text(p, "privacyTitle", kTop, {0, 60}, {800, 90}, "PRIVACY", 60);
     auto body = b.text(p, "privacyText", kTop, {0, 190}, {960, 140},
                        "We show ads to keep the game free. Choose whether they may be "
@@ -591,7 +610,7 @@ void buildPrivacy(Builder& b, GameObject& canvas) {
         UiKit::image(mark, "frame", {1, 1, 1, 1}, false);
         (i == 0 ? b.mm.acceptHighlighter : b.mm.declineHighlighter) = mark.ref();
     }
-    b.button(p, "PolicyLinkBtn", {0.5f, 1}, {0, -70}, {420, 90}, UiKit::kBlue, "Read the policy",
+    b.button(p, "PolicyLinkBtn", {0.5f, 1}, {0, -40}, {420, 90}, UiKit::kBlue, "Read the policy",
              [](M& m) { m.PrivacyClick(); });
 
     // The first-run policy notice: while it is up, its button ends the loading.
@@ -639,21 +658,153 @@ void buildNotices(Builder& b, GameObject& canvas) {
     b.mm.sounds.push_back(b.mm.complete);
 }
 
-// The garage a picked level passes through: the showroom vehicle, start
-// and back.
+// The garage: browsing arrows, choose / start, unlock with coins or
+// advertisements, the shop's entry and a coin offer.
 void buildGarage(Builder& b, GameObject& canvas) {
     GameObject& g = b.layer(canvas, "GaragePanel");
     b.mm.GaragePanel = g.ref();
     b.mm.shutDownAllAtStart.push_back(g.ref());
     b.text(g, "garageTitle", kTop, {0, 190}, {700, 100}, "GARAGE", 72);
     b.backButton(g, "garageBack");
-    GameObject& start = b.button(g, "StartLevelBtn", {1, 1}, {-60, -60}, {420, 140}, UiKit::kGreen,
-                                 "START", [](M& m) { m.StartLevel(); });
-    b.mm.StartLevelBtn = start.ref();
-    GameObject& select = b.button(g, "SelectVehicleBtn", {1, 1}, {-60, -220}, {420, 120},
-                                  UiKit::kBlue, "SELECT", nullptr);
+    // Each arrow with its shadow, shown and hidden together.
+    auto arrow = [&](const char* name, glm::vec2 anchor, const char* icon, Handler fn) {
+        GameObject& holder = UiKit::element(b.e, g, name, anchor, {0, 40}, {180, 180});
+        b.round(holder, std::string(name) + "Btn", kCentre, {0, 0}, 140, UiKit::kGrey, icon, fn);
+        return holder.ref();
+    };
+    b.mm.Left = arrow("Left", {0.3f, 0.5f}, "icon_left", [](M& m) { m.Previous(); });
+    b.mm.right = arrow("right", {0.97f, 0.5f}, "icon_right", [](M& m) { m.Next(); });
+    b.mm.StartLevelBtn = b.button(g, "StartLevelBtn", {1, 1}, {-60, -190}, {420, 140},
+                                  UiKit::kGreen, "START", [](M& m) { m.StartLevel(); })
+                             .ref();
+    b.mm.selectBtn =
+        b.button(g, "selectBtn", {1, 1}, {-60, -190}, {420, 140}, UiKit::kGreen, "SELECT",
+                 [](M& m) {
+                     m.SelectVehicle();
+                     m.ShowNotification("Vehicle selected");
+                 })
+            .ref();
+    GameObject& select = b.button(g, "SelectVehicleBtn", {1, 1}, {-60, -350}, {420, 120},
+                                  UiKit::kBlue, "SELECT", [](M& m) { m.SelectVehicle(); });
     select.setActive(false);
     b.mm.SelectVehicleBtn = select.ref();
+    b.mm.ModifyBtn =
+        b.button(g, "ModifyBtn", {0, 1}, {60, -190}, {420, 140}, UiKit::kOrange, "CUSTOMIZE",
+                 [](M& m) {
+                     m.CustomizeVehicle();
+                     M::show(m.GaragePanel, false);
+                     M::show(m.ModificationPanel, true);
+                     m.changeCamAnimation(1);
+                 })
+            .ref();
+    GameObject& unlock = UiKit::element(b.e, g, "unlockBtn", {0.5f, 1}, {0, -150}, {860, 130});
+    b.mm.unlockBtn = unlock.ref();
+    GameObject& buy = b.button(unlock, "buyVehicleBtn", {0, 0.5f}, {0, 0}, {410, 120},
+                               UiKit::kGreen, "", [](M& m) { m.PurchaseVehicle(); });
+    b.picture(buy, "buyVehicleCoin", {0, 0.5f}, {40, 0}, {70, 70}, "icon_coin");
+    b.mm.VehiclePriceInfo =
+        b.text(buy, "VehiclePriceInfo", {0.5f, 0.5f}, {40, 0}, {280, 80}, "0", 50);
+    GameObject& ad = b.button(unlock, "watchVehicleAdBtn", {1, 0.5f}, {0, 0}, {410, 120},
+                              UiKit::kBlue, "", [](M& m) { m.WatchVideoUnlocksCar(); });
+    b.mm.buyCarWithAd =
+        b.text(ad, "buyCarWithAd", {0.5f, 0.5f}, {0, 0}, {380, 80}, "Watch Ad (0/0)", 44);
+    b.button(g, "WatchVideoCoinsBtn", {1, 0}, {-60, 160}, {420, 100}, UiKit::kOrange,
+             "+500 COINS (AD)", [](M& m) { m.WatchVideoCoins(); });
+
+    GameObject& poor = b.panel(canvas, "NotEnoughCoins", {900, 460}, kPanelLight);
+    b.mm.NotEnoughCoins = poor.ref();
+    b.mm.shutDownAllAtStart.push_back(poor.ref());
+    b.text(poor, "NotEnoughCoinsTitle", kTop, {0, 70}, {800, 90}, "NOT ENOUGH COINS", 60);
+    b.text(poor, "NotEnoughCoinsText", kTop, {0, 180}, {800, 80},
+           "Finish levels or watch an ad to earn more.", 38);
+    b.button(poor, "NotEnoughCoinsOk", {0.5f, 1}, {0, -70}, {300, 100}, UiKit::kGreen, "OK",
+             [](M& m) { M::show(m.NotEnoughCoins, false); });
+}
+
+// ------------------------------------------------------------------ shop
+
+// Names of the camber and suspension presets on their buttons.
+const char* const kPresetNames[2][4] = {{"Neutral", "Mild", "Track", "Stance"},
+                                        {"Standard", "Lowered", "Raised", "Off-road"}};
+
+void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::Family& f,
+                      int options) {
+    using Look = CustomizationShop::Look;
+    GameObject& p = UiKit::element(b.e, canvas, f.panelName, {0.5f, 1}, {0, -20}, {1720, 270});
+    UiKit::image(p, "rounded", kPanel);
+    b.mm.*f.panel = p.ref();
+    b.mm.shutDownAllAtStart.push_back(p.ref());
+    b.text(p, std::string(f.panelName) + "Title", {0, 0}, {40, 20}, {400, 60}, f.title, 46);
+    const float step = std::min(160.0f, 1300.0f / float(options));
+    for (int i = 0; i < options; ++i) {
+        const std::string n = std::to_string(i);
+        GameObject& o =
+            UiKit::element(b.e, p, f.buttonsName + n, kTop,
+                           {(float(i) - float(options - 1) * 0.5f) * step, 100}, {140, 140});
+        // The first child shows the option.
+        GameObject& look = UiKit::fill(b.e, o, std::string(f.buttonsName) + n + "Look", {10, 10});
+        UiKit::image(look, "rounded", glm::vec4(1));
+        UiKit::image(o, "rounded", UiKit::kDark);
+        o.addComponent<Button>();
+        b.on(o, [&f, i](M& m) { m.shop().click(f, i); });
+        if (f.look == Look::Scene) {
+            look.getComponent<Image>()->color = UiKit::kGrey;
+            UiKit::label(b.e, look, kPresetNames[f.family == state::Family::Camber ? 0 : 1][i % 4],
+                         28);
+        }
+        GameObject& mark =
+            UiKit::element(b.e, o, f.highlightsName + n, kCentre, {0, 0}, {160, 160});
+        UiKit::image(mark, "frame", UiKit::kOrange, false);
+        (b.mm.*f.highlights).push_back(mark.ref());
+        GameObject& lock = b.picture(o, f.locksName + n, {1, 0}, {-8, 8}, {56, 56}, "icon_lock");
+        if (i == 0) lock.setActive(false);
+        (b.mm.*f.locks).push_back(lock.ref());
+        (b.mm.*f.buttons).push_back(o.ref());
+    }
+    b.mm.*f.buy = b.button(p, f.buyName, {1, 0}, {-360, -110}, {300, 90}, UiKit::kGreen, "BUY 500",
+                           [&f](M& m) { m.shop().buy(f); })
+                      .ref();
+    b.mm.*f.watch = b.button(p, f.watchName, {1, 0}, {-30, -110}, {300, 90}, UiKit::kBlue,
+                             "WATCH AD", [&f](M& m) { m.shop().watch(f); })
+                        .ref();
+    GameObject& warn = UiKit::element(b.e, p, f.warningName, {0, 0}, {30, -110}, {800, 80});
+    UiKit::image(warn, "pill", {0.45f, 0.08f, 0.06f, 0.92f}, false);
+    UiKit::label(b.e, warn, "Buy or unlock this option to keep it", 36);
+    b.mm.shutDownAllAtStart.push_back(warn.ref());
+    b.mm.*f.warning = warn.ref();
+    for (auto field : {f.buy, f.watch})
+        b.mm.shutDownAllAtStart.push_back(b.mm.*field);
+    b.round(p, std::string(f.panelName) + "Keep", {1, 0.5f}, {-30, 20}, 110, UiKit::kGreen,
+            "icon_check", [&f](M& m) { m.shop().keep(f); });
+    b.round(p, std::string(f.panelName) + "Back", {0, 0.5f}, {30, 20}, 110, UiKit::kGrey,
+            "icon_left", [&f](M& m) { m.shop().discard(f); });
+}
+
+void buildShop(Builder& b, GameObject& canvas) {
+    GameObject& overview = b.layer(canvas, "ModificationPanel");
+    b.mm.ModificationPanel = overview.ref();
+    b.mm.shutDownAllAtStart.push_back(overview.ref());
+    b.text(overview, "ModificationTitle", kTop, {0, 190}, {800, 100}, "CUSTOMIZE", 72);
+    b.round(overview, "ModificationBack", {0, 0}, {40, 40}, 110, UiKit::kGrey, "icon_left",
+            [](M& m) { m.shop().backToGarage(); });
+    const VehicleCatalogue& catalogue = VehicleCatalogue::game();
+    const auto& families = CustomizationShop::families();
+    const char* const buttonNames[] = {"paintBtn",   "windowBtn", "rimBtn",       "caliperBtn",
+                                       "spoilerBtn", "camberBtn", "suspensionBtn"};
+    for (size_t i = 0; i < families.size(); ++i) {
+        const CustomizationShop::Family& f = families[i];
+        GameObject& o =
+            b.button(overview, buttonNames[i], {0.5f, 1}, {(float(i) - 3.0f) * 250.0f, -180},
+                     {230, 120}, UiKit::kBlue, f.title, [&f](M& m) {
+                         M::show(m.*f.panel, true);
+                         M::show(m.ModificationPanel, false);
+                         m.shop().open(f);
+                         m.changeCamAnimation(f.cameraView);
+                     });
+        if (f.family == state::Family::Body) b.mm.paintBtn = o.ref();
+        if (f.family == state::Family::Spoiler) b.mm.spoilerBtn = o.ref();
+        buildFamilyPanel(b, canvas, f, catalogue.mostOptions(f.family));
+    }
 }
 
 void buildLoading(Builder& b, GameObject& canvas) {
@@ -690,9 +841,10 @@ void MenuScene::build(Engine& e) {
     buildLevelPanels(b, canvas, modeTable());
     buildModeCards(b, selection, canvas);
     buildGarage(b, canvas);
+    buildShop(b, canvas);
     buildSettings(b, canvas);
-    buildPrivacy(b, canvas);
     buildTopBar(b, canvas);
+    buildPrivacy(b, canvas);  // over the top bar too
     buildNotices(b, canvas);
     buildLoading(b, canvas);
     for (const M::ObjectRef& o : {mm.MainMenu, mm.topbar, mm.ModeSelection})

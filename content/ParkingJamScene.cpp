@@ -302,36 +302,41 @@ void buildHud(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameContro
 
     GameObject& label = UiKit::element(e, canvas, "LevelLabel", {0.5f, 0}, {0, 40}, {520, 120});
     UiKit::image(label, "pill", UiKit::kDark);
-    game.levelText = UiKit::label(e, label, "LEVEL 1", 64).ref<platform::Text>();
-    label.findChild("label")->setName("levelText");
+    game.levelText =
+        UiKit::label(e, label, "LEVEL 1", 64, glm::vec4(1), "levelText").ref<platform::Text>();
 
-    GameObject& coins = UiKit::infoPill(e, canvas, "coinsPill", {1, 0}, {-40, 40}, {300, 110},
-                                        "icon_coin", {1, 0.8f, 0.15f, 1}, "0");
-    GameObject* value = coins.findChild("value");
-    value->setName("coinsText");
-    game.coinsText = value->getComponent<platform::Text>()->ref<platform::Text>();
+    game.coinsText = UiKit::infoPill(e, canvas, "coinsPill", {1, 0}, {-40, 40}, {300, 110},
+                                     "icon_coin", {1, 0.8f, 0.15f, 1}, "0", "coinsText")
+                         .ref<platform::Text>();
 
-    // The play buttons along the bottom.
+    // The play buttons in the two bottom corners, stacked upwards: the bottom
+    // banner takes the middle of the bottom edge.
     struct Entry {
         const char* name;
         const char* text;
         glm::vec4 colour;
+        glm::vec2 anchor;
+        int row;  // from the bottom
         Call run;
     };
+    const glm::vec2 left{0, 1}, right{1, 1};
     const Entry entries[] = {
-        {"UndoBtn", "UNDO", UiKit::kGrey, call(game, &JamGameController::Undo)},
-        {"HintBtn", "HINT", UiKit::kOrange, call(game, &JamGameController::Hint)},
-        {"RestartBtn", "RESTART", UiKit::kGrey, call(game, &JamGameController::RestartLevel)},
-        {"SkinsBtn", "SKINS", UiKit::kBlue, call(game, &JamGameController::OpenSkins)},
+        {"UndoBtn", "UNDO", UiKit::kGrey, left, 0, call(game, &JamGameController::Undo)},
+        {"HintBtn", "HINT", UiKit::kOrange, left, 1, call(game, &JamGameController::Hint)},
+        {"RestartBtn", "RESTART", UiKit::kGrey, left, 2,
+         call(game, &JamGameController::RestartLevel)},
+        {"SkinsBtn", "SKINS", UiKit::kBlue, right, 1, call(game, &JamGameController::OpenSkins)},
+        {"SkipButton", "SKIP", UiKit::kGreen, right, 0, {}},
     };
-    float x = -720;
+    GameObject* skipObject = nullptr;
     for (const Entry& en : entries) {
-        button(e, canvas, en.name, {0.5f, 1}, {x, -40}, {300, 110}, en.colour, en.text, {en.run});
-        x += 340;
+        const glm::vec2 pos{en.anchor.x == 0 ? 40.0f : -40.0f, -40.0f - 130.0f * float(en.row)};
+        GameObject& b = button(e, canvas, en.name, en.anchor, pos, {280, 110}, en.colour, en.text,
+                               en.run ? std::vector<Call>{en.run} : std::vector<Call>{});
+        if (!en.run) skipObject = &b;
     }
     // Skipping needs the network (it is paid for with an advertisement).
-    GameObject& skip = button(e, canvas, "SkipButton", {0.5f, 1}, {x + 60, -40}, {300, 110},
-                              UiKit::kGreen, "SKIP", {});
+    GameObject& skip = *skipObject;
     skip.getComponent<platform::Button>()->onClick([ref = pm.ref<ParkingjamMnager>(), &e] {
         auto* m = ref.get();
         if (!m) return;
@@ -381,14 +386,15 @@ void buildPanels(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameCon
     GameObject& skins = panel(e, canvas, "skinsPanel", "CAR SKINS");
     GameObject& sc = card(skins);
     for (int i = 0; i < kSkinCount; ++i) {
-        GameObject& b = button(e, sc, "skins" + std::to_string(i), c, {0, -150 + i * 92.0f},
-                               {640, 84}, UiKit::kBlue, kSkins[i].name, {});
+        const std::string label = UiKit::entryName("skinLabels", i);
+        GameObject& b =
+            UiKit::pillButton(e, sc, UiKit::entryName("skins", i), c, {0, -150 + i * 92.0f},
+                              {640, 84}, UiKit::kBlue, kSkins[i].name, 40, label);
         b.getComponent<platform::Button>()->onClick([ref = game.ref<JamGameController>(), i] {
             if (auto* g = ref.get()) g->SkinButton(i);
         });
-        GameObject* label = b.findChild("label");
-        label->setName("skinLabels" + std::to_string(i));
-        game.skinLabels.push_back(label->getComponent<platform::Text>()->ref<platform::Text>());
+        game.skinLabels.push_back(
+            b.findChild(label)->getComponent<platform::Text>()->ref<platform::Text>());
         game.skins.push_back({kSkins[i].name, kSkins[i].price});
     }
     button(e, sc, "CloseSkinsBtn", c, {0, 320}, {300, 90}, UiKit::kGrey, "CLOSE",

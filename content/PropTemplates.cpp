@@ -260,9 +260,12 @@ void sinkingBarrier(GameObject& barrier, platform::AnimController& anim, float r
 // is on the deck before it is taken.
 void buildPlatform(GameObject& root, glm::vec3 deckSize, bool round) {
     auto& mp = root.addComponent<MovingPlatform>();
-    auto& deck = PropKit::boxPart(root, "platform", {0, deckSize.y * 0.5f, 0}, deckSize,
-                                  "platform deck", PropKit::steel);
-    PropKit::solid(deck, {0, 0, 0}, deckSize);
+    // The deck's look and solid sit on a child of their own: the car rides
+    // under the turntable, never under the object whose collider is hit or faded.
+    auto& deck = PropKit::anchor(root, "platform", {0, deckSize.y * 0.5f, 0});
+    auto& body =
+        PropKit::boxPart(deck, "deckBody", {0, 0, 0}, deckSize, "platform deck", PropKit::steel);
+    PropKit::solid(body, {0, 0, 0}, deckSize);
     auto& turn = round
                      ? PropKit::part(
                            deck, "rouundPlatform", {0, deckSize.y * 0.5f, 0}, "turntable",

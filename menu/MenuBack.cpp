@@ -1,5 +1,6 @@
 #include "menu/MenuBack.h"
 
+#include "menu/CustomizationShop.h"
 #include "menu/MenuManager.h"
 
 namespace parkline {
@@ -33,6 +34,18 @@ constexpr Step kSteps[] = {
 
 bool MenuBack::Back() {
     if (M::shown(m_.LoadingPanel)) return false;  // a scene change or mode opening is under way
+    if (M::shown(m_.NotEnoughCoins)) {
+        M::show(m_.NotEnoughCoins, false);
+        return true;
+    }
+    if (const CustomizationShop::Family* f = m_.shop().openFamily()) {
+        m_.shop().discard(*f);
+        return true;
+    }
+    if (M::shown(m_.ModificationPanel)) {
+        m_.shop().backToGarage();
+        return true;
+    }
     if (M::shown(m_.GaragePanel)) {
         m_.GarageBackBtn();
         return true;

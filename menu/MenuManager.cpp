@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "ads/AdsCallerManager.h"
+#include "menu/CustomizationShop.h"
 #include "menu/MenuBack.h"
 #include "menu/MenuGarage.h"
 #include "menu/MenuNotices.h"
 #include "menu/MenuSettings.h"
 #include "menu/ModeLevelSelection.h"
+#include "menu/vehicledata.h"
 #include "platform/anim/AnimController.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -32,6 +34,7 @@ MenuManager::MenuManager()
       notices_(std::make_unique<MenuNotices>(*this)),
       selection_(std::make_unique<ModeLevelSelection>(*this)),
       garage_(std::make_unique<MenuGarage>(*this)),
+      shop_(std::make_unique<CustomizationShop>(*this)),
       back_(std::make_unique<MenuBack>(*this)) {}
 
 MenuManager::~MenuManager() = default;
@@ -77,6 +80,8 @@ void MenuManager::start() {
 
 void MenuManager::openingSequence() {
     instance = ref<MenuManager>();
+    if (auto* ads = AdsCallerManager::Instance())
+        ads->setMenuVehicleGrant(ref<MenuManager>(), [this] { GiveCarByAd(); });
     invokeReal("ShowBanner", kFirstBannerDelay, [this] { ShowBanner(); });
     auto& prefs = engine().prefs();
     if (keys::ShowAd.read(prefs) == 1) {
@@ -266,6 +271,39 @@ void MenuManager::setloadingScene() {
 void MenuManager::checkVehicle() {
     garage_->checkVehicle();
 }
+void MenuManager::Checkvehicles() {
+    garage_->Checkvehicles();
+}
+void MenuManager::Next() {
+    garage_->Next();
+}
+void MenuManager::Previous() {
+    garage_->Previous();
+}
+void MenuManager::SelectVehicle() {
+    garage_->SelectVehicle();
+}
+void MenuManager::PurchaseVehicle() {
+    garage_->PurchaseVehicle();
+}
+void MenuManager::WatchVideoUnlocksCar() {
+    garage_->WatchVideoUnlocksCar();
+}
+void MenuManager::WatchVideoCoins() {
+    garage_->WatchVideoCoins();
+}
+void MenuManager::WatchVideoFunction() {
+    garage_->WatchVideoFunction();
+}
+void MenuManager::ShowRewardedVideo() {
+    garage_->ShowRewardedVideo();
+}
+void MenuManager::GiveCarByAd() {
+    garage_->GiveCarByAd();
+}
+void MenuManager::CustomizeVehicle() {
+    shop_->CustomizeVehicle();
+}
 void MenuManager::opengarage() {
     garage_->opengarage();
 }
@@ -336,6 +374,17 @@ void MenuManager::bindHandlers() {
         {"ParkingJamMode", &MenuManager::ParkingJamMode},
         {"setloadingScene", &MenuManager::setloadingScene},
         {"checkVehicle", &MenuManager::checkVehicle},
+        {"Checkvehicles", &MenuManager::Checkvehicles},
+        {"Next", &MenuManager::Next},
+        {"Previous", &MenuManager::Previous},
+        {"SelectVehicle", &MenuManager::SelectVehicle},
+        {"PurchaseVehicle", &MenuManager::PurchaseVehicle},
+        {"WatchVideoUnlocksCar", &MenuManager::WatchVideoUnlocksCar},
+        {"WatchVideoCoins", &MenuManager::WatchVideoCoins},
+        {"WatchVideoFunction", &MenuManager::WatchVideoFunction},
+        {"ShowRewardedVideo", &MenuManager::ShowRewardedVideo},
+        {"GiveCarByAd", &MenuManager::GiveCarByAd},
+        {"CustomizeVehicle", &MenuManager::CustomizeVehicle},
         {"opengarage", &MenuManager::opengarage},
         {"menuToGarage", &MenuManager::menuToGarage},
         {"GarageBackBtn", &MenuManager::GarageBackBtn},
@@ -358,6 +407,7 @@ void MenuManager::bindHandlers() {
         bindHandler(name, [this, fn = fn] { (this->*fn)(); });
     for (auto& [name, fn] : withInt)
         bindHandler(name, [this, fn = fn](int v) { (this->*fn)(v); });
+    shop_->bindHandlers();
     bindHandler("changeHeight", [this](int h) { changeHeight(float(h)); });
     bindHandler("changeDistance", [this](int d) { changeDistance(float(d)); });
 }
@@ -365,8 +415,18 @@ void MenuManager::bindHandlers() {
 void MenuManager::exposeState() {
     auto i64 = [](int v) { return FieldValue(static_cast<int64_t>(v)); };
     const std::pair<const char*, const int*> ints[] = {
-        {"activeBannerInt", &activeBannerInt}, {"RewardStatus", &RewardStatus},     {"mode", &mode},
-        {"levelsunlock", &levelsunlock},       {"currentvehicle", &currentvehicle},
+        {"activeBannerInt", &activeBannerInt},
+        {"RewardStatus", &RewardStatus},
+        {"mode", &mode},
+        {"levelsunlock", &levelsunlock},
+        {"currentvehicle", &currentvehicle},
+        {"currentbodycolor", &currentbodycolor},
+        {"currentwindocolor", &currentwindocolor},
+        {"currentrimcolor", &currentrimcolor},
+        {"currentcalipercolor", &currentcalipercolor},
+        {"currentspoilercolor", &currentspoilercolor},
+        {"currentcambersetting", &currentcambersetting},
+        {"currentsuspensionsettings", &currentsuspensionsettings},
     };
     const std::pair<const char*, const bool*> bools[] = {
         {"internetAvailable", &internetAvailable},
@@ -382,6 +442,10 @@ void MenuManager::exposeState() {
         exposeField(name, [p, i64] { return i64(*p); });
     for (auto [name, p] : bools)
         exposeField(name, [p] { return FieldValue(*p); });
+    exposeField("data", [this, i64] {
+        const vehicledata* d = data.get();
+        return i64(d ? d->no : -1);
+    });
     exposeField("cameraView", [this, i64] {
         auto* a = cameraAnimation.get();
         return i64(a ? a->getInt("no") : 0);

@@ -22,8 +22,10 @@ class FollowCamera;
 
 namespace parkline {
 
+class CustomizationShop;
 class MenuBack;
 class MenuGarage;
+class vehicledata;
 class MenuNotices;
 class MenuSettings;
 class ModeLevelSelection;
@@ -112,9 +114,30 @@ public:
     std::vector<float> sliderValues;
     std::vector<std::string> loadingScenes;
     ImageRef loadingimage;
-    // ---- Garage (the panel a picked level passes through) ----
-    ObjectRef GaragePanel, StartLevelBtn, SelectVehicleBtn;
+    // ---- Garage ----
+    ObjectRef GaragePanel, StartLevelBtn, SelectVehicleBtn, selectBtn, Left, right, unlockBtn,
+        ModifyBtn, NotEnoughCoins;
+    TextRef VehiclePriceInfo, buyCarWithAd;
+    std::vector<int> VehiclePrice, adsRequired;  // by vehicle index
     std::vector<ObjectRef> vehicles;
+    // ---- Customization shop (one group of objects per family) ----
+    platform::Ref<vehicledata> data;
+    ObjectRef ModificationPanel, paintBtn, spoilerBtn;
+    ObjectRef PaintPanel, WindowPanel, RimPanel, CaliperPanel, spoilerpanel, CamberPanel,
+        SuspensionPanel;
+    std::vector<ObjectRef> VehiclePaintBtns, VehicleTintBtns, vehicleRimBtns, VehiclecaliperBtns,
+        VehicleSpoilerBrns, VehicleCamberBtns, VehicleSuspensionBtns;
+    std::vector<ObjectRef> bodyColorLocks, WindowColorLocks, RimColorLocks, caliperColorLocks,
+        spoilerColorLocks, CambersettingsLocks, SuspensionSettingsLocks;
+    std::vector<ObjectRef> bodyColorSelector, WindowColorHighlighter, RimColorHighlighter,
+        caliperColorHighlighter, spoilerColorHighlighter, CambersettingsHighlighter,
+        SuspensionSettingsHighlighter;
+    ObjectRef buyBodycolor, WatchBodyColor, buyWindowColor, WatchWindowColor, buyRimColor,
+        WatchRimColor, buyCaliperColor, WatchCaliparColor, buyspoilercolor, WatchSpoilerColor,
+        buycamberSettings, WatchCamberSettings, buySuspensionSettings, WatchSuspensionSettings;
+    ObjectRef bodycolorWarningMsg, WindowColorWarningMsg, RimColorWarningMsg,
+        CaliperColorWarningMsg, spoilercolorWarningmsg, cambersettingWarningMsg,
+        SuspensionsettingWarningMsg;
 
     // ---- Run-time state ----
     bool internetAvailable = false;
@@ -128,6 +151,8 @@ public:
     bool parkingjam = false;
     bool fromMenu = false;
     int currentvehicle = 0;
+    int currentbodycolor = 0, currentwindocolor = 0, currentrimcolor = 0, currentcalipercolor = 0,
+        currentspoilercolor = 0, currentcambersetting = 0, currentsuspensionsettings = 0;
 
     // ---- Lifecycle ----
     void awake() override;
@@ -183,6 +208,16 @@ public:
     void setloadingScene();
     // ---- Garage and rewards ----
     void checkVehicle();
+    void Checkvehicles();
+    void Next();
+    void Previous();
+    void SelectVehicle();
+    void PurchaseVehicle();
+    void WatchVideoUnlocksCar();
+    void WatchVideoCoins();
+    void WatchVideoFunction();
+    void ShowRewardedVideo();
+    void GiveCarByAd();
     void opengarage();
     void menuToGarage();
     void GarageBackBtn();
@@ -191,6 +226,9 @@ public:
     void changeDistance(float d);
     void CheckRewardAd();
     void GivesCoins(int n);
+    // ---- Customization shop (the families' handlers are bound by name) ----
+    void CustomizeVehicle();
+    CustomizationShop& shop() { return *shop_; }
     // ---- Keyboard and controller ----
     // Escape / Back: one panel back.
     void Back();
@@ -211,6 +249,7 @@ private:
     std::unique_ptr<MenuNotices> notices_;
     std::unique_ptr<ModeLevelSelection> selection_;
     std::unique_ptr<MenuGarage> garage_;
+    std::unique_ptr<CustomizationShop> shop_;
     std::unique_ptr<MenuBack> back_;
 };
 

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/anim/AnimController.h"
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Device.h"
 #include "platform/log/Log.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
-#include "platform/ui/Button.h"
 #include "platform/vehicle/DrivingControls.h"
-#include "platform/vehicle/GearButton.h"
-#include "platform/vehicle/VehicleController.h"
 #include "play/GameplayCameras.h"
 #include "play/HudControls.h"
 #include "play/LevelAds.h"
@@ -22,17 +16,10 @@
 #include "play/PlayerScript.h"
 #include "play/SensorScript.h"
 #include "startup/CustomAnalytics.h"
-#include "startup/MusicScript.h"
 #include "state/Keys.h"
-#include "state/ModeKeys.h"
 #include "state/Progress.h"
 #include "state/VehicleKeys.h"
-#include "world/AnimController.h"
-#include "world/MovingPlatform.h"
-#include "world/ParkingArea.h"
-#include "world/TemplateRoles.h"
 #include "world/modelData.h"
-#include "world/playerfollower.h"
 
 namespace parkline {
 
@@ -40,28 +27,8 @@ namespace keys = state::keys;
 using platform::GameObject;
 
 namespace {
-constexpr double kSettingDelay = 2.0;
-constexpr double kControlPanelSeconds = 6.0;
-constexpr double kIndicatorSeconds = 2.0;
-constexpr double kChangeCamDelay = 0.5;
-constexpr float kOrbitDegreesPerSecond = 30.0f;
-constexpr float kOrbitShrinkPerSecond = 1.5f;
-constexpr float kOrbitMinDistance = 3.0f;
-constexpr float kOrbitMinHeight = 6.0f;
-constexpr float kPausedMusicVolume = 1.0f;
-constexpr float kPlayingMusicVolume = 0.3f;
-constexpr int kSkipOpensVipLevel = 20;
 constexpr int kHudHiddenInRaces = 6;
 }  // namespace
-
-// A navigation button: what it does before waiting, how long the wait for the
-// ad break is, and what it finally does.
-struct GameplayManager::NavEntry {
-    Nav nav;
-    double delay;
-    void (GameplayManager::*before)();
-    void (GameplayManager::*action)();
-};
 
 // ------------------------------------------------------------------ helpers
 
@@ -78,9 +45,7 @@ void GameplayManager::setText(const TextRef& t, const std::string& text) {
 }
 
 void GameplayManager::setPhase(LevelPhase p) {
-    if (p == phase_) return;
-    platform::Log::info("Level phase: " + std::string(levelPhaseName(p)));
-    phase_ = p;
+    phases_.set(p);
 }
 
 bool GameplayManager::soundSettingOn() const {
@@ -177,605 +142,148 @@ void GameplayManager::update() {
     auto& clock = engine().clock();
     if (!GamePaused) clock.setTimeScale(1);
     if (LevelAds::rewardPaid(engine().prefs(), clock.frameCount())) LevelSkipped();
-    if (MissionCompleted && started) completeOrbit(clock.deltaTime());
+    if (MissionCompleted && started) outcome_.orbit(clock.deltaTime());
     steeringOnlyBrake();
-}
-
-void GameplayManager::completeOrbit(double dt) {
-    if (auto* p = player.get())
-        if (GameObject* anchor = p->camTarget.get()) {
-            const glm::quat turn = glm::angleAxis(
-                glm::radians(kOrbitDegreesPerSecond * static_cast<float>(dt)), glm::vec3(0, 1, 0));
-            anchor->setRotation(turn * anchor->rotation());
-        }
-    if (auto* cam = camscript.get()) {
-        const float shrink = kOrbitShrinkPerSecond * static_cast<float>(dt);
-        if (cam->distance >= kOrbitMinDistance) cam->distance -= shrink;
-        if (cam->height >= kOrbitMinHeight) cam->height -= shrink;
-    }
 }
 
 // -------------------------------------------------------------- level start
 
 void GameplayManager::startLevel() {
-    setPhase(LevelPhase::Loading);
-    gamestarts = false;
-    auto& prefs = engine().prefs();
-    LevelAds::interstitialIfAsked(prefs);
-    show(LoadingPanel, true);
-    if (auto* m = MusicScript::Instance(engine())) {
-        if (auto* src = m->source()) musics = src->ref<platform::AudioSource>();
-    }
-    if (!prepareLevel()) return;
-    setEnviornment();
-    if (!player) return;
-    if (auto* level = runningLevel.get()) level->StartGame();
-    SetSensitivityCamera();
-    invoke("setting", kSettingDelay, [this] { setting(); });
-    setloadingScene();
-    show(fadingController, false);
-    HideObjects();
-    if (currentLevel <= 4) {
-        if (Mode == 0) {
-            crash = 8;
-            showHitsCount();
-        }
-        if (Mode == 4 && currentLevel <= 2) show(Steeringtut, true);
-        if (Mode == 0 && currentLevel >= 3) show(Gearobject, true);
-    }
-}
-
-bool GameplayManager::prepareLevel() {
-    auto& prefs = engine().prefs();
-    Mode = keys::Mode.read(prefs);
-    currentLevel = keys::CurrentLevel.read(prefs);
-    level_ = levelData(Mode, currentLevel);
-    if (!rules().playable()) {
-        cannotPlay("mode " + std::to_string(Mode) + " cannot be played in this scene");
-        return false;
-    }
-    if (!level_) {
-        cannotPlay("mode " + std::to_string(Mode) + " has no level " +
-                   std::to_string(currentLevel));
-        return false;
-    }
-    if (!level_->scriptableLevel) {
-        cannotPlay(level_->loadError.empty() ? "level " + level_->name + " has no prop data"
-                                             : level_->loadError);
-        return false;
-    }
-    if (!catalogue) {
-        cannotPlay("the scene has no template catalogue");
-        return false;
-    }
-    if (LevelScript* level = runningLevel.get()) {
-        level->AiLevel = level_->race.has_value();
-        level->AiDir = level_->race ? level_->race->AiDir : true;
-    }
-    return true;
-}
-
-void GameplayManager::cannotPlay(const std::string& reason) {
-    platform::Log::error("GameScene: " + reason + "; the level cannot be played");
-    setPhase(LevelPhase::Failed);
-    show(LoadingPanel, false);
-    HideObjects();
-    show(SkipButton, false);
-    show(NextBTN, false);
-    show(MissionFailPanel, true);
+    start_.startLevel();
 }
 
 void GameplayManager::setEnviornment() {
-    auto& prefs = engine().prefs();
-    setText(LevelNo, std::to_string(currentLevel));
-    crash = keys::Hits.read(prefs);
-    currentVehicleno = keys::CurrentVehicle.read(prefs);
-    if (loadingNextLevel) {
-        instantiateNextLevelProps();
-    } else {
-        instantiateProps(Mode, currentLevel);
-        spawnVehicle(*level_);
-    }
-    showHitsCount();
-    if (keys::Quality.read(prefs) == 0) {
-        for (auto& r : floorRenderer)
-            if (auto* c = r.get()) c->setEnabled(false);
-        show(SpriteFloor, true);
-    }
-    bindVehicle();
-    if (!player) return;
-    DelayedWork();
-    UseFrontSensitivityCamera = keys::FrontCam.read(prefs) == 0;
-    applyStoredControls();
-    sound = keys::Sound.read(prefs) != 0;
-    SetSound();
-    music = keys::Music.read(prefs) != 0;
-    SetMusic();
-    setEngineSound(false);
-}
-
-void GameplayManager::spawnVehicle(const LevelData& level) {
-    const platform::Template* tmpl = nullptr;
-    switch (rules().vehicle) {
-        case ModeRules::Vehicle::SelectedCar:
-            if (currentVehicleno < 0 || currentVehicleno >= static_cast<int>(Vehicles.size())) {
-                platform::Log::error("GameScene: no vehicle " + std::to_string(currentVehicleno) +
-                                     " in Vehicles; driving vehicle 0");
-                currentVehicleno = 0;
-            }
-            if (!Vehicles.empty()) tmpl = &Vehicles[static_cast<size_t>(currentVehicleno)];
-            break;
-        case ModeRules::Vehicle::Truck:
-            tmpl = &SecondmodeTruck;
-            --crash;
-            break;
-        case ModeRules::Vehicle::None:
-            break;
-    }
-    if (!tmpl || !tmpl->build) {
-        platform::Log::error("GameScene: mode " + std::to_string(Mode) +
-                             " has no vehicle template");
-        return;
-    }
-    (void)level;
-    GameObject& v = engine().instantiate(*tmpl, nullptr, spawnPose());
-    currentVehicle = v.ref();
-    if (rules().steeringOnly) {
-        onlysteeringwheelcontrol = true;
-        setOnlySteeringControls();
-    }
-}
-
-void GameplayManager::bindVehicle() {
-    GameObject* v = currentVehicle.get();
-    PlayerScript* p = v ? v->getComponent<PlayerScript>() : nullptr;
-    if (!p) {
-        if (v) platform::Log::error("GameScene: vehicle \"" + v->name() + "\" has no PlayerScript");
-        cannotPlay("no vehicle to drive");
-        player.reset();
-        return;
-    }
-    player = p->ref<PlayerScript>();
-    p->gameplay = ref<GameplayManager>();
-    p->dataNo = rules().vehicle == ModeRules::Vehicle::Truck ? 0 : currentVehicleno;
-    p->BrakeTutBtn = BrakeTutBtn;
-    p->parkTutBtn = ParkTutBtn;
-    if (auto* c = v->getComponent<platform::VehicleController>())
-        carController = c->ref<platform::VehicleController>();
-    if (auto* cam = camscript.get()) {
-        cam->height = p->cameraHeight();
-        cam->distance = p->cameraDistance();
-    }
-    if (auto* c = cameras()) c->vehicleBound();
+    start_.setEnviornment();
 }
 
 void GameplayManager::Starts() {
-    PlayerScript* p = player.get();
-    LevelScript* level = runningLevel.get();
-    if (!p || !level) return;
-    invoke("DeactivateLoadingPanel", kLoadingPanelDelay, [this] { DeactivateLoadingPanel(); });
-    if (rules().respawns) {
-        p->PathGroup = level->carWaypoint;
-        p->GetPathPoints();
-    }
-    totalParkingAreas = static_cast<int>(level->parkingArea.size());
-    for (size_t i = 0; i < level->parkingArea.size(); ++i) {
-        GameObject* bay = level->parkingArea[i].get();
-        if (!bay) continue;
-        if (i == 0) {
-            if (bay->activeSelf())
-                if (auto* area = bay->getComponent<ParkingArea>()) area->set();
-        } else {
-            bay->setActive(false);
-        }
-    }
-    for (auto& a : level->Arrows)
-        show(a, false);
-    GameObject* anchor = level->camTarget.get();
-    setFollowCamera(anchor);
-    if (anchor)
-        if (auto* follower = anchor->getComponent<playerfollower>()) {
-            follower->gm = platform::Ref<LevelController>(
-                std::shared_ptr<LevelController>(shared_from_this(), this));
-            follower->Target = p->camTarget;
-        }
-    invoke("startfollowingplayer", kFlyInDelay, [this] { startfollowingplayer(); });
+    start_.Starts();
 }
 
 void GameplayManager::DeactivateLoadingPanel() {
-    show(LoadingPanel, false);
-    if (soundSettingOn()) setEngineSound(true);
+    start_.DeactivateLoadingPanel();
 }
 
 void GameplayManager::setting() {
-    if (auto* p = player.get()) p->setSemiAutomatic();
+    start_.setting();
 }
 
 void GameplayManager::startfollowingplayer() {
-    play(startingSound);
-    if (phase_ == LevelPhase::Loading) setPhase(LevelPhase::FlyIn);
-    if (auto* level = runningLevel.get())
-        if (GameObject* anchor = level->camTarget.get())
-            if (auto* follower = anchor->getComponent<playerfollower>())
-                follower->startfollowing = true;
-    speedControl(keys::Speed.read(engine().prefs()));
-    if (rules().letsGoNotice) {
-        setText(checkpointText, "Lets Go..");
-        CheckpointReached();
-    }
+    start_.startfollowingplayer();
 }
 
 void GameplayManager::activateArrows() {
-    if (phase_ == LevelPhase::Loading || phase_ == LevelPhase::FlyIn) setPhase(LevelPhase::Running);
-    showObjects();
-    show(fadingController, true);
-    auto& prefs = engine().prefs();
-    if (Mode == 0 && currentLevel == 1 && keys::FirstTimeLevel.read(prefs) == 0) {
-        keys::FirstTimeLevel.write(prefs, 1);
-        show(controlSelectionPanel, true);
-        invoke("hidecontrolPanel", kControlPanelSeconds, [this] { hidecontrolPanel(); });
-    }
-    show(BonusLevelPopup, false);
-    if (AiMode) SetRace();
+    start_.activateArrows();
+}
+
+void GameplayManager::cannotPlay(const std::string& reason) {
+    start_.cannotPlay(reason);
 }
 
 // ---------------------------------------------------- bays and completion
 
 void GameplayManager::Check() {
-    LevelScript* level = runningLevel.get();
-    if (!level || MissionCompleted || phase_ == LevelPhase::Failed) return;
-    if (parkingcounter < 0 || parkingcounter >= static_cast<int>(level->parkingArea.size())) return;
-    if (GameObject* bay = level->parkingArea[static_cast<size_t>(parkingcounter)].get())
-        if (auto* area = bay->getComponent<ParkingArea>()) area->parkedSucessfully();
-    if (parkingcounter + 1 >= totalParkingAreas) {
-        MissionComplete();
-        return;
-    }
-    ++parkingcounter;
-    if (GameObject* next = level->parkingArea[static_cast<size_t>(parkingcounter)].get()) {
-        next->setActive(true);
-        if (auto* area = next->getComponent<ParkingArea>()) area->set();
-    }
-    show(ParkTutBtn, false);
-    show(BrakeTutBtn, false);
-    play(parked);
+    outcome_.Check();
 }
 
 void GameplayManager::MissionComplete() {
-    // A level has one result: a failed or completed level stays so.
-    if (MissionCompleted || phase_ == LevelPhase::Failed) {
-        platform::Log::warning("GameScene: level " + std::to_string(currentLevel) +
-                               " was already " + (MissionCompleted ? "completed" : "failed"));
-        return;
-    }
-    auto& prefs = engine().prefs();
-    coins = kRewardBase + kRewardPerCoin * extra_coins;
-    setText(Coins, std::to_string(coins));
-    const int total = keys::TotalCoins.read(prefs) + coins;
-    keys::TotalCoins.write(prefs, total);
-    setText(totalcoins, std::to_string(total));
-
-    MissionCompleted = true;
-    setPhase(LevelPhase::Completed);
-    for (auto& p : CompleteParticle)
-        show(p, true);
-    NoDetection();
-    HideObjects();
-    setMusicVolume(kPausedMusicVolume);
-    play(complete);
-    setVehicleKinematic(true);
-    if (state::ModeKeys::hasUnlockKey(Mode)) {
-        if (isLastLevel())
-            show(NextBTN, false);
-        else
-            UnlockNextLevel();
-    }
-    if (Mode == 0 && currentLevel <= 3 && keys::TutFirstTime.read(prefs) == 0) {
-        keys::TutFirstTime.write(prefs, 1);
-        show(tut, true);
-    }
-    CheckToOpenMode();
-    LevelAds::bottomBanner(true);
-    invoke("Complete", kCompletePanelDelay, [this] { Complete(); });
-    sendEvent(rules().analyticsPrefix, "_clear");
+    outcome_.MissionComplete();
 }
 
 void GameplayManager::Complete() {
-    show(MissionCompletePanel, true);
-    started = false;
+    outcome_.Complete();
 }
 
 void GameplayManager::UnlockNextLevel() {
-    state::Progress::unlockAfter(engine().prefs(), Mode, currentLevel);
+    outcome_.UnlockNextLevel();
 }
 
 void GameplayManager::CheckToOpenMode() {
-    auto& prefs = engine().prefs();
-    const int total = state::Progress::recountCompleted(prefs);
-    const std::string hard = state::ModeKeys::open(1);
-    const std::string vip = state::ModeKeys::open(2);
-    if (total == 21 && prefs.getInt(hard) == 0) {
-        prefs.setInt(hard, 1);
-    } else if (total == 11 && prefs.getInt(vip) == 0) {
-        prefs.setInt(vip, 1);
-        show(Mode3Unlocked, true);
-    }
+    outcome_.CheckToOpenMode();
 }
 
 void GameplayManager::failed() {
-    sendEvent(rules().failPrefix, "_fail");
-    setPhase(LevelPhase::Failed);
-    SetActiveBannerInt(1);
-    HideObjects();
-    setVehicleKinematic(true);
-    invoke("MissionFail", kFailPanelDelay, [this] { MissionFail(); });
-    if (keys::Sound.read(engine().prefs()) == 0) play(fail);
-    setMusicVolume(kPausedMusicVolume);
+    outcome_.failed();
 }
 
 void GameplayManager::MissionFail() {
-    show(MissionFailPanel, true);
-    if (isLastLevel()) show(SkipButton, false);
+    outcome_.MissionFail();
 }
 
 // --------------------------------------------------------------------- hits
 
-void GameplayManager::showHits() {
-    showHitsCount();
-    setText(checkpointText, std::to_string(crash) + " Hit(s) Remaining...!");
-    CheckpointReached();
+void GameplayManager::Crashed(GameObject& object) {
+    hits_.Crashed(object);
+}
+
+void GameplayManager::checkpointPassed() {
+    hits_.checkpointPassed();
 }
 
 void GameplayManager::showHitsCount() {
-    setText(HitsText, std::to_string(crash));
+    hits_.showHitsCount();
 }
 
 void GameplayManager::restartCrashAnim() {
-    if (GameObject* a = crashAnim.get()) {
-        a->setActive(false);
-        a->setActive(true);
-    }
+    hits_.restartCrashAnim();
 }
 
-void GameplayManager::Crashed(GameObject& object) {
-    // Nothing counts before the fly-in ends, and a finished level counts nothing more.
-    if (!gamestarts || phase_ == LevelPhase::Completed || phase_ == LevelPhase::Failed ||
-        MissionCompleted)
-        return;
-    const ModeRules& r = rules();
-    if (r.countsEveryCollision && crash >= 0) {
-        const int before = crash--;
-        if (before != 0) showHits();
-    }
-    std::erase_if(collidingObjects, [](const ObjectRef& o) { return o.empty(); });
-    const bool firstHit = std::none_of(collidingObjects.begin(), collidingObjects.end(),
-                                       [&](const ObjectRef& o) { return o.get() == &object; });
-    if (firstHit) {
-        if (!r.countsEveryCollision) {
-            --crash;
-            showHits();
-        }
-        if (auto* p = player.get()) p->setIndicators(true);
-        invoke("indicatorControllerOFF", kIndicatorSeconds, [this] { indicatorControllerOFF(); });
-        collidingObjects.push_back(object.ref());
-        openingObstacleHit(object);
-        if (auto* icon = object.getComponent<IconData>(); icon && crash >= 0 && CrashIcon.build) {
-            GameObject& anchor = icon->TargetPosition ? *icon->TargetPosition.get() : object;
-            GameObject& i = engine().instantiate(CrashIcon, &anchor, platform::Pose{});
-            IconCrash = i.ref();
-            id = icon->ref<IconData>();
-            crashedObjects.push_back(i.ref());
-        }
-    }
-    if (crash >= 0) {
-        restartCrashAnim();
-        if (crash > 0) {
-            play(Crash);
-            return;
-        }
-    }
-    if (r.fatal) failOnHits();
-}
-
-void GameplayManager::failOnHits() {
-    setText(checkpointText, "Level Failed...!");
-    CheckpointReached();
-    setPhase(LevelPhase::Failed);
-    HideObjects();
-    setVehicleKinematic(true);
-    invoke("MissionFail", kFailPanelDelay, [this] { MissionFail(); });
-    setEngineSound(false);
-    invoke("changeCam", kChangeCamDelay, [this] { changeCam(); });
-    play(fail);
-    setMusicVolume(kPausedMusicVolume);
+void GameplayManager::openingObstacleHit(GameObject& object) {
+    hits_.openingObstacleHit(object);
 }
 
 void GameplayManager::indicatorControllerOFF() {
-    if (auto* p = player.get()) p->setIndicators(false);
+    hits_.setIndicators(false);
 }
 
 void GameplayManager::indicatorControllerON() {
-    if (auto* p = player.get()) p->setIndicators(true);
+    hits_.setIndicators(true);
 }
 
 // ----------------------------------------------------------------- buttons
 
 void GameplayManager::Pause() {
-    SetActiveBannerInt(1);
-    setEngineSound(false);
-    GamePaused = true;
-    if (phase_ != LevelPhase::Paused) beforePause_ = phase_;
-    setPhase(LevelPhase::Paused);
-    HideObjects();
-    setMusicVolume(kPausedMusicVolume);
-    engine().clock().setTimeScale(0);
+    phases_.Pause();
 }
 
 void GameplayManager::Resume() {
-    SetActiveBannerInt(0);
-    GamePaused = false;
-    focusPaused_ = false;
-    if (phase_ == LevelPhase::Paused) setPhase(beforePause_);
-    engine().clock().setTimeScale(1);
-    showObjects();
-    if (soundSettingOn()) setEngineSound(true);
-    setMusicVolume(kPlayingMusicVolume);
+    phases_.Resume();
 }
 
 void GameplayManager::foregroundChanged(bool lost) {
-    // Only a pause the focus made is undone by its return; the player's own stays.
-    if (lost == focusPaused_ || (lost && GamePaused)) return;
-    focusPaused_ = lost;
-    GamePaused = lost;
-    if (lost) {
-        beforePause_ = phase_;
-        setPhase(LevelPhase::Paused);
-    } else if (phase_ == LevelPhase::Paused) {
-        setPhase(beforePause_);
-    }
-    engine().clock().setTimeScale(lost ? 0 : 1);
-}
-
-const GameplayManager::NavEntry& GameplayManager::navEntry(Nav nav) {
-    // clang-format off
-    static const NavEntry table[] = {
-        {Nav::Home,    0.5, &GameplayManager::beforeHome,    &GameplayManager::goHome},
-        {Nav::Restart, 1.0, &GameplayManager::beforeRestart, &GameplayManager::goRestart},
-        {Nav::Next,    1.0, &GameplayManager::beforeNext,    &GameplayManager::goNext},
-        {Nav::Mode2,   1.0, &GameplayManager::beforeMode,    &GameplayManager::goMode2},
-        {Nav::Mode3,   1.0, &GameplayManager::beforeMode,    &GameplayManager::goMode3},
-    };
-    // clang-format on
-    return table[static_cast<int>(nav) - 1];
-}
-
-void GameplayManager::navigate(Nav nav) {
-    const NavEntry& e = navEntry(nav);
-    // Whatever comes next runs on the game clock: a pause ends here.
-    GamePaused = focusPaused_ = false;
-    engine().clock().setTimeScale(1);
-    (this->*e.before)();
-    internetAvailable = engine().device().online;
-    if (!internetAvailable) {
-        (this->*e.action)();
-        return;
-    }
-    setPhase(LevelPhase::Leaving);
-    functionNo = static_cast<int>(nav);
-    cancelInvoke("AdBreakPanelOFF");
-    invoke("AdBreakPanelOFF", e.delay, [this] { AdBreakPanelOFF(); });
-}
-
-void GameplayManager::AdBreakPanelOFF() {
-    const int pending = functionNo;
-    functionNo = 0;
-    if (pending >= static_cast<int>(Nav::Home) && pending <= static_cast<int>(Nav::Mode3))
-        (this->*navEntry(static_cast<Nav>(pending)).action)();
-}
-
-void GameplayManager::beforeHome() {
-    keys::ShowAd.write(engine().prefs(), 1);
-}
-
-void GameplayManager::beforeRestart() {
-    keys::ShowAd.write(engine().prefs(), 1);
-    SetActiveBannerInt(0);
-}
-
-void GameplayManager::beforeNext() {
-    keys::ShowAd.write(engine().prefs(), 1);
-    show(LoadingPanel, true);
-    sendEvent(rules().analyticsPrefix, "_next");
-    keys::CurrentLevel.write(engine().prefs(), currentLevel + 1);
-}
-
-void GameplayManager::beforeMode() {
-    SetActiveBannerInt(0);
-}
-
-void GameplayManager::leaveWithLoadingPicture() {
-    show(LoadingPanel, true);
-    setloadingScene();
-}
-
-void GameplayManager::goHome() {
-    SetActiveBannerInt(0);
-    leaveWithLoadingPicture();
-    setPhase(LevelPhase::Leaving);
-    engine().loadScene("MainMenu");
-}
-
-void GameplayManager::goRestart() {
-    sendEvent(rules().analyticsPrefix, "_restart");
-    leaveWithLoadingPicture();
-    reloadScene();
-}
-
-void GameplayManager::goNext() {
-    leaveWithLoadingPicture();
-    loadNextLevel();
-}
-
-void GameplayManager::goMode(int mode) {
-    keys::Mode.write(engine().prefs(), mode);
-    keys::CurrentLevel.write(engine().prefs(), 1);
-    leaveWithLoadingPicture();
-    reloadScene();
-}
-
-void GameplayManager::goMode2() {
-    goMode(1);
-}
-void GameplayManager::goMode3() {
-    goMode(2);
-}
-
-void GameplayManager::reloadScene() {
-    setPhase(LevelPhase::Leaving);
-    engine().loadScene(engine().activeScene());
+    phases_.foregroundChanged(lost);
 }
 
 void GameplayManager::Restart() {
-    navigate(Nav::Restart);
+    nav_.navigate(LevelNavigation::Nav::Restart);
 }
+
 void GameplayManager::Home() {
-    navigate(Nav::Home);
+    nav_.navigate(LevelNavigation::Nav::Home);
 }
+
 void GameplayManager::LoadMode2() {
-    navigate(Nav::Mode2);
+    nav_.navigate(LevelNavigation::Nav::Mode2);
 }
+
 void GameplayManager::LoadMode3() {
-    navigate(Nav::Mode3);
+    nav_.navigate(LevelNavigation::Nav::Mode3);
 }
 
 void GameplayManager::Next() {
-    if (!levelData(Mode, currentLevel + 1)) {
-        // The last level of the mode: there is no next one to read.
-        platform::Log::info("GameScene: level " + std::to_string(currentLevel) +
-                            " is the last of mode " + std::to_string(Mode) + "; going home");
-        sendEvent(rules().analyticsPrefix, "_next");
-        navigate(Nav::Home);
-        return;
-    }
-    navigate(Nav::Next);
+    nav_.Next();
 }
 
 void GameplayManager::SkipLevel() {
-    LevelAds::askForSkip();
-    if (GameObject* b = SkipButton.get())
-        if (auto* button = b->getComponent<platform::Button>()) button->interactable = false;
+    nav_.SkipLevel();
 }
 
 void GameplayManager::LevelSkipped() {
-    auto& prefs = engine().prefs();
-    SetActiveBannerInt(0);
-    sendEvent(rules().analyticsPrefix, "_skipped");
-    const std::string vip = state::ModeKeys::open(2);
-    if (Mode == 0 && currentLevel == kSkipOpensVipLevel && prefs.getInt(vip) == 0)
-        prefs.setInt(vip, 1);
-    UnlockNextLevel();
-    CheckToOpenMode();
-    Next();
+    nav_.LevelSkipped();
+}
+
+void GameplayManager::AdBreakPanelOFF() {
+    nav_.AdBreakPanelOFF();
 }
 
 void GameplayManager::ReleaseTruck() {
@@ -797,6 +305,11 @@ void GameplayManager::RespawnButton() {
 }
 
 // ------------------------------------------------------ notice banner, HUD
+
+void GameplayManager::showNotice(const std::string& text) {
+    setText(checkpointText, text);
+    CheckpointReached();
+}
 
 void GameplayManager::CheckpointReached() {
     show(Checkpoint, true);
@@ -848,165 +361,20 @@ void GameplayManager::SetActiveBannerInt(int a) {
 
 // ------------------------------------------------------------ level loading
 
-void GameplayManager::applyRole(GameObject& o, int32_t number) {
-    LevelScript* level = runningLevel.get();
-    if (!level) return;
-    auto parentTo = [&](GameObject* parent, Role under, const char* part = "") {
-        if (parent)
-            o.setParent(parent);
-        else
-            platform::Log::error("Level prop \"" + o.name() + "\" (" + std::to_string(number) +
-                                 ") comes before the " + part +
-                                 TemplateRoles::describe(under, "/") + "; left in place");
-    };
-    MovingPlatform* deck = nullptr;
-    if (GameObject* pp = platformParent.get()) deck = pp->getComponent<MovingPlatform>();
-    switch (TemplateRoles::roleOf(number)) {
-        case Role::Arrow:
-            level->Arrows.push_back(o.ref());
-            ++arrowsCounter;
-            break;
-        case Role::Coin:
-            level->checkpointCoins.push_back(o.ref());
-            break;
-        case Role::Bay:
-            level->parkingArea.push_back(o.ref());
-            ++parkingAreacounter;
-            o.setActive(true);
-            break;
-        case Role::CameraAnchor:
-            level->camTarget = o.ref();
-            break;
-        case Role::Path:
-            level->carWaypoint = o.ref();
-            break;
-        case Role::ArrowGroup:
-            arrowsParent = o.ref();
-            break;
-        case Role::PathPoint:
-            parentTo(level->carWaypoint.get(), Role::Path);
-            break;
-        case Role::ArrowPiece:
-            parentTo(arrowsParent.get(), Role::ArrowGroup);
-            break;
-        case Role::Platform:
-            platformParent = o.ref();
-            barrierAnim.reset();
-            if (auto* mp = o.getComponent<MovingPlatform>())
-                if (auto* anim = mp->barrierAnim.get()) barrierAnim = anim->object().ref();
-            break;
-        case Role::PlatformStart:
-        case Role::PlatformEnd:
-            if (!deck) {
-                parentTo(nullptr, Role::Platform);
-                break;
-            }
-            (number == TemplateRoles::kPlatformStart ? deck->startPosition : deck->EndPosition) =
-                o.ref();
-            break;
-        case Role::BarrierPiece:
-            parentTo(barrierAnim.get(), Role::Platform, "barrier of its ");
-            if (GameObject* b = barrierAnim.get())
-                if (auto* anim = b->getComponent<platform::AnimController>())
-                    anim->setEnabled(true);
-            break;
-        case Role::DeckPiece:
-            parentTo(deck ? deck->platform.get() : nullptr, Role::Platform, "deck of its ");
-            break;
-        case Role::Scenery:
-            break;
-    }
-}
-
 void GameplayManager::instantiateProps(int mode, int level) {
-    setText(LevelNo, std::to_string(level));
-    const LevelData* data = levelData(mode, level);
-    if (!data || !data->scriptableLevel || !catalogue) return;
-    lastBuild = loader.placeFresh(engine(), *catalogue, *data->scriptableLevel,
-                                  [this](GameObject& o, int32_t n) { applyRole(o, n); });
+    builder_.instantiateProps(mode, level);
 }
 
 void GameplayManager::instantiateNextLevelProps() {
-    parkingAreacounter = 0;
-    const size_t destroyed = loader.recycle(engine(), currentVehicle.get());
-    setText(LevelNo, std::to_string(currentLevel));
-    platform::Log::info("Mode = " + std::to_string(Mode));
-    if (Mode == 2) {
-        if (auto* p = player.get()) p->placeAt(spawnPose());
-    } else {
-        startRoutine(SetCamberAtStart());
-    }
-    lastBuild = loader.placeInPlace(engine(), *catalogue, *level_->scriptableLevel,
-                                    [this](GameObject& o, int32_t n) { applyRole(o, n); });
-    lastBuild.destroyed = destroyed;
-}
-
-platform::Routine GameplayManager::SetCamberAtStart() {
-    PlayerScript* p = player.get();
-    if (!p) co_return;
-    auto ref = player;
-    p->setKinematic(true);
-    p->placeAt(spawnPose());
-    p->setCamberSettings(0);
-    co_await platform::waitSeconds(0.5);
-    if (auto* q = ref.get()) q->setKinematic(false);
-    co_await platform::waitSeconds(1.0);
-    if (auto* q = ref.get()) q->setCamberSettings(q->storedCamber());
+    builder_.instantiateNextLevelProps();
 }
 
 void GameplayManager::loadNextLevel() {
-    parkingcounter = 0;
-    loadingNextLevel = true;
-    show(completepanel, false);
-    // The next level opens clean: no result panel, hint or spent skip left over.
-    for (const ObjectRef* o : {&MissionCompletePanel, &MissionFailPanel, &tut})
-        show(*o, false);
-    if (GameObject* b = SkipButton.get())
-        if (auto* button = b->getComponent<platform::Button>()) button->interactable = true;
-    setVehicleKinematic(false);
-    MissionCompleted = false;
-    if (auto* p = player.get()) p->counter = 0;
-    for (auto& c : CompleteParticle)
-        show(c, false);
-
-    collidingObjects.clear();
-    extra_coins = 0;
-    position1st = true;
-    arrowsCounter = 0;
-    if (auto* level = runningLevel.get()) level->clearPlacedLists();
-
-    startLevel();
-
-    if (auto* p = player.get()) p->TriggeringObjects.clear();
-    for (auto& icon : crashedObjects)
-        if (GameObject* i = icon.get()) engine().destroy(*i);
-    crashedObjects.clear();
-
-    if (auto* g = gearBtn.get()) g->ChangeGear(0);
-    if (auto* h = hud()) h->showGear(false);
-    ChangeCamDirection(0);
-    indicatorControllerOFF();
-
-    started = true;
-    if (auto* p = player.get())
-        if (GameObject* anchor = p->camTarget.get())
-            anchor->setLocalRotation(glm::quat(1, 0, 0, 0));
-    sensorRefreshColliders();
+    builder_.loadNextLevel();
 }
 
 void GameplayManager::DelayedWork() {
-    LevelScript* level = runningLevel.get();
-    GameObject* container = level ? level->carWaypoint.get() : nullptr;
-    if (!container) return;
-    const int n = static_cast<int>(container->childCount());
-    for (int i = 0; i + 3 <= n; ++i) {
-        GameObject* point = container->child(static_cast<size_t>(i + 1));
-        platform::Log::error(container->name() + "Has Child : " + point->name() +
-                             "     Was looking for  " + std::to_string(n - 2));
-        if (i < static_cast<int>(level->checkpointCoins.size()))
-            if (GameObject* coin = level->checkpointCoins[static_cast<size_t>(i)].get())
-                coin->setPosition(point->position());
-    }
+    builder_.DelayedWork();
 }
 
 // ------------------------------------- driving controls, cameras, sensor, race
@@ -1125,20 +493,12 @@ void GameplayManager::sensorCheckcollider(GameObject& object) {
         if (auto* col = object.getComponent<platform::Collider>()) s->Checkcollider(col);
 }
 
-void GameplayManager::openingObstacleHit(GameObject& object) {
-    auto* opening = object.getComponent<AnimController>();
-    if (!opening) return;
-    if (auto* a = opening->anim.get()) a->setBool("open", false);
-    if (auto* box = object.getComponent<platform::BoxCollider>()) box->setEnabled(false);
-    sensorCheckcollider(object);
-}
-
 // ---------------------------------------------------- scenario exposure
 
 void GameplayManager::exposeState() {
     using platform::FieldValue;
     auto i64 = [](int v) { return FieldValue(static_cast<int64_t>(v)); };
-    exposeField("phase", [this] { return FieldValue(std::string(levelPhaseName(phase_))); });
+    exposeField("phase", [this] { return FieldValue(std::string(levelPhaseName(phase()))); });
     exposeField("Mode", [this, i64] { return i64(Mode); });
     exposeField("currentLevel", [this, i64] { return i64(currentLevel); });
     exposeField("currentVehicleno", [this, i64] { return i64(currentVehicleno); });

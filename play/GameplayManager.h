@@ -18,9 +18,14 @@
 #include "platform/core/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/LevelBuilder.h"
 #include "play/LevelData.h"
+#include "play/LevelHits.h"
 #include "play/LevelLoader.h"
-#include "play/LevelPhase.h"
+#include "play/LevelNavigation.h"
+#include "play/LevelOutcome.h"
+#include "play/LevelPhases.h"
+#include "play/LevelStart.h"
 #include "play/ModeRules.h"
 #include "play/RaceFlow.h"
 #include "world/IconData.h"
@@ -64,6 +69,9 @@ public:
     static constexpr double kNoticeSeconds = 2.0;
     static constexpr int kRewardBase = 500;
     static constexpr int kRewardPerCoin = 10;
+    // Music while a panel covers the level, and while it is played.
+    static constexpr float kPausedMusicVolume = 1.0f;
+    static constexpr float kPlayingMusicVolume = 0.3f;
 
     std::string_view className() const override { return "GameplayManager"; }
 
@@ -155,7 +163,7 @@ public:
     void start() override;
     void update() override;
 
-    LevelPhase phase() const { return phase_; }
+    LevelPhase phase() const { return phases_.phase(); }
     // The current level's start pose (the spawn anchor's world pose).
     platform::Pose spawnPose() const;
     const ModeRules& rules() const { return ModeRules::of(Mode); }
@@ -182,8 +190,12 @@ public:
     void failed();
     void MissionFail();
 
-    // ---- Hits ----
+    // ---- Hits (the level's hit counter does the work) ----
     void Crashed(platform::GameObject& object);
+    // A checkpoint passed: a hit back (two when the counter had run out).
+    void checkpointPassed();
+    // The hits ran out where the vehicle is put back instead of failing.
+    bool respawnsAfterHit() const { return rules().respawns && crash < 0; }
     // HitsText shows the counter; the hit indicator restarts (hide, show).
     void showHitsCount();
     void restartCrashAnim();
@@ -207,6 +219,8 @@ public:
     void AdBreakPanelOFF();
 
     // ---- Notice banner and HUD ----
+    // The notice banner with `text` in checkpointText.
+    void showNotice(const std::string& text);
     void CheckpointReached();
     void CloseCheckPoint();
     void HideObjects() override;
@@ -263,32 +277,15 @@ public:
     platform::SplineFollower* raceFollower() const override { return spf.get(); }
 
 private:
+    friend class LevelBuilder;
+    friend class LevelHits;
+    friend class LevelNavigation;
+    friend class LevelOutcome;
+    friend class LevelPhases;
+    friend class LevelStart;
     friend class RaceFlow;
-    enum class Nav { None = 0, Home = 1, Restart = 2, Next = 3, Mode2 = 4, Mode3 = 5 };
-    struct NavEntry;
-    static const NavEntry& navEntry(Nav nav);
-    void navigate(Nav nav);
-    void beforeHome();
-    void beforeRestart();
-    void beforeNext();
-    void beforeMode();
-    void goHome();
-    void goRestart();
-    void goNext();
-    void goMode(int mode);
-    void goMode2();
-    void goMode3();
-    void leaveWithLoadingPicture();
-    void reloadScene();
 
-    bool prepareLevel();
     void cannotPlay(const std::string& reason);
-    void spawnVehicle(const LevelData& level);
-    void bindVehicle();
-    void applyRole(platform::GameObject& object, int32_t number);
-    platform::Routine SetCamberAtStart();
-    void showHits();
-    void failOnHits();
     void sendEvent(std::string_view prefix, std::string_view suffix) const;
     void setPhase(LevelPhase p);
     void setVehicleKinematic(bool on);
@@ -297,17 +294,19 @@ private:
     void setMusicVolume(float volume);
     void setFollowCamera(platform::GameObject* target);
     void steeringOnlyBrake();
-    void completeOrbit(double dt);
     void show(const ObjectRef& o, bool on);
     void play(const SoundRef& s);
     void setText(const TextRef& t, const std::string& text);
     void bindHandlers();
     void exposeState();
 
+    LevelPhases phases_{*this};
+    LevelHits hits_{*this};
+    LevelStart start_{*this};
+    LevelBuilder builder_{*this};
+    LevelOutcome outcome_{*this};
+    LevelNavigation nav_{*this};
     RaceFlow race_{*this};
-    LevelPhase phase_ = LevelPhase::Loading;
-    LevelPhase beforePause_ = LevelPhase::Running;
-    bool focusPaused_ = false;  // the pause is the lost focus's, not the player's
     const LevelData* level_ = nullptr;
 };
 

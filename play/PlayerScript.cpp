@@ -164,7 +164,7 @@ void PlayerScript::onCollisionStart(const Contact& c) {
     GameplayManager* g = gameplay.get();
     if (!g) return;
     g->Crashed(*c.otherObject);
-    if (g->rules().respawns && g->crash < 0) {
+    if (g->respawnsAfterHit()) {
         platform::Log::error("gameplay.crash < 0");
         setKinematic(true);
         startRoutine(Respawn(1));
@@ -200,15 +200,12 @@ void PlayerScript::checkpoint() {
     if (GameObject* zone = tempCollider.get())
         if (auto* mp = zone->getComponentInParent<MovingPlatform>()) mp->setEnabled(false);
     tempCollider.reset();
-    if (auto* t = g->checkpointText.get()) t->text = "Checkpoint Reached...+1 Hit";
-    g->CheckpointReached();
+    g->showNotice("Checkpoint Reached...+1 Hit");
     if (LevelScript* level = g->runningLevel.get(); level && !level->checkpointCoins.empty()) {
         if (GameObject* coin = level->checkpointCoins.front().get()) collectCoin(*coin);
         level->checkpointCoins.erase(level->checkpointCoins.begin());
     }
-    g->crash += g->crash < 0 ? 2 : 1;
-    g->showHitsCount();
-    if (g->crash >= 0) g->restartCrashAnim();
+    g->checkpointPassed();
 }
 
 bool PlayerScript::coinCollected(const GameObject& coin) {
@@ -266,10 +263,7 @@ platform::Routine PlayerScript::Respawn(int a) {
     setKinematic(true);
     setKinematic(false);
     placeAt(respawnPose());
-    if (auto* g = gameplay.get()) {
-        if (auto* t = g->checkpointText.get()) t->text = "Respawned";
-        g->CheckpointReached();
-    }
+    if (auto* g = gameplay.get()) g->showNotice("Respawned");
     if (GameObject* zone = tempCollider.get())
         if (auto* mp = zone->getComponentInParent<MovingPlatform>()) mp->moveNow = false;
     if (truck) co_return;
@@ -285,6 +279,7 @@ void PlayerScript::RespawnBtn() {
 
 void PlayerScript::setCamberSettings(int preset) {
     camberPreset = preset;
+    if (applyCamber) applyCamber(preset);
 }
 
 int PlayerScript::storedCamber() const {

@@ -3,6 +3,8 @@
 // points and puts the car back on the last one when it must respawn.
 #pragma once
 
+#include <functional>
+
 #include <array>
 #include <vector>
 
@@ -61,8 +63,10 @@ public:
     int dataNo = 0;  // the vehicle's index in the per-vehicle keys
     bool OnParking = false;
     ObjectRef tempCollider;  // the moving platform's zone the car rides on
-    // The camber preset last applied (vehicle appearance fills the wheels in).
+    // The camber preset last applied, and how the vehicle's looks apply one
+    // to its wheels (set by the scene that builds the vehicle).
     int camberPreset = 0;
+    std::function<void(int)> applyCamber;
 
     // Takes the controller and rigid body of its object.
     void awake() override;

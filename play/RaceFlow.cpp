@@ -49,6 +49,11 @@ bool RaceFlow::setUpLevel(LevelScript& level, const LevelData* data) {
     level.pathAi.reset();
     level.splinFollower.reset();
     if (!data) return true;
+    if (data->race && data->race->path.size() < 2) {
+        refuse("race level \"" + data->name + "\" has no opponent path (" +
+               std::to_string(data->race->path.size()) + " points, 2 needed)");
+        return false;
+    }
     if (data->race) {
         GameObject& path = lay("pathAi", data->race->path, false);
         GameObject& carrier = gm_.engine().createObject("splinFollower");
@@ -135,8 +140,7 @@ void RaceFlow::SetRace() {
 void RaceFlow::startRace() {
     gm_.setVehicleKinematic(false);
     if (auto* f = gm_.spf.get()) f->follow = true;
-    gm_.setText(gm_.checkpointText, "Park Before the Opponent");
-    gm_.CheckpointReached();
+    gm_.showNotice("Park Before the Opponent");
     if (auto* ai = gm_.ai.get()) ai->ApplyBrakes = false;
 }
 
@@ -151,8 +155,7 @@ void RaceFlow::checkposition(bool playerArrived) {
         gm_.MissionComplete();
         return;
     }
-    gm_.setText(gm_.checkpointText, "You Failed");
-    gm_.CheckpointReached();
+    gm_.showNotice("You Failed");
     gm_.MissionCompleted = true;
     gm_.failed();
 }

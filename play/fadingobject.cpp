@@ -67,6 +67,10 @@ void fadingobject::onTriggerEnter(const platform::Contact& c) {
     if (indexOf(c.other) >= 0) return;
     const GameplayManager* g = gm.get();
     if (!g || g->crash <= 0 || gone(c.other)) return;
+    // The player's own car is what the camera looks at: never see-through.
+    if (const platform::GameObject* car = g->currentVehicle.get();
+        car && (&c.other->object() == car || c.other->object().isDescendantOf(*car)))
+        return;
     std::vector<OwnMaterial> own = meshesOf(*c.other);
     if (own.empty()) return;
     for (auto& m : own)

@@ -1,6 +1,6 @@
 // The template numbers with a fixed meaning, in one table, and what each part
 // of the game does with them. The level loader makes role objects anew for
-// every level (never pooled) and wires them by role (GameplayManager's
+// every level (never pooled) and wires them by role (LevelBuilder's
 // applyRole); the asset checks refuse a piece that comes before the object it
 // is placed under, and a level without a bay unless it is a race; the recorder
 // renumbers barriers and containers by material and records an unmarked

@@ -112,8 +112,9 @@ std::string LocalAdConfig::apply(const Json& json, const std::string& source,
     for (const auto& [key, value] : json.items()) {
         if (key == "comment" || std::find(extra.begin(), extra.end(), key) != extra.end()) continue;
         const auto& table = setters();
+        const std::string& name = key;  // a lambda may not name a binding (clang 14)
         auto it = std::find_if(table.begin(), table.end(),
-                               [&](const auto& entry) { return entry.first == key; });
+                               [&](const auto& entry) { return entry.first == name; });
         if (it == table.end()) return where(key) + "is not a setting";
         if (std::string wrong = it->second(next, value); !wrong.empty())
             return where(key) + wrong + ", got " + value.dump();

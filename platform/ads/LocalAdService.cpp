@@ -138,7 +138,7 @@ void LocalAdService::show(AdKind kind, AdShowListener listener) {
     slot(kind).ready = false;  // an advertisement shows once
     if (fill(kind) == LocalAdConfig::Fill::ShowFails)
         return failed(config_.errorCode, config_.errorMessage);
-    card_.emplace();
+    card_ = Card{};  // not emplace(): clang 14 finds Card not default-constructible here
     card_->kind = kind;
     card_->listener = std::move(listener);
     card_->shownAt = engine_.clock().realTime();
@@ -150,6 +150,13 @@ void LocalAdService::show(AdKind kind, AdShowListener listener) {
 
 void LocalAdService::clickCard() {
     if (card_) post(card_->listener.owner, card_->listener.clicked);
+}
+
+bool LocalAdService::back() {
+    if (!card_) return false;
+    if (const GameObject* close = card_->closeButton.get(); close && close->activeSelf())
+        closeCard();
+    return true;
 }
 
 void LocalAdService::closeCard() {

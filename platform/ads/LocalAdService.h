@@ -57,6 +57,9 @@ public:
     void closeCard();
     // The user's tap on the card's advertisement.
     void clickCard();
+    // The user's back key: while a card is up it is the card's, and closes it
+    // once its close button shows. False when no card is up.
+    bool back();
     bool cardShown() const { return card_.has_value(); }
     bool bannerShown() const { return !banner_.empty(); }
     const BannerPlacement& bannerPlacement() const { return shownPlacement_; }

@@ -249,7 +249,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<ColliderRecord*> statics;  // own objects without a body
-    std::vector<ColliderRecord*> retry;    // left out for a non-finite pose
+    static constexpr uint64_t kFixedRebuild = 256;
+    uint64_t fixedInserts = 0;
+    std::vector<ColliderRecord*> retry;  // left out for a non-finite pose
     std::vector<ColliderRecord*> dirtyColliders;
     std::vector<BodyRecord*> dirtyBodies;
     std::vector<BodyRecord*> unbuilt;  // left for the step to decide
@@ -413,6 +415,11 @@ struct PhysicsWorld::Impl {
         auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
         if (!proxy) return;
         const btDbvtVolume volume = proxy->leaf->volume;
+        // Equal volumes (props stacked on one spot) all descend the same side
+        // of the tree and line up in a chain; a top-down rebuild now and then
+        // (leaves kept, so proxies stay valid) keeps inserts shallow.
+        btDbvt& fixed = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+        if (++fixedInserts % kFixedRebuild == 0) fixed.optimizeTopDown(8);
         btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
         btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
         PairWithLeaves found(proxy, cache);

@@ -118,7 +118,7 @@ ScenarioRunner::Outcome ScenarioRunner::run(const std::string& source, const std
         return CannotRun;
     }
     const Json& script = *parsed.json;
-    framesLeft_ = static_cast<long long>(kMaxSeconds / frameDt_);
+    framesLeft_ = static_cast<long long>(maxSeconds_ / frameDt_);
     try {
         if (!script.is_object()) throw ScenarioError("the script must be a JSON object");
         applyTopLevel(script);
@@ -150,7 +150,7 @@ void ScenarioRunner::applyTopLevel(const Json& script) {
         frameDt_ = number(script["frame_dt"], "\"frame_dt\"");
         if (!(frameDt_ >= kMinFrameDt && frameDt_ <= kMaxFrameDt))
             throw ScenarioError("\"frame_dt\" must be in [0.0001, 1] seconds");
-        framesLeft_ = static_cast<long long>(kMaxSeconds / frameDt_);
+        framesLeft_ = static_cast<long long>(maxSeconds_ / frameDt_);
     }
     if (script.contains("device")) applyDevice(script["device"]);
     for (auto& [key, fn] : topLevel_)
@@ -209,15 +209,17 @@ void ScenarioRunner::applyDevice(const Json& device) {
 
 void ScenarioRunner::advance(double seconds) {
     if (seconds < 0) throw ScenarioError("cannot wait a negative time");
-    if (!(seconds <= kMaxSeconds))
-        throw ScenarioError("cannot wait longer than " + std::to_string(kMaxSeconds) + " s");
+    if (!(seconds <= maxSeconds_))
+        throw ScenarioError("cannot wait longer than " +
+                            std::to_string(static_cast<long long>(maxSeconds_)) + " s");
     frames(static_cast<long long>(std::llround(seconds / frameDt_)));
 }
 
 void ScenarioRunner::frames(long long n) {
     if (n < 0 || n > framesLeft_)
-        throw ScenarioError("the scenario would run longer than a day of game time (" +
-                            std::to_string(static_cast<long long>(kMaxSeconds)) + " s)");
+        throw ScenarioError("the scenario would run longer than " +
+                            std::string(maxSeconds_ == kMaxSeconds ? "a day of game time (" : "(") +
+                            std::to_string(static_cast<long long>(maxSeconds_)) + " s)");
     framesLeft_ -= n;
     for (long long i = 0; i < n && !engine_.quitRequested(); ++i)
         engine_.step(frameDt_);
@@ -405,7 +407,8 @@ void ScenarioRunner::expect(const Json& e) {
                 fail("screen", value, got);
         } else if (key == "count") {
             if (!value.is_object()) throw ScenarioError("expect \"count\" must be an object");
-            for (auto& [name, want] : value.items()) {
+            for (auto& [counted, want] : value.items()) {
+                const std::string& name = counted;  // a lambda may not name a binding (clang 14)
                 int64_t got = 0;
                 engine_.forEachObject([&](GameObject& o) {
                     if (!o.destroyed() && o.name() == name) ++got;

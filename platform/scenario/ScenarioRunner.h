@@ -61,6 +61,8 @@ public:
     void advance(double seconds);
     void frames(long long n);
     static constexpr double kMaxSeconds = 24 * 60 * 60;
+    // A shorter budget, for harnesses that run many scripts.
+    void setMaxSeconds(double seconds) { maxSeconds_ = seconds; }
     static constexpr double kMinFrameDt = 1e-4, kMaxFrameDt = 1;
     // An integer within [lo, hi], else a script error naming `what`.
     static int64_t wholeNumber(const Json& v, const std::string& what, int64_t lo, int64_t hi);
@@ -88,7 +90,8 @@ private:
     Engine& engine_;
     LogCapture log_;
     double frameDt_ = 1.0 / 60.0;
-    long long framesLeft_ = 0;  // of the kMaxSeconds budget, set with frame_dt
+    double maxSeconds_ = kMaxSeconds;
+    long long framesLeft_ = 0;  // of the maxSeconds_ budget, set with frame_dt
     int step_ = -1;
     std::map<std::string, StepFn, std::less<>> steps_;
     std::vector<ResolverFn> resolvers_;

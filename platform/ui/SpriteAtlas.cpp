@@ -111,6 +111,14 @@ float speaker(vec2 p) {
                  polygon(p, {{40, 49}, {68, 26}, {68, 102}, {40, 79}}));
 }
 
+// Two beamed notes.
+float notes(vec2 p) {
+    const float heads = unite(circle(p, {42, 94}, 14), circle(p, {90, 84}, 14));
+    const float stems =
+        unite(segment(p, {54, 94}, {54, 30}, 5), segment(p, {102, 84}, {102, 20}, 5));
+    return unite(unite(heads, stems), segment(p, {54, 32}, {102, 22}, 8));
+}
+
 // Lit button face: light at the top, darker lip at the bottom.
 vec4 buttonFace(float d, float y, float height) {
     const float t = y / height;
@@ -292,11 +300,7 @@ std::vector<Def> builtIns() {
          }},
         {"icon_music", 128, 128, 0,
          [](float x, float y) {
-             const vec2 p(x, y);
-             float d = unite(circle(p, {42, 94}, 14), circle(p, {90, 84}, 14));
-             d = unite(
-                 d, unite(segment(p, {54, 94}, {54, 30}, 5), segment(p, {102, 84}, {102, 20}, 5)));
-             return white(unite(d, segment(p, {54, 32}, {102, 22}, 8)));
+             return white(notes({x, y}));
          }},
         {"icon_settings", 128, 128, 0,
          [c](float x, float y) {
@@ -419,12 +423,8 @@ std::vector<Def> builtIns() {
         {"icon_music_off", 128, 128, 0,
          [](float x, float y) {
              const vec2 p(x, y);
-             float d = unite(circle(p, {42, 94}, 14), circle(p, {90, 84}, 14));
-             d = unite(
-                 d, unite(segment(p, {54, 94}, {54, 30}, 5), segment(p, {102, 84}, {102, 20}, 5)));
-             d = unite(d, segment(p, {54, 32}, {102, 22}, 8));
-             return white(unite(cut(d, segment(p, {18, 18}, {110, 110}, 12)),
-                                segment(p, {18, 18}, {110, 110}, 6)));
+             const float slash = segment(p, {18, 18}, {110, 110}, 6);
+             return white(unite(cut(notes(p), slash - 6), slash));
          }},
         {"gear_selector", 160, 260, 0,
          [](float x, float y) {
@@ -436,13 +436,6 @@ std::vector<Def> builtIns() {
                  {circle(p, {80, 130}, 30), grey(0.55f)},
                  {circle(p, {80, 126}, 24), grey(0.75f)},
              });
-         }},
-        {"hint_card", 128, 128, 40,
-         [](float x, float y) {
-             const vec2 p(x, y);
-             return layers(
-                 {{box(p, {64, 64}, {63, 63}, 40), vec4(0.05f, 0.08f, 0.12f, 0.82f)},
-                  {std::abs(box(p, {64, 64}, {60, 60}, 37)) - 2.5f, vec4(1.0f, 0.78f, 0.2f, 1)}});
          }},
         {"icon_car", 128, 128, 0,
          [](float x, float y) {
@@ -525,7 +518,8 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
         atlas->add(name, 128, 128, 0, iconButton(look.first, painter(look.second)));
     for (const auto& [name, look] : hudButtons)
         atlas->add(name, 128, 128, 0, iconButton(look.first, painter(look.second)));
-    // Pictures of the tutorial hints: the control each one teaches.
+    // The tutorial hints: a card with a picture of the control each one
+    // teaches on its left (the hint's line of text goes on the right).
     const std::pair<const char*, const char*> hints[] = {
         {"DriveBtnTut", "icon_up"}, {"BrakeTutBtn", "pedal_brake"},  {"ParkTutBtn", "icon_flag"},
         {"Steeringtut", "wheel"},   {"Gearobject", "gear_selector"}, {"tut", "icon_star"},
@@ -536,10 +530,17 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
         const auto it = hintSizes.find(icon);
         const vec2 size = it == hintSizes.end() ? vec2(128) : it->second;
         const float k = std::max(size.x, size.y) / 128.0f;
-        atlas->add(name, 128, 128, 0, [paint = painter(icon), size, k, amber](float x, float y) {
-            const vec4 disc = layers({{circle({x, y}, {64, 64}, 63), amber}});
-            const vec2 q = (vec2(x, y) - vec2(64)) * k * 1.5f + size * 0.5f;
+        const auto picture = [paint = painter(icon), size, k, amber](vec2 p) {
+            const vec4 disc = layers({{circle(p, {64, 64}, 63), amber}});
+            const vec2 q = (p - vec2(64)) * k * 1.5f + size * 0.5f;
             return over(disc, paint(q.x, q.y));
+        };
+        atlas->add(name, 400, 110, 0, [picture](float x, float y) {
+            const vec2 p(x, y), mid(200, 55);
+            const vec4 card =
+                layers({{box(p, mid, {199, 54}, 40), vec4(0.05f, 0.08f, 0.12f, 0.82f)},
+                        {std::abs(box(p, mid, {196, 51}, 37)) - 2.5f, vec4(1.0f, 0.78f, 0.2f, 1)}});
+            return over(card, picture((p - vec2(55)) * (64.0f / 46.0f) + vec2(64)));
         });
     }
     const auto arrows = [l = painter("icon_left"), r = painter("icon_right")](float x, float y) {
@@ -598,7 +599,6 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
     atlas->alias("acceleration", "pedal_gas");
     atlas->alias("brake", "pedal_brake");
     atlas->alias("gearBtn", "gear_selector");
-    atlas->alias("hintCard", "hint_card");
     // Pre-rendered pictures (level renders for the loading screens).
     atlas->addPictures(AssetPath::of("pictures"), 512);
     atlas->alias("red", "lamp_red");

@@ -3,23 +3,143 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PressArea.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/SteeringDial.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
 
-GameObject& UiKit::element(Engine& e, GameObject& parent, const std::string& name, glm::vec2 anchor,
-                           glm::vec2 pos, glm::vec2 size) {
-    GameObject& o = e.createObject(name, &parent);
-    o.addComponent<UiRect>(anchor, anchor, size, anchor);
-    o.setLocalPosition({pos, 0});
+namespace {
+
+Image& show(GameObject& o, const UiKit::Look& look) {
+    return UiKit::image(o, look.sprite, look.color, look.catchesPointer);
+}
+
+Text& plainText(GameObject& o, const std::string& s, float size, glm::vec4 color) {
+    auto& t = o.addComponent<Text>();
+    t.text = s;
+    t.fontSize = size;
+    t.color = color;
+    return t;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ elements
+
+GameObject& UiKit::canvas(Engine& e, const std::string& name, int sortOrder) {
+    GameObject& o = e.createObject(name);
+    o.addComponent<UiCanvas>().sortOrder = sortOrder;
     return o;
 }
 
-GameObject& UiKit::fill(Engine& e, GameObject& parent, const std::string& name, glm::vec2 inset) {
+GameObject& UiKit::element(Engine& e, GameObject& parent, const std::string& name,
+                           const UiPlace& p) {
     GameObject& o = e.createObject(name, &parent);
-    o.addComponent<UiRect>(glm::vec2(0), glm::vec2(1), -2.0f * inset);
+    o.addComponent<UiRect>(p.anchorMin, p.anchorMax, p.size, p.pivot);
+    o.setLocalPosition({p.offset, 0});
     return o;
+}
+
+GameObject& UiKit::panel(Engine& e, GameObject& parent, const std::string& name, const Look& look,
+                         bool shown) {
+    GameObject& o = element(e, parent, name, UiPlace::fill());
+    show(o, look);
+    o.setActive(shown);
+    return o;
+}
+
+Image& UiKit::picture(Engine& e, GameObject& parent, const std::string& name, const UiPlace& place,
+                      const Look& look) {
+    return show(element(e, parent, name, place), look);
+}
+
+Text& UiKit::words(Engine& e, GameObject& parent, const std::string& name, const UiPlace& place,
+                   const std::string& s, float size, glm::vec4 color) {
+    return plainText(element(e, parent, name, place), s, size, color);
+}
+
+// ------------------------------------------------------------ controls
+
+Button& UiKit::button(Engine& e, GameObject& parent, const std::string& name, const UiPlace& place,
+                      const Look& face, std::function<void()> onClick) {
+    GameObject& o = element(e, parent, name, place);
+    show(o, face);
+    auto& b = o.addComponent<Button>();
+    if (onClick) b.onClick(std::move(onClick));
+    return b;
+}
+
+Button& UiKit::captionButton(Engine& e, GameObject& parent, const std::string& name,
+                             const UiPlace& place, const Look& face, const std::string& caption,
+                             float size, std::function<void()> onClick) {
+    Button& b = button(e, parent, name, place, face, std::move(onClick));
+    words(e, b.object(), name + " label", UiPlace::centred(glm::vec2(0.5f), {0, 0}, place.size),
+          caption, size);
+    return b;
+}
+
+Toggle& UiKit::toggle(Engine& e, GameObject& parent, const std::string& name, const UiPlace& place,
+                      const Look& face, const Look& check, std::function<void(bool)> onChange) {
+    GameObject& o = element(e, parent, name, place);
+    show(o, face);
+    auto& t = o.addComponent<Toggle>();
+    Image& mark = picture(e, o, "checkmark", UiPlace::fill(), check);
+    mark.raycastTarget = false;  // the toggle under it takes the press
+    t.checkmark = mark.object().ref();
+    if (onChange) t.onValueChanged(std::move(onChange));
+    return t;
+}
+
+PressArea& UiKit::pressArea(Engine& e, GameObject& parent, const std::string& name,
+                            const UiPlace& place, std::function<void()> onPress,
+                            std::function<void()> onRelease) {
+    auto& area = element(e, parent, name, place).addComponent<PressArea>();
+    area.onPress = std::move(onPress);
+    area.onRelease = std::move(onRelease);
+    return area;
+}
+
+SteeringDial& UiKit::dial(Engine& e, GameObject& parent, const std::string& name,
+                          const UiPlace& place, const Look& look, float maxAngle) {
+    GameObject& o = element(e, parent, name, place);
+    show(o, look);
+    auto& d = o.addComponent<SteeringDial>();
+    d.maxAngle = maxAngle;
+    return d;
+}
+
+ScrollBar& UiKit::scrollBar(Engine& e, GameObject& parent, const std::string& name,
+                            const UiPlace& place, const Look& track, const Look& handle,
+                            float handleSize, float step) {
+    GameObject& o = element(e, parent, name, place);
+    show(o, track);
+    GameObject& h = element(e, o, "handle", UiPlace::pinned({0, 0}, {0, 0}, {0, 0}));
+    show(h, handle);
+    auto& bar = o.addComponent<ScrollBar>();
+    bar.handle = h.ref();
+    bar.handleSize = handleSize;
+    bar.step = step;
+    return bar;
+}
+
+std::string UiKit::entryName(const std::string& name, int index) {
+    return name + std::to_string(index);
+}
+
+// ------------------------------------------------------- the game's look
+
+GameObject& UiKit::element(Engine& e, GameObject& parent, const std::string& name, glm::vec2 anchor,
+                           glm::vec2 pos, glm::vec2 size) {
+    return element(e, parent, name, UiPlace::pinned(anchor, pos, size));
+}
+
+GameObject& UiKit::fill(Engine& e, GameObject& parent, const std::string& name, glm::vec2 inset) {
+    return element(e, parent, name, UiPlace::fill(inset));
 }
 
 Image& UiKit::image(GameObject& o, const std::string& sprite, glm::vec4 color, bool catches) {
@@ -31,18 +151,15 @@ Image& UiKit::image(GameObject& o, const std::string& sprite, glm::vec4 color, b
 }
 
 Text& UiKit::text(GameObject& o, const std::string& text, float size, glm::vec4 color) {
-    auto& t = o.addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
+    Text& t = plainText(o, text, size, color);
     t.outlineWidth = size / 14.0f;
     t.shadowOffset = {0, size / 14.0f};
     return t;
 }
 
-Text& UiKit::label(Engine& e, GameObject& parent, const std::string& s, float size,
-                   glm::vec4 color) {
-    return text(fill(e, parent, "label"), s, size, color);
+Text& UiKit::label(Engine& e, GameObject& parent, const std::string& s, float size, glm::vec4 color,
+                   const std::string& name) {
+    return text(fill(e, parent, name), s, size, color);
 }
 
 GameObject& UiKit::roundButton(Engine& e, GameObject& parent, const std::string& name,
@@ -64,17 +181,18 @@ GameObject& UiKit::roundButton(Engine& e, GameObject& parent, const std::string&
 
 GameObject& UiKit::pillButton(Engine& e, GameObject& parent, const std::string& name,
                               glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, glm::vec4 color,
-                              const std::string& text, float fontSize) {
+                              const std::string& text, float fontSize,
+                              const std::string& labelName) {
     GameObject& b = element(e, parent, name, anchor, pos, size);
     image(b, "button", color).sliceScale = 0.5f;
     b.addComponent<Button>();
-    label(e, b, text, fontSize);
+    label(e, b, text, fontSize, glm::vec4(1.0f), labelName);
     return b;
 }
 
-GameObject& UiKit::infoPill(Engine& e, GameObject& parent, const std::string& name,
-                            glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                            const std::string& icon, glm::vec4 iconColor, const std::string& text) {
+Text& UiKit::infoPill(Engine& e, GameObject& parent, const std::string& name, glm::vec2 anchor,
+                      glm::vec2 pos, glm::vec2 size, const std::string& icon, glm::vec4 iconColor,
+                      const std::string& text, const std::string& valueName) {
     GameObject& p = element(e, parent, name, anchor, pos, size);
     image(p, "pill", kDark);
     const float iconSize = size.y - 24;
@@ -83,15 +201,13 @@ GameObject& UiKit::infoPill(Engine& e, GameObject& parent, const std::string& na
         image(i, icon, iconColor, false);
     }
     const float left = icon.empty() ? 20 : iconSize + 24;
-    GameObject& v = e.createObject("value", &p);
-    v.addComponent<UiRect>(glm::vec2(0), glm::vec2(1), glm::vec2(-left - 20, 0));
-    v.setLocalPosition({(left - 20) * 0.5f, 0, 0});
-    auto& t = v.addComponent<Text>();
-    t.text = text;
-    t.fontSize = size.y * 0.5f;
+    GameObject& v = element(
+        e, p, valueName,
+        UiPlace::between({0, 0}, {1, 1}, {-left - 20, 0}).moved({0, 0}, {(left - 20) * 0.5f, 0}));
+    Text& t = plainText(v, text, size.y * 0.5f, glm::vec4(1.0f));
     t.outlineWidth = 2.5f;
     t.shadowOffset = {0, 2};
-    return p;
+    return t;
 }
 
 }  // namespace platform

@@ -85,6 +85,10 @@ struct WheelFrame {
     bool left = false;
     bool front = false;
     float radius = 0, travel = 0;  // as last given to Bullet
+    // The travel the car was built with: the springs' top mounts stay where it
+    // put them, so more travel lets the wheels hang lower (the body rides
+    // higher) and less lowers the body.
+    float builtTravel = 0;
 };
 
 }  // namespace
@@ -240,6 +244,7 @@ void VehicleController::build(RigidBody& body, btRigidBody& chassis) {
             f.front = i < 2;
             // The side comes from where the wheel sits (left is -X), not its slot.
             f.left = f.rest.position.x < 0;
+            f.builtTravel = wheels[i]->suspensionDistance;
         }
         m.framesTaken = true;
     }
@@ -252,7 +257,7 @@ void VehicleController::build(RigidBody& body, btRigidBody& chassis) {
     for (int i = 0; i < 4; ++i) {
         VehicleWheel& w = *wheels[i].get();
         WheelFrame& f = m.frames[i];
-        btWheelInfo& info = m.vehicle->addWheel(connection(f, com, w.suspensionDistance),
+        btWheelInfo& info = m.vehicle->addWheel(connection(f, com, f.builtTravel),
                                                 btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                                 w.suspensionDistance, w.radius, m.tuning, f.front);
         tuneWheel(info, w.radius, w.suspensionDistance);
@@ -283,8 +288,8 @@ void VehicleController::fixedStep() {
             f.radius = w.radius;
             f.travel = w.suspensionDistance;
         }
-        info.m_chassisConnectionPointCS = connection(f, com, f.travel);
-        info.m_frictionSlip = frictionSlip;
+        info.m_chassisConnectionPointCS = connection(f, com, f.builtTravel);
+        info.m_frictionSlip = frictionSlip * w.gripFactor();
         info.m_rollInfluence = rollInfluence;
         info.m_maxSuspensionForce = mass * kGravity;
     }

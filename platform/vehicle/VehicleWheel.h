@@ -3,6 +3,8 @@
 // poses the visual wheel (suspension, steering, spin, camber).
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Component.h"
 
 namespace platform {
@@ -22,8 +24,13 @@ public:
     float camber = 0.0f;               // degrees; negative tilts the top inwards
 
     // Poses the visual wheel for the current camber now (the controller also
-    // does it every frame while the car is awake).
+    // does it every frame while the car is awake). A wheel of no car (a
+    // display model) tilts about its own resting pose.
     void alignCamber();
+    // Grip against the car's friction: a little negative camber (to -3
+    // degrees) adds cornering grip, more of it or positive camber takes some
+    // away.
+    float gripFactor() const;
 
     // ---- Read-outs, updated by the controller ----
     float steerAngle() const { return steer_; }  // degrees, + = right
@@ -37,6 +44,8 @@ private:
     VehicleController* owner_ = nullptr;
     float steer_ = 0, spin_ = 0, compression_ = 0;
     bool grounded_ = false;
+    bool restTaken_ = false;  // resting pose of a wheel of no car
+    glm::quat restRotation_{1, 0, 0, 0};
 };
 
 }  // namespace platform

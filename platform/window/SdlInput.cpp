@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/ads/AdServiceHost.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -118,6 +120,7 @@ void SdlInput::key(int scancode, bool down, bool repeat) {
                                        [&](const KeyBinding& b) { return b.code == scancode; });
     if (binding == std::end(kKeys)) return;
     const Key k = binding->key;
+    if (k == Key::Escape && down && backTakenByCard()) return;
     if (!repeat) Input::of(*engine_).setKey(k, down);
     UiInput* ui = engine_->system<UiInput>();
     const bool navigating = ui && ui->menuNavigation;
@@ -136,6 +139,11 @@ void SdlInput::key(int scancode, bool down, bool repeat) {
     if (k == Key::Enter && !repeat) ui->submitFocus();
 }
 
+bool SdlInput::backTakenByCard() {
+    auto* ads = AdServiceHost::as<LocalAdService>(*engine_);
+    return ads && ads->back();
+}
+
 void SdlInput::padButton(int button, bool down) {
     for (const PadKey& p : kPadKeys)
         if (p.button == button) Input::of(*engine_).setKey(p.key, down);
@@ -147,7 +155,7 @@ void SdlInput::padButton(int button, bool down) {
             break;
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_BACK:
-            Input::of(*engine_).setKey(Key::Escape, down);
+            if (!down || !backTakenByCard()) Input::of(*engine_).setKey(Key::Escape, down);
             break;
         case SDL_CONTROLLER_BUTTON_START:
             Input::of(*engine_).setKey(Key::P, down);
@@ -162,7 +170,8 @@ void SdlInput::padButton(int button, bool down) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
-            if (!down || !ui) break;
+            // Like the arrow keys: no focus moves while the HUD drives.
+            if (!down || !ui || !ui->menuNavigation) break;
             const glm::ivec2 dir = button == SDL_CONTROLLER_BUTTON_DPAD_UP     ? glm::ivec2(0, -1)
                                    : button == SDL_CONTROLLER_BUTTON_DPAD_DOWN ? glm::ivec2(0, 1)
                                    : button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? glm::ivec2(-1, 0)

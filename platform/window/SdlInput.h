@@ -40,6 +40,8 @@ private:
     void key(int scancode, bool down, bool repeat);
     void padButton(int button, bool down);
     void padAxis(int axis, float value);
+    // An advertisement card on screen takes the back key (see LocalAdService::back).
+    bool backTakenByCard();
     int fingerPointer(long long finger);
     // Drawable pixels to frame pixels.
     glm::vec2 toFrame(glm::vec2 drawable) const { return (drawable - frameOrigin_) * frameScale_; }

@@ -74,6 +74,20 @@ TEST(AdsCallerManager, TheMenuGrantsTheVehicleOnlyForAVehicleReward) {
     }
 }
 
+TEST(AdsCallerManager, AVehicleGrantOfAMenuThatIsGoneIsSkipped) {
+    AdsWorld w;
+    w.load("MainMenu");
+    int oldGrants = 0;
+    w.caller().setMenuVehicleGrant(w.sceneCounter().ref(), [&oldGrants] { ++oldGrants; });
+    w.load("GameScene");
+    w.load("MainMenu");  // a new menu that has not registered its grant
+    w.caller().rewardStatus = 1;
+    w.caller().RewardedAdShowMultiple();
+    w.seconds(2);
+    EXPECT_EQ(w.rewardWatch(), 1);
+    EXPECT_EQ(oldGrants, 0);
+}
+
 TEST(AdsCallerManager, AVehicleRewardOutsideTheMenuGrantsNoVehicle) {
     AdsWorld w;
     w.load("GameScene");

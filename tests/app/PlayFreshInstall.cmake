@@ -1,7 +1,8 @@
-# Plays level 1 of hard mode for a moment on an empty data folder, then reads
-# the store back with a scenario that checks the first-run defaults.
+# Plays for a moment on an empty data folder with the given `play` options,
+# then reads the store back with a scenario that checks what was left there.
 file(REMOVE_RECURSE "${DATA_DIR}")
-execute_process(COMMAND "${PARKLINE}" play --mode 1 --level 1 --headless --seconds 0.05
+separate_arguments(play_args UNIX_COMMAND "${PLAY_ARGS}")
+execute_process(COMMAND "${PARKLINE}" play ${play_args} --headless --seconds 0.05
                         --data-dir "${DATA_DIR}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

@@ -41,6 +41,16 @@ Box screenBox(const platform::UiNode& n) {
     return {n.object->name(), glm::min(a, b), glm::max(a, b)};
 }
 
+// Takes a press over it (a picture that catches pointers blocks what is under it).
+bool catches(const GameObject& o) {
+    if (const auto* img = o.getComponent<platform::Image>();
+        img && img->raycastTarget && img->enabled())
+        return true;
+    for (const auto& c : o.components())
+        if (dynamic_cast<const platform::PointerTarget*>(c.get())) return true;
+    return false;
+}
+
 bool interactive(const GameObject& o) {
     for (const auto& c : o.components())
         if (auto* t = dynamic_cast<const platform::PointerTarget*>(c.get());
@@ -62,6 +72,10 @@ struct Hud {
         if (!gm) return;
         gm->cameras()->Detected();
         gm->CheckpointReached();
+        // The hints a level may show while driving, all at once.
+        for (const char* hint :
+             {"DriveBtnTut", "BrakeTutBtn", "ParkTutBtn", "Steeringtut", "Gearobject"})
+            t.engine.findAny(hint)->setActive(true);
         t.frames(1);
     }
     // Shown elements of the HUD's canvas (the drag area lies under it).
@@ -73,6 +87,16 @@ struct Hud {
         return out;
     }
 };
+
+// Level 2 of simple mode in the real scene, after its first frame.
+parkline::GameplayManager* loadLevelTwo(TestEngine& t) {
+    state::keys::Mode.write(t.prefs, 0);
+    state::keys::CurrentLevel.write(t.prefs, 2);
+    t.engine.setBuildList({parkline::GameScene::entry()});
+    t.engine.loadSceneNow("GameScene");
+    t.frames(1);
+    return t.engine.findComponent<parkline::GameplayManager>();
+}
 
 }  // namespace
 
@@ -89,9 +113,15 @@ TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
             Box frame{"ParkingViewFrame", {}, {}};
             bool framed = false;
             std::vector<Box> all;
+            std::vector<std::pair<Box, const GameObject*>> blockers, controls;
             for (const auto& n : h.nodes(glm::vec2(screen))) {
                 all.push_back(screenBox(n));
-                if (interactive(*n.object)) buttons.push_back(all.back());
+                if (interactive(*n.object)) {
+                    buttons.push_back(all.back());
+                    controls.push_back({all.back(), n.object});
+                } else if (catches(*n.object)) {
+                    blockers.push_back({all.back(), n.object});
+                }
                 if (n.object->name() == "ParkingViewFrame") frame = all.back(), framed = true;
             }
             for (const Box& b : all)
@@ -107,6 +137,13 @@ TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
                 ASSERT_TRUE(banner);
                 EXPECT_FALSE(banner->overlaps(b)) << "the notice covers " << b.name;
             }
+            // Nothing that catches presses lies over a control it does not belong to.
+            for (const auto& [b, blocker] : blockers)
+                for (const auto& [c, control] : controls) {
+                    const bool related =
+                        blocker->isDescendantOf(*control) || control->isDescendantOf(*blocker);
+                    EXPECT_FALSE(!related && b.overlaps(c)) << b.name << " blocks " << c.name;
+                }
             GameObject* camera = h.gm->cameras()->CarSensitivityCam.get();
             ASSERT_TRUE(camera && camera->activeSelf());
             const glm::vec4 px =
@@ -123,14 +160,8 @@ TEST(HudLayout, NothingOverlapsAndTheParkingViewIsFramedClearOfTheButtons) {
 // At the lowest quality the ground is the flat floor, not nothing.
 TEST(GameSceneFloor, TheFlatFloorShowsAtQualityZero) {
     TestEngine t;
-    namespace keys = state::keys;
-    keys::Mode.write(t.prefs, 0);
-    keys::CurrentLevel.write(t.prefs, 2);
-    keys::Quality.write(t.prefs, 0);
-    t.engine.setBuildList({parkline::GameScene::entry()});
-    t.engine.loadSceneNow("GameScene");
-    t.frames(1);
-    auto* gm = t.engine.findComponent<parkline::GameplayManager>();
+    state::keys::Quality.write(t.prefs, 0);
+    auto* gm = loadLevelTwo(t);
     GameObject* flat = gm->SpriteFloor.get();
     ASSERT_TRUE(flat && flat->activeInTree());
     const auto* look = flat->getComponent<platform::MeshView>();
@@ -143,12 +174,7 @@ TEST(GameSceneFloor, TheFlatFloorShowsAtQualityZero) {
 // bar that fills over the loading time.
 TEST(LoadingScreen, ARealPictureReadableTextAndAFillingBar) {
     TestEngine t;
-    state::keys::Mode.write(t.prefs, 0);
-    state::keys::CurrentLevel.write(t.prefs, 2);
-    t.engine.setBuildList({parkline::GameScene::entry()});
-    t.engine.loadSceneNow("GameScene");
-    t.frames(1);
-    auto* gm = t.engine.findComponent<parkline::GameplayManager>();
+    auto* gm = loadLevelTwo(t);
     ASSERT_TRUE(gm->LoadingPanel.get()->activeInTree());
     const auto atlas = platform::SpriteAtlas::standard();
     const auto* picture = gm->loadingimage.get();
@@ -169,18 +195,17 @@ TEST(LoadingScreen, ARealPictureReadableTextAndAFillingBar) {
 // is named after it) and a line of text.
 TEST(TutorialHints, EachShowsItsPictureAndALine) {
     TestEngine t;
-    t.engine.setBuildList({parkline::GameScene::entry()});
-    t.engine.loadSceneNow("GameScene");
+    loadLevelTwo(t);
     const auto atlas = platform::SpriteAtlas::standard();
     for (const char* name :
          {"DriveBtnTut", "BrakeTutBtn", "ParkTutBtn", "Steeringtut", "Gearobject", "tut"}) {
         SCOPED_TRACE(name);
         GameObject* hint = t.engine.findAny(name);
         ASSERT_TRUE(hint);
-        GameObject* picture = hint->findChild(std::string(name) + " picture");
+        EXPECT_EQ(hint->getComponent<platform::Image>()->sprite, name);
+        const platform::SpriteInfo* picture = atlas->find(name);
         ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->getComponent<platform::Image>()->sprite, name);
-        EXPECT_TRUE(atlas->find(name));
+        EXPECT_GT(picture->pixels.x, 2 * picture->pixels.y) << "a card: picture and line";
         GameObject* line = hint->findChild(std::string(name) + " text");
         ASSERT_TRUE(line);
         EXPECT_FALSE(line->getComponent<platform::Text>()->text.empty());

@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimController.h"
 #include "platform/camera/FollowCamera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PressArea.h"
 #include "platform/ui/SteeringDial.h"
@@ -119,4 +120,21 @@ TEST(HudLook, GuidanceArrowsAndAPointerThatFadesAtTheGoal) {
     s.t.engine.run(3.0);
     EXPECT_TRUE(pointer.getComponent<platform::AnimController>()->getBool("fade"));
     EXPECT_LT(image->color.a, 0.3f);
+}
+
+// The pause button reaches its panel through the HUD, not by the panel's
+// name: renamed after the build, the panel still opens and closes.
+TEST(HudLook, ThePauseButtonOpensItsOwnPanelWhateverItIsCalled) {
+    Running s;
+    ASSERT_TRUE(s.gm);
+    GameObject* found = s.t.engine.findAny("PausePanel");  // hidden until paused
+    ASSERT_TRUE(found);
+    GameObject& panel = *found;
+    panel.setName("renamed");
+    s.named("PauseButton").getComponent<platform::Button>()->click();
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(s.gm->GamePaused);
+    panel.findChild("ResumeBTN")->getComponent<platform::Button>()->click();
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(s.gm->GamePaused);
 }

@@ -3,9 +3,11 @@
 // by pointer on the lot.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "ads/AdsCallerManager.h"
+#include "content/AdSetup.h"
 #include "content/ParkingJamScene.h"
 #include "parkingjam/JamGameController.h"
 #include "parkingjam/JamLotView.h"
@@ -15,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/CameraView.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiLayout.h"
 #include "tests/platform/TestEngine.h"
 
 namespace {
@@ -206,6 +209,39 @@ TEST(ParkingJamScene, TapAndSwipeOnTheLot) {
     EXPECT_EQ(s.carsLeft(), 0);
     s.game().pointerRelease(at(1) + glm::vec2(400, 0), {0, 0});  // empty tarmac
     EXPECT_EQ(s.game().session()->moves(), 3);
+}
+
+// On a phone, a monitor and a wide screen, with the bottom banner the scene
+// asks for: every play button whole on the screen and clear of the banner.
+TEST(ParkingJamScene, PlayButtonsStayOnScreenAndClearOfTheBanner) {
+    for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(1680, 720)}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        TestEngine t;
+        parkline::AdSetup::forScenario(t.engine, "");
+        t.engine.setBuildList({parkline::ParkingJamScene::entry()});
+        t.engine.loadSceneNow("Zede Viv");
+        t.frames(3);
+        // Asked again once the advertising objects this scene made are ready.
+        t.engine.findComponent<parkline::ParkingjamMnager>()->SetActiveBannerInt(1);
+        t.frames(3);
+        std::map<std::string, std::pair<glm::vec2, glm::vec2>> boxes;
+        for (const auto& n : platform::UiLayout::build(t.engine, screen)) {
+            const glm::vec2 a = platform::UiLayout::toScreen(n, n.min);
+            const glm::vec2 b = platform::UiLayout::toScreen(n, n.max);
+            boxes[n.object->name()] = {glm::min(a, b), glm::max(a, b)};
+        }
+        ASSERT_TRUE(boxes.count("AdBannerStrip")) << "no banner shown";
+        const auto [bannerMin, bannerMax] = boxes["AdBannerStrip"];
+        for (const char* name : {"UndoBtn", "HintBtn", "RestartBtn", "SkinsBtn", "SkipButton"}) {
+            ASSERT_TRUE(boxes.count(name)) << name;
+            const auto [lo, hi] = boxes[name];
+            EXPECT_TRUE(lo.x >= 0 && lo.y >= 0 && hi.x <= screen.x && hi.y <= screen.y)
+                << name << " leaves the screen";
+            const bool covered = lo.x < bannerMax.x && bannerMin.x < hi.x && lo.y < bannerMax.y &&
+                                 bannerMin.y < hi.y;
+            EXPECT_FALSE(covered) << "the banner covers " << name;
+        }
+    }
 }
 
 }  // namespace

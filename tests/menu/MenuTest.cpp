@@ -241,6 +241,42 @@ TEST(MenuNavigation, KeyboardReachesModesAndLevels) {
     EXPECT_TRUE(m.active("GaragePanel"));
 }
 
+// The privacy panel stands alone over the menu, wherever it was opened
+// from: what lies around it is dimmed and takes neither presses nor focus.
+TEST(MenuNavigation, PrivacyPanelTakesEveryPressUntilClosed) {
+    for (const char* from : {"PrivacyBtn", "OpenPrivacyBtn"}) {
+        SCOPED_TRACE(from);
+        Menu m({{"FirstTime", 1}});
+        auto& ui = m.t.engine.addSystem<platform::UiInput>(m.t.engine);
+        const glm::vec2 screen(1280, 720);
+        ui.setScreenSize(screen);
+        m.open();
+        m.t.frames(180);
+        if (std::string(from) == "OpenPrivacyBtn") {
+            m.object("SettingsBtn").getComponent<platform::Button>()->click();
+            m.mm().SettingTabBtn(2);
+        }
+        m.object(from).getComponent<platform::Button>()->click();
+        m.t.frames(1);
+        ASSERT_TRUE(m.active("privacyPanel"));
+        GameObject& panel = m.object("privacyPanel");
+        // A press anywhere on the screen lands on the panel or what it holds.
+        for (float x = 10; x < screen.x; x += 60)
+            for (float y = 10; y < screen.y; y += 60) {
+                GameObject* hit = ui.hitTest({x, y});
+                EXPECT_TRUE(hit && (hit == &panel || hit->isDescendantOf(panel)))
+                    << "a press at " << x << "," << y << " reaches "
+                    << (hit ? hit->name() : std::string("nothing"));
+            }
+        for (int i = 0; i < 12; ++i) {
+            ui.moveFocus(i % 2 ? glm::ivec2(0, 1) : glm::ivec2(1, 0));
+            GameObject* f = ui.focused();
+            ASSERT_TRUE(f);
+            EXPECT_TRUE(f->isDescendantOf(panel)) << f->name() << " takes the focus";
+        }
+    }
+}
+
 TEST(MenuPages, RateUsPrivacyAndQuitGoThroughTheDevice) {
     Menu m({{"FirstTime", 1}});
     m.open();

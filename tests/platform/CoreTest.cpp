@@ -343,8 +343,7 @@ TEST(Core, FixedStepsPerFrameAreCappedAndBadTimeScalesRefused) {
     t.frames(1);
     t.engine.clock().setTimeScale(1e6);
     t.frames(1);
-    EXPECT_GE(f.steps, 1);
-    EXPECT_LE(f.steps, 20);
+    EXPECT_EQ(f.steps, Clock::kMaxFixedSteps);
     t.engine.clock().setTimeScale(1);
     f.steps = 0;
     t.frames(3);  // no backlog left over: 3 frames of 1/60 s

@@ -9,6 +9,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiRect.h"
 #include "tests/platform/TempDir.h"
 #include "tests/platform/TestEngine.h"
 
@@ -84,6 +89,16 @@ struct ServiceRun {
         service->initialise("test", true);
         t.frames(1);
     }
+    // Loads an interstitial and puts its card up.
+    void showInterstitial() {
+        Owner& owner = t.engine.createObject("owner").addComponent<Owner>();
+        service->load(AdKind::Interstitial, {owner.ref(), {}, {}});
+        t.frames(1);
+        platform::AdShowListener l;
+        l.owner = owner.ref();
+        service->show(AdKind::Interstitial, l);
+        t.frames(2);
+    }
 };
 
 TEST(LocalAdService, CallbacksComeAtTheEndOfAFrameNeverInsideACall) {
@@ -147,13 +162,7 @@ TEST(LocalAdService, TheInterstitialCloseButtonAppearsAfterItsTime) {
     LocalAdConfig c;
     c.closeAfter = 3;
     ServiceRun run(c);
-    Owner& owner = run.t.engine.createObject("owner").addComponent<Owner>();
-    run.service->load(AdKind::Interstitial, {owner.ref(), {}, {}});
-    run.t.frames(1);
-    platform::AdShowListener l;
-    l.owner = owner.ref();
-    run.service->show(AdKind::Interstitial, l);
-    run.t.frames(2);
+    run.showInterstitial();
     EXPECT_EQ(run.t.engine.find(LocalAdService::cardCloseName), nullptr);
     ASSERT_NE(run.t.engine.find(LocalAdService::cardName), nullptr);
     run.t.engine.run(3);
@@ -163,6 +172,41 @@ TEST(LocalAdService, TheInterstitialCloseButtonAppearsAfterItsTime) {
     run.t.frames(1);
     EXPECT_FALSE(run.service->cardShown());
     EXPECT_EQ(run.t.engine.find(LocalAdService::cardName), nullptr);
+}
+
+TEST(LocalAdService, TheCardTakesTapsFromTheGameUntilItsCloseButtonIsPressed) {
+    LocalAdConfig c;
+    c.closeAfter = 0;
+    ServiceRun run(c);
+    run.t.device.setResolution(1280, 720, false);
+    auto& input = run.t.engine.addSystem<platform::UiInput>(run.t.engine);
+    platform::GameObject& canvas = run.t.engine.createObject("Canvas");
+    canvas.addComponent<platform::UiCanvas>();
+    platform::GameObject& hud = run.t.engine.createObject("HudButton", &canvas);
+    hud.addComponent<platform::UiRect>(glm::vec2(0), glm::vec2(0), glm::vec2(200));
+    hud.setLocalPosition({200, 200, 0});
+    hud.addComponent<platform::Image>();
+    int hudTaps = 0;
+    hud.addComponent<platform::Button>().onClick([&] { ++hudTaps; });
+    auto centre = [&](const char* name) {
+        for (const auto& n : platform::UiLayout::build(run.t.engine, {1280, 720}))
+            if (n.object->name() == name) return platform::UiLayout::centreScreen(n);
+        ADD_FAILURE() << name << " is not on screen";
+        return glm::vec2(0);
+    };
+    const glm::vec2 onHud = centre("HudButton");
+    input.tap(onHud);
+    ASSERT_EQ(hudTaps, 1);
+
+    run.showInterstitial();
+    input.tap(onHud);  // on the card's dark backdrop now
+    EXPECT_EQ(hudTaps, 1);
+    EXPECT_TRUE(run.service->cardShown());
+    input.tap(centre(LocalAdService::cardCloseName));
+    EXPECT_FALSE(run.service->cardShown());
+    run.t.frames(1);
+    input.tap(onHud);
+    EXPECT_EQ(hudTaps, 2);
 }
 
 }  // namespace

@@ -19,12 +19,14 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/platform/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::LogCapture;
 using platform::LogLevel;
 using platform::SqlitePrefStore;
+using platform::test::ChildRun;
 using platform::test::TempDir;
 
 namespace {
@@ -74,31 +76,13 @@ std::string inChild(const TempDir& dir, bool unprivileged,
             (void)chown(e.path().c_str(), kNobody, kNobody);
         (void)chown(dir.path.c_str(), kNobody, kNobody);
     }
-    int fds[2];
-    if (pipe(fds) != 0) return "no pipe";
-    pid_t pid = fork();
-    if (pid < 0) return "no fork";
-    if (pid == 0) {
-        close(fds[0]);
-        alarm(kChildSeconds);
+    const ChildRun run = platform::test::inChild(kChildSeconds, [&](int out) {
         if (unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(3);
-        platform::Log::setConsole(false);
         const std::string report = body();
-        if (write(fds[1], report.data(), report.size()) < 0) _exit(4);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string report;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        report.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) return "child died (signal " + std::to_string(WTERMSIG(status)) + ")";
-    if (WEXITSTATUS(status) != 0) return "child exit " + std::to_string(WEXITSTATUS(status));
-    return report;
+        if (write(out, report.data(), report.size()) < 0) _exit(4);
+    });
+    return run.finished() ? run.output : run.failure();
 }
 
 enum class Expect {

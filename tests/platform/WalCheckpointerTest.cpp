@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "tests/platform/TempDir.h"
@@ -47,6 +48,27 @@ TEST(WalCheckpointer, CopiesTheWholeLogSoTheWriterStartsItAgain) {
     }
     ASSERT_EQ(exec(writer, "INSERT INTO t VALUES(1000, 1)"), SQLITE_OK);
     EXPECT_LE(framesInLog(writer), 3) << "the log was not started again";
+    sqlite3_close(writer);
+}
+
+// When writes pause the log is copied back and cut to nothing.
+TEST(WalCheckpointer, ATruncatingResetLeavesAnEmptyLog) {
+    TempDir dir;
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.db().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(exec(writer,
+                   "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                   "CREATE TABLE t(k INTEGER PRIMARY KEY, v INTEGER)"),
+              SQLITE_OK);
+    {
+        WalCheckpointer checkpointer(dir.db(), INT_MAX, std::chrono::hours(24));
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(exec(writer, "INSERT INTO t VALUES(" + std::to_string(i) + ", 1)"),
+                      SQLITE_OK);
+        EXPECT_GT(std::filesystem::file_size(dir.path / "prefs.db-wal"), 100'000u);
+        EXPECT_TRUE(checkpointer.resetLog(SQLITE_CHECKPOINT_TRUNCATE));
+        EXPECT_EQ(std::filesystem::file_size(dir.path / "prefs.db-wal"), 0u);
+    }
     sqlite3_close(writer);
 }
 

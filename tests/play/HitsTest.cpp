@@ -166,3 +166,18 @@ TEST(Hits, AFailedLevelCannotBeCompleted) {
     EXPECT_TRUE(s.shown("MissionFailPanel"));
     EXPECT_FALSE(s.shown("MissionCompletePanel"));
 }
+
+// The vehicle reaches the counter only through the controller's operations.
+TEST(Hits, ACheckpointGivesHitsBackThroughTheController) {
+    std::unique_ptr<PlayScene> holder;
+    PlayScene& s = running(holder, 4, 0);
+    s.gm->crash = -1;
+    EXPECT_TRUE(s.gm->respawnsAfterHit());
+    s.gm->checkpointPassed();
+    EXPECT_EQ(s.gm->crash, 1);
+    EXPECT_EQ(s.text("HitsText"), "1");
+    EXPECT_FALSE(s.gm->respawnsAfterHit());
+    std::unique_ptr<PlayScene> fatal;
+    running(fatal, 1, 0).gm->crash = -1;
+    EXPECT_FALSE(fatal->gm->respawnsAfterHit()) << "mode 1 fails instead";
+}

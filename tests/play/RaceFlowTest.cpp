@@ -26,17 +26,18 @@ platform::Template opponent(testing_support::TestEngine& t, int wheels) {
 
 struct RaceScene : PlayScene {
     // Two race levels of mode 5, each a camera anchor only.
-    explicit RaceScene(int wheels = 4, bool withOpponent = true)
+    explicit RaceScene(int wheels = 4, bool withOpponent = true, size_t pathPoints = 2)
         : PlayScene(
               std::vector<std::vector<ScriptableLevel>>(
                   6, {level({rec(Anchor, {0, 10, -20})}), level({rec(Anchor, {0, 10, -20})})}),
               5, 1) {
-        dress = [this, wheels, withOpponent](GameplayManager& g) {
+        dress = [this, wheels, withOpponent, pathPoints](GameplayManager& g) {
             if (withOpponent) g.AiVehicles = {opponent(t, wheels)};
             g.RaceLights = t.engine.createObject("RaceLights").ref();
             g.RaceLights.get()->setActive(false);
             for (auto& l : g.Gamemodes[5].Levels)
                 l.race = parkline::RaceSettings{true, {{5, 0, 0}, {5, 0, 60}}, 4.0f};
+            g.Gamemodes[5].Levels[1].race->path.resize(pathPoints);
             g.Gamemodes[5].Levels[2].traffic = {{{{-5, 0, 0}, {-5, 0, 60}}, false, 3.0f, 1.0, 0}};
             g.race().trafficTemplates = {
                 {"traffic", [](GameObject& r) {
@@ -146,20 +147,23 @@ TEST(RaceFlow, TheNextLevelInPlaceRacesAgainWithItsOwnOpponentAndTraffic) {
     EXPECT_GT(car->position().z, 0.0f);
 }
 
-TEST(RaceFlow, AnOpponentWithTooFewWheelsOrNoneRefusesTheLevel) {
+TEST(RaceFlow, AnOpponentWithTooFewWheelsOrNoneOrNoPathRefusesTheLevel) {
     struct Case {
         int wheels;
         bool withOpponent;
+        size_t pathPoints;
         const char* error;
     };
     const Case cases[] = {
-        {3, true, "opponent template \"opponent\" has 3 wheel anchors (4 needed)"},
-        {4, false, "the race level has no opponent path or no opponent template"},
+        {3, true, 2, "opponent template \"opponent\" has 3 wheel anchors (4 needed)"},
+        {4, false, 2, "the race level has no opponent path or no opponent template"},
+        {4, true, 1, "race level \"level 1\" has no opponent path (1 points, 2 needed)"},
+        {4, true, 0, "race level \"level 1\" has no opponent path (0 points, 2 needed)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         platform::LogCapture log;
-        RaceScene s(c.wheels, c.withOpponent);
+        RaceScene s(c.wheels, c.withOpponent, c.pathPoints);
         s.startScene();
         EXPECT_EQ(s.gm->phase(), LevelPhase::Failed);
         EXPECT_TRUE(s.shown("MissionFailPanel"));

@@ -128,3 +128,14 @@ TEST(fadingobject, FadesEveryMeshOfTheObstacleAndGivesEachItsOwnBack) {
         EXPECT_EQ(mesh->material, own);
     EXPECT_TRUE(s.volume().materials.empty());
 }
+
+TEST(fadingobject, ThePlayersOwnCarStaysOpaque) {
+    SeeThrough s;
+    auto& chassis = s.car().addComponent<platform::BoxCollider>();
+    GameObject& body = s.t.engine.createObject("body", &s.car());
+    auto own = std::make_shared<platform::Material>("car paint");
+    auto& mesh = body.addComponent<platform::MeshView>(nullptr, own);
+    s.volume().onTriggerEnter(SeeThrough::contact(chassis));
+    EXPECT_EQ(mesh.material, own);
+    EXPECT_TRUE(s.volume().colliders.empty());
+}

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/ads/AdServiceHost.h"
+#include "platform/ads/LocalAdService.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchDriveLink.h"
 #include "platform/ui/Button.h"
@@ -110,6 +112,19 @@ TEST_F(InputFixture, KeysDriveAndFeedTheInputState) {
     EXPECT_EQ(drive.steer(), 0.0f);
 }
 
+// A pad's d-pad moves the menu focus only where the arrow keys would.
+TEST_F(InputFixture, ThePadsDirectionsMoveNoFocusWhileTheHudDrives) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    ui->menuNavigation = false;
+    sdl->handle(e);
+    EXPECT_EQ(ui->focused(), nullptr);
+    ui->menuNavigation = true;
+    sdl->handle(e);
+    EXPECT_NE(ui->focused(), nullptr);
+}
+
 TEST_F(InputFixture, MouseMovementIsTheMouseAxisAndWindowEventsComeBack) {
     Input& input = Input::of(t.engine);
     SDL_Event m{};
@@ -174,4 +189,53 @@ TEST_F(InputFixture, ArrowsAndEnterWorkMenusWhenNothingDrives) {
     EXPECT_EQ(ui->focused()->name(), "Play");
     sdl->handle(keyEvent(SDL_SCANCODE_RETURN, true));
     EXPECT_EQ(clicked, std::vector<std::string>{"Play"});
+}
+
+// The back key (Escape, the phone's back key, the pad's B) belongs to an
+// advertisement card while one is up: it closes the card once its close
+// button shows and never reaches the scene under it.
+TEST(InputBack, AnAdCardTakesTheBackKeyAndClosesOnceItMay) {
+    TestEngine t;
+    LocalAdConfig config;
+    config.closeAfter = 3;
+    auto& ads = dynamic_cast<LocalAdService&>(
+        AdServiceHost::install(t.engine, std::make_unique<LocalAdService>(t.engine, config)));
+    SdlInput sdl(t.engine);
+    t.engine.setBuildList({{"a", [](Engine& e) { e.createObject("a"); }}});
+    t.engine.loadSceneNow("a");
+    ads.initialise("test", true);
+    t.frames(1);
+    ads.load(AdKind::Interstitial, {});
+    t.frames(1);
+    int closed = 0;
+    struct Owner : Component {};
+    AdShowListener l;
+    l.owner = t.engine.createObject("owner").addComponent<Owner>().ref();
+    l.closed = [&] { ++closed; };
+    ads.show(AdKind::Interstitial, l);
+    t.frames(2);
+    ASSERT_TRUE(ads.cardShown());
+    Input& input = Input::of(t.engine);
+    auto back = [&](bool pad) {
+        SDL_Event e{};
+        if (pad) {
+            e.type = SDL_CONTROLLERBUTTONDOWN;
+            e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+        } else {
+            e = keyEvent(SDL_SCANCODE_ESCAPE, true);
+        }
+        sdl.handle(e);
+        const bool reached = input.pressed(Key::Escape);
+        e.type = pad ? SDL_CONTROLLERBUTTONUP : SDL_KEYUP;
+        sdl.handle(e);
+        t.frames(1);
+        return reached;
+    };
+    EXPECT_FALSE(back(false)) << "the scene under the card heard it";
+    EXPECT_TRUE(ads.cardShown()) << "closed before its close button showed";
+    t.frames(3 * 60);
+    EXPECT_FALSE(back(true));
+    EXPECT_FALSE(ads.cardShown());
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(back(false)) << "with no card up the scene gets its key";
 }
