@@ -2,6 +2,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -408,6 +409,14 @@ struct PhysicsWorld::Impl {
         broadphase.m_deferedcollide = deferred;
     }
 
+    // A leaf far deeper than a balanced tree of that many leaves would hold it.
+    static bool tooDeep(const btDbvt& tree, const btDbvtNode* leaf) {
+        unsigned depth = 0;
+        for (const btDbvtNode* n = leaf; n; n = n->parent)
+            ++depth;
+        return depth > 4u * std::bit_width(unsigned(tree.m_leaves)) + 8u;
+    }
+
     void addFixedProxy(btCollisionObject& o, int group) {
         broadphase.nextFixed = true;
         world.addCollisionObject(&o, group, maskOf(group));
@@ -417,9 +426,13 @@ struct PhysicsWorld::Impl {
         const btDbvtVolume volume = proxy->leaf->volume;
         // Equal volumes (props stacked on one spot) all descend the same side
         // of the tree and line up in a chain; a top-down rebuild now and then
-        // (leaves kept, so proxies stay valid) keeps inserts shallow.
+        // (leaves kept, so proxies stay valid) keeps inserts shallow. Only a
+        // tree that went deep is rebuilt: one of props spread over a level
+        // stays shallow, and rebuilding it every so often would make placing
+        // cost more per prop the more props there are.
         btDbvt& fixed = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
-        if (++fixedInserts % kFixedRebuild == 0) fixed.optimizeTopDown(8);
+        if (++fixedInserts % kFixedRebuild == 0 && tooDeep(fixed, proxy->leaf))
+            fixed.optimizeTopDown(8);
         btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
         btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
         PairWithLeaves found(proxy, cache);
