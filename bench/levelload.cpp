@@ -42,11 +42,13 @@ void BM_LevelLoadVsBare(benchmark::State& state) {
         auto loaded = parkline::LevelAssetLoader::load(file, catalogue, race);
         benchmark::DoNotOptimize(loaded);
         const auto t1 = clock::now();
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto json = nlohmann::json::parse(text.str());
-        benchmark::DoNotOptimize(json);
+        {  // the parsed text is let go within the timing, as the load's is
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            auto json = nlohmann::json::parse(text.str());
+            benchmark::DoNotOptimize(json);
+        }
         const auto t2 = clock::now();
         ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
         bare += std::chrono::duration<double, std::micro>(t2 - t1).count();
