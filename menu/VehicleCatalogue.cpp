@@ -94,6 +94,7 @@ vehicledata::texture paint(const json& j, const std::string& what) {
         if (!p.is_string()) throw Bad{what + " \"pattern\" must be text"};
         const glm::vec4 second = colour(field(j, "patternColor"), what + " \"patternColor\"");
         t.Texture = pattern(p.get<std::string>(), t.color, second, what);
+        t.btnTexture = "paint_" + p.get<std::string>();  // drawn by the sprite atlas
         t.color = glm::vec4(1);
         t.tiling = j.contains("tiling") ? pair(j["tiling"], 0.01f, 100, what + " \"tiling\"")
                                         : glm::vec2(1);

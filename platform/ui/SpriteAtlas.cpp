@@ -11,6 +11,7 @@
 
 #include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
+#include "platform/render/ProceduralTexture.h"
 
 namespace platform {
 namespace {
@@ -590,6 +591,20 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::standard() {
                    const vec4 mark = lock((x - 104) * 2 + 64, (y - 104) * 2 + 64);
                    return over(face(x, y), vec4(vec3(mark), mark.a * 0.8f));
                });
+    // Paint patterns on the shop's option buttons, in light tones the
+    // button's colour tints ("paint_" + the pattern's name).
+    const auto pattern = [](std::shared_ptr<Texture> t) -> Painter {
+        return [t](float x, float y) {
+            return t->get(std::clamp(int(x * float(t->width()) / 96.0f), 0, t->width() - 1),
+                          std::clamp(int(y * float(t->height()) / 96.0f), 0, t->height() - 1));
+        };
+    };
+    const vec4 white(1), shade(0.45f, 0.45f, 0.45f, 1);
+    atlas->add("paint_stripes", 96, 96, 0, pattern(ProceduralTexture::stripes(white, shade, 2)));
+    atlas->add("paint_checks", 96, 96, 0, pattern(ProceduralTexture::checks(white, shade, 4)));
+    atlas->add("paint_camouflage", 96, 96, 0,
+               pattern(ProceduralTexture::camouflage({white, shade, vec4(0.7f, 0.7f, 0.7f, 1)})));
+    atlas->add("paint_carbon", 96, 96, 0, pattern(ProceduralTexture::carbon(shade, white)));
     // The names the gameplay scene gives its pictures.
     atlas->alias("steeringWheel", "wheel");
     atlas->alias("crashIndicator", "icon_hit");

@@ -5,6 +5,7 @@
 #include "menu/VehicleCatalogue.h"
 #include "platform/core/AssetPath.h"
 #include "platform/log/Log.h"
+#include "platform/ui/SpriteAtlas.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ TEST(VehicleCatalogue, TheShippedFileHoldsElevenVehiclesWithTheirOffers) {
     ASSERT_EQ(v.size(), 11u);
     const int prices[] = {0, 1500, 2500, 3500, 5000, 6500, 8000, 10000, 12500, 15000, 20000};
     const int ads[] = {0, 1, 2, 3, 3, 4, 4, 5, 5, 6, 8};
+    const auto atlas = platform::SpriteAtlas::standard();
     int withoutSpoiler = 0;
     for (size_t i = 0; i < v.size(); ++i) {
         SCOPED_TRACE(v[i].name);
@@ -25,8 +27,13 @@ TEST(VehicleCatalogue, TheShippedFileHoldsElevenVehiclesWithTheirOffers) {
         EXPECT_EQ(v[i].adsRequired, ads[i]);
         EXPECT_GE(v[i].paint.size(), 8u);
         int textured = 0;
-        for (const auto& p : v[i].paint)
+        for (const auto& p : v[i].paint) {
             textured += p.Texture != nullptr;
+            // A patterned paint's button shows the pattern.
+            if (p.Texture) {
+                EXPECT_NE(atlas->find(p.btnTexture), nullptr) << p.btnTexture;
+            }
+        }
         EXPECT_GE(textured, 2);
         EXPECT_EQ(v[i].windowTint.size(), 6u);
         EXPECT_EQ(v[i].rim.size(), 8u);
