@@ -7,7 +7,10 @@
 
 #include "app/AuthorCommand.h"
 #include "app/DriveTestCommand.h"
+#include "app/GenerateLevelsCommand.h"
 #include "app/JamLevelsCommand.h"
+#include "app/LevelCheckCommand.h"
+#include "app/LevelReportCommand.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
 #include "app/ScreenshotCommand.h"
@@ -132,6 +135,37 @@ int main(int argc, char** argv) {
     jamCmd->add_option("--seed", jamSeed, "Seed of the list");
     jamCmd->add_option("--out", jamOut, "Level file to write")->required();
 
+    parkline::GenerateOptions gen;
+    auto* genCmd = app.add_subcommand("generate-levels",
+                                      "Generate parking levels, each proven by the autopilot");
+    genCmd->add_option("--mode", gen.mode, "Mode index (0, 1, 2 or 4)")->required();
+    genCmd->add_option("--from", gen.from, "First level number")
+        ->required()
+        ->check(CLI::Range(1, 999));
+    genCmd->add_option("--to", gen.to, "Last level number")->required()->check(CLI::Range(1, 999));
+    genCmd->add_option("--seed", gen.seed, "Seed of the levels");
+    genCmd->add_option("--attempts", gen.attempts, "Seeds tried per level")
+        ->check(CLI::Range(1, 100));
+    genCmd->add_option("--lane-ratio", gen.laneRatio, "Lane width over the vehicle's width")
+        ->check(finiteIn(0, 100));
+    genCmd->add_option("--bay-gap", gen.bayGap, "Metres beside the car in its bay")
+        ->check(finiteIn(-100, 100));
+    genCmd->add_option("--length", gen.pathLength, "Metres of lane")->check(finiteIn(0, 2000));
+    genCmd->add_option("--turns", gen.turns, "Quarter turns");
+    genCmd->add_option("--bays", gen.bays, "Bays");
+    genCmd->add_option("--slalom", gen.slalomCones, "Slalom cones");
+    genCmd->add_option("--gates", gen.gates, "Gates");
+
+    std::optional<int> checkMode, checkLevel;
+    auto* checkCmd =
+        app.add_subcommand("check-levels", "Drive levels with the autopilot, headless");
+    checkCmd->add_option("--mode", checkMode, "Only this mode");
+    checkCmd->add_option("--level", checkLevel, "Only this level number");
+
+    std::string reportDir = "docs";
+    auto* reportCmd = app.add_subcommand("level-report", "Measure every level and plot difficulty");
+    reportCmd->add_option("--out-dir", reportDir, "Folder for level-report.md and its plot");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -163,6 +197,9 @@ int main(int argc, char** argv) {
     if (*scenarioCmd) return parkline::runScenario(scenarioFile, reportPath, dataDir, ads);
     if (*authorCmd) return parkline::runAuthor(layoutFile, levelOut);
     if (*jamCmd) return parkline::runJamLevels(jamCount, jamSeed, jamOut);
+    if (*genCmd) return parkline::runGenerateLevels(gen);
+    if (*checkCmd) return parkline::runCheckLevels(checkMode, checkLevel);
+    if (*reportCmd) return parkline::runLevelReport(reportDir);
     if (*driveCmd) {
         parkline::WheelPresets presets;
         if (driveCamber.size() == 2) presets.camber = glm::vec2(driveCamber[0], driveCamber[1]);

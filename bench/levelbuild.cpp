@@ -11,12 +11,15 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "content/GameCatalogue.h"
+#include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "play/LevelLoader.h"
+#include "world/LevelAssetLoader.h"
+#include "world/ModeTable.h"
 
 namespace {
 
@@ -168,6 +171,35 @@ void BM_LevelBuildFresh(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelBuildFresh)->Unit(benchmark::kMicrosecond);
 
+// The shipped level with the most placement records, as the game reads it.
+ScriptableLevel largestShipped() {
+    ScriptableLevel best;
+    auto table = parkline::ModeTable::load(platform::AssetPath::of("modes.json"));
+    if (!table) return best;
+    for (const auto& mode : table.table->modes)
+        for (size_t l = 1; l < mode.Levels.size(); ++l) {
+            auto r = parkline::LevelAssetLoader::load(platform::AssetPath::of(mode.Levels[l].asset),
+                                                      parkline::GameCatalogue::get(),
+                                                      mode.Levels[l].race.has_value());
+            if (r && r.level->models.size() > best.models.size()) best = *r.level;
+        }
+    return best;
+}
+
+// A fresh build of the largest shipped level. Goal: under 2 ms for 400 records.
+void BM_LevelBuildFreshLargestShipped(benchmark::State& state) {
+    Rig rig;
+    rig.a = largestShipped();
+    for (auto _ : state) {
+        rig.fresh();
+        state.PauseTiming();
+        rig.clear();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(rig.a.models.size());
+    state.SetItemsProcessed(state.iterations() * int64_t(rig.a.models.size()));
+}
+BENCHMARK(BM_LevelBuildFreshLargestShipped)->Unit(benchmark::kMicrosecond);
 // The next level built in place after a fresh build was played for a moment
 // (the pools hold what the first level placed). Arg 0: another level of the
 // same kind (its scenery counts differ, so some is created); arg 1: the same

@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <tuple>
 
+#include "content/GameCatalogue.h"
 #include "content/Scenes.h"
 #include "menu/MenuManager.h"
+#include "platform/core/AssetPath.h"
 #include "platform/device/Device.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -18,6 +21,8 @@
 #include "platform/window/OffscreenRenderer.h"
 #include "play/GameplayManager.h"
 #include "state/Keys.h"
+#include "world/LevelAssetLoader.h"
+#include "world/ModeTable.h"
 
 using namespace platform;
 
@@ -83,12 +88,13 @@ void frames(benchmark::State& state, World& w, int quality) {
     state.counters["shadow_redraws_pct"] = 100.0 * redraws / n;
 }
 
-// Level 1 of the simple mode, after its fly-in, driving forward.
-void gameScene(benchmark::State& state, bool propsOnly) {
+// A level (level 1 of the simple mode unless given), after its fly-in,
+// driving forward.
+void gameScene(benchmark::State& state, bool propsOnly, int mode = 0, int level = 1) {
     World w;
     parkline::Scenes::install(w.engine);
-    state::keys::Mode.write(w.prefs, 0);
-    state::keys::CurrentLevel.write(w.prefs, 1);
+    state::keys::Mode.write(w.prefs, mode);
+    state::keys::CurrentLevel.write(w.prefs, level);
     state::keys::CurrentVehicle.write(w.prefs, 0);
     state::keys::FirstTimeLevel.write(w.prefs, 1);  // no first-time chooser
     state::keys::Quality.write(w.prefs, 2);         // "high": the floor is drawn
@@ -102,6 +108,24 @@ void gameScene(benchmark::State& state, bool propsOnly) {
             if (GameObject* car = gm->currentVehicle.get()) car->setActive(false);
     }
     frames(state, w, int(state.range(0)));
+}
+
+// The shipped level with the most placement records: (mode, level, records).
+std::tuple<int, int, size_t> busiestLevel() {
+    std::tuple<int, int, size_t> best{0, 1, 0};
+    auto table = parkline::ModeTable::load(platform::AssetPath::of("modes.json"));
+    if (!table) return best;
+    for (size_t m = 0; m < table.table->modes.size(); ++m) {
+        const auto& levels = table.table->modes[m].Levels;
+        for (size_t l = 1; l < levels.size(); ++l) {
+            auto r = parkline::LevelAssetLoader::load(platform::AssetPath::of(levels[l].asset),
+                                                      parkline::GameCatalogue::get(),
+                                                      levels[l].race.has_value());
+            if (r && r.level->models.size() > std::get<2>(best))
+                best = {int(m), int(l), r.level->models.size()};
+        }
+    }
+    return best;
 }
 
 // The menu's garage view: the showroom with the vehicle on its turntable
@@ -134,6 +158,14 @@ void demoScene(benchmark::State& state, bool propsOnly) {
 void GameSceneLevel(benchmark::State& state) {
     gameScene(state, false);
 }
+// Goal: 60 fps at quality 2.
+void GameSceneBusiestLevel(benchmark::State& state) {
+    const auto [mode, level, records] = busiestLevel();
+    state.counters["mode"] = mode;
+    state.counters["level"] = level;
+    state.counters["records"] = double(records);
+    gameScene(state, false, mode, level);
+}
 void GameSceneProps(benchmark::State& state) {
     gameScene(state, true);
 }
@@ -150,6 +182,12 @@ BENCHMARK(GameSceneLevel)
     ->Arg(0)
     ->Arg(2)
     ->Arg(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(GameSceneBusiestLevel)
+    ->ArgName("quality")
+    ->Arg(2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);

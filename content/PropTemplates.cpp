@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include "content/EffectTemplates.h"
+#include "content/PlaceTemplates.h"
 #include "content/PropKit.h"
 
 #include "platform/anim/AnimController.h"
@@ -418,6 +419,7 @@ void PropTemplates::addScenery(TemplateCatalogue& c) {
     c.add(35, "Water", buildWater);
     c.add(36, "Spinning Sign", buildSpinningSign);
     c.add(37, "Blimp", buildBlimp);
+    PlaceTemplates::add(c);
 }
 
 void PropTemplates::registerGameProps(const TemplateCatalogue& c) {

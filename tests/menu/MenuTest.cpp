@@ -101,26 +101,30 @@ TEST(MenuLevels, ButtonsFollowTheUnlockedCount) {
     struct Case {
         int unlocked;
         std::vector<std::string> looks;  // levels 1 to 5
-        std::vector<bool> clickable;     // levels 1 to 9 (8 shipped)
+        std::vector<bool> clickable;     // levels 1 to 9 and 30 (30 shipped)
         int pulsing;                     // 0: none
     };
     const Case cases[] = {
         {0,
          {"play", "levelLocked", "levelLocked", "levelLocked", "levelLocked"},
-         {true, false, false, false, false, false, false, false, false},
+         {true, false, false, false, false, false, false, false, false, false},
          1},
         {1,
          {"played", "levelLocked", "levelLocked", "levelLocked", "levelLocked"},
-         {true, false, false, false, false, false, false, false, false},
+         {true, false, false, false, false, false, false, false, false, false},
          0},
         {5,
          {"played", "played", "played", "played", "play"},
-         {true, true, true, true, true, false, false, false, false},
+         {true, true, true, true, true, false, false, false, false, false},
          5},
-        // Levels beyond those the game ships stay locked.
         {12,
          {"played", "played", "played", "played", "played"},
-         {true, true, true, true, true, true, true, true, false},
+         {true, true, true, true, true, true, true, true, true, false},
+         0},
+        // Unlocking past the last level opens every shipped one, no more.
+        {40,
+         {"played", "played", "played", "played", "played"},
+         {true, true, true, true, true, true, true, true, true, true},
          0},
     };
     for (const Case& c : cases) {
@@ -128,10 +132,11 @@ TEST(MenuLevels, ButtonsFollowTheUnlockedCount) {
         m.open();
         for (int l = 1; l <= 5; ++l)
             EXPECT_EQ(m.levelLook(l), c.looks[size_t(l - 1)]) << c.unlocked << " level " << l;
-        for (int l = 1; l <= 9; ++l)
-            EXPECT_EQ(m.interactable("simpleModePanelLevel" + std::to_string(l)),
-                      c.clickable[size_t(l - 1)])
-                << c.unlocked << " level " << l;
+        const int levels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 30};
+        for (size_t i = 0; i < std::size(levels); ++i)
+            EXPECT_EQ(m.interactable("simpleModePanelLevel" + std::to_string(levels[i])),
+                      c.clickable[i])
+                << c.unlocked << " level " << levels[i];
         for (int l = 1; l <= 6; ++l)
             EXPECT_EQ(m.pulsing(l), l == c.pulsing) << c.unlocked << " level " << l;
     }

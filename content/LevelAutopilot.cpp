@@ -1,4 +1,4 @@
-#include "tests/content/LevelAutopilot.h"
+#include "content/LevelAutopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "play/PlayerScript.h"
 #include "world/ParkingArea.h"
 
-namespace content_test {
+namespace parkline {
 
 namespace {
 
@@ -38,7 +38,8 @@ constexpr float kArcStep = 0.3f;
 constexpr float kReverseRun = 2.5f;
 constexpr float kReverseKmh = 4.0f;
 constexpr float kNearRadius = 25.0f;
-constexpr int kNearRefresh = 15;  // frames
+constexpr int kNearRefresh = 15;       // frames
+constexpr float kArrivedRoute = 3.0f;  // metres of route left to a bay's middle
 
 glm::vec2 ground(const glm::vec3& v) {
     return {v.x, v.z};
@@ -65,6 +66,27 @@ bool overlap(const Box& a, const Box& b) {
     for (glm::vec2 axis : {a.x, a.z, b.x, b.z})
         if (std::abs(glm::dot(d, axis)) > reach(a, axis) + reach(b, axis)) return false;
     return true;
+}
+
+glm::vec2 corner(const Box& b, int i) {
+    const float sx = i & 1 ? 1.0f : -1.0f, sz = i & 2 ? 1.0f : -1.0f;
+    return b.centre + b.x * (b.half.x * sx) + b.z * (b.half.y * sz);
+}
+
+float distanceTo(const Box& b, glm::vec2 p) {
+    const glm::vec2 d = p - b.centre;
+    const glm::vec2 out{std::max(0.0f, std::abs(glm::dot(d, b.x)) - b.half.x),
+                        std::max(0.0f, std::abs(glm::dot(d, b.z)) - b.half.y)};
+    return glm::length(out);
+}
+
+// Between two boxes apart, the nearest points include a corner of one.
+float gapBetween(const Box& a, const Box& b) {
+    if (overlap(a, b)) return 0.0f;
+    float best = 1e9f;
+    for (int i = 0; i < 4; ++i)
+        best = std::min({best, distanceTo(b, corner(a, i)), distanceTo(a, corner(b, i))});
+    return best;
 }
 
 struct Projection {
@@ -126,7 +148,7 @@ void allDescendants(const GameObject& root, std::vector<glm::vec2>& out) {
 
 }  // namespace
 
-LevelAutopilot::LevelAutopilot(platform::Engine& engine, parkline::GameplayManager& gm)
+LevelAutopilot::LevelAutopilot(platform::Engine& engine, GameplayManager& gm)
     : engine_(engine), gm_(gm), car_(*gm.currentVehicle.get()) {
     truck_ = gm.Mode == 2;
     readCar();
@@ -135,30 +157,44 @@ LevelAutopilot::LevelAutopilot(platform::Engine& engine, parkline::GameplayManag
     addBays();
 }
 
+LevelAutopilot::Shape LevelAutopilot::shapeOf(GameObject& car) {
+    Shape out;
+    std::vector<platform::BoxCollider*> boxes;
+    car.collectInChildren(boxes, false);
+    for (const auto* b : boxes)
+        if (!b->trigger()) out.footprint = {b->size().x, b->size().z};
+    const auto* controller = car.getComponent<platform::VehicleController>();
+    if (!controller) return out;
+    out.lock = glm::radians(std::max(1.0f, controller->maxSteerAngle));
+    const auto* front = controller->wheel(0);
+    const auto* rear = controller->wheel(2);
+    if (front && rear)
+        out.wheelbase = glm::length(front->object().position() - rear->object().position());
+    return out;
+}
+
+float LevelAutopilot::Shape::turnRadius() const {
+    return wheelbase / std::tan(lock);
+}
+
 void LevelAutopilot::readCar() {
     controller_ = car_.getComponent<platform::VehicleController>();
-    std::vector<platform::BoxCollider*> boxes;
-    car_.collectInChildren(boxes, false);
-    for (const auto* b : boxes)
-        if (!b->trigger()) footprint_ = {b->size().x, b->size().z};
-    if (!controller_) return;
-    lock_ = glm::radians(std::max(1.0f, controller_->maxSteerAngle));
-    const auto* front = controller_->wheel(0);
-    const auto* rear = controller_->wheel(2);
-    if (front && rear)
-        wheelbase_ = glm::length(front->object().position() - rear->object().position());
+    const Shape shape = shapeOf(car_);
+    footprint_ = shape.footprint;
+    wheelbase_ = shape.wheelbase;
+    lock_ = shape.lock;
 }
 
 void LevelAutopilot::readPath() {
     // Every point of the level's path, shown or not: hard levels hide theirs.
-    if (parkline::LevelScript* level = gm_.runningLevel.get())
+    if (LevelScript* level = gm_.runningLevel.get())
         if (const GameObject* group = level->carWaypoint.get()) allDescendants(*group, route_);
     if (route_.empty()) route_.push_back(ground(car_.position()));
 }
 
 void LevelAutopilot::readObstacles() {
     for (size_t k = 0;; ++k) {
-        const GameObject* prop = parkline::GameSceneScenarioSteps::solidProp(gm_, k);
+        const GameObject* prop = GameSceneScenarioSteps::solidProp(gm_, k);
         if (!prop) break;
         if (prop->hasTag("ignore")) continue;  // kerbs are driven over
         solidBoxes(*prop, obstacles_);
@@ -173,11 +209,11 @@ void LevelAutopilot::addBays() {
     route_.clear();
     float consumed = -1.0f;
     size_t from = 0;
-    parkline::LevelScript* level = gm_.runningLevel.get();
+    LevelScript* level = gm_.runningLevel.get();
     const size_t bays = level ? level->parkingArea.size() : 0;
     for (size_t k = 0; k < bays; ++k) {
         GameObject* bay = level->parkingArea[k].get();
-        auto* area = bay ? bay->getComponent<parkline::ParkingArea>() : nullptr;
+        auto* area = bay ? bay->getComponent<ParkingArea>() : nullptr;
         GameObject* inner = area ? area->innerArea() : nullptr;
         if (!inner) continue;
         const glm::vec2 centre = ground(inner->position());
@@ -332,7 +368,9 @@ void LevelAutopilot::steer() {
             wanted = std::min(wanted, 2.0f + 0.8f * before);
             horizon = std::clamp(before + 0.3f, 0.6f, horizon);
         }
-        if (before < 0.3f) return hold(0, pursuit, 0);
+        // Level with the bay's middle, and there on the route (a bay in the
+        // same row as the one just used is level with it from the start).
+        if (before < 0.3f && length_[stop->point] - s < kArrivedRoute) return hold(0, pursuit, 0);
     }
     float margin = kWideMargin, look = horizon;
     const float u = chooseForward(at, pursuit, horizon, &margin, &look);
@@ -361,6 +399,24 @@ void LevelAutopilot::release() {
     controls.gear = 0;
 }
 
+float LevelAutopilot::clearance() const {
+    const platform::Pose pose = car_.worldPose();
+    const glm::vec2 f = glm::normalize(ground(pose.forward()));
+    Box me;
+    me.centre = ground(pose.position);
+    me.z = f;
+    me.x = {f.y, -f.x};
+    me.half = footprint_ * 0.5f;
+    float best = 1e9f;
+    for (const Box* b : near_)
+        best = std::min(best, gapBetween(me, *b));
+    return best;
+}
+
+float LevelAutopilot::turnRadius() const {
+    return Shape{footprint_, wheelbase_, lock_}.turnRadius();
+}
+
 std::string LevelAutopilot::describe() const {
     std::ostringstream out;
     const glm::vec3 p = car_.position();
@@ -369,4 +425,4 @@ std::string LevelAutopilot::describe() const {
     return out.str();
 }
 
-}  // namespace content_test
+}  // namespace parkline

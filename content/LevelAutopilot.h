@@ -1,5 +1,6 @@
-// A test driver for the running level: it follows the path points, then parks
-// in each bay in turn, using only the player's driving controls.
+// A driver for the running level, for the level checks: it follows the path
+// points, then parks in each bay in turn, using only the player's driving
+// controls.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -13,10 +14,8 @@ class VehicleController;
 }  // namespace platform
 
 namespace parkline {
-class GameplayManager;
-}
 
-namespace content_test {
+class GameplayManager;
 
 // Steers along the route with pure pursuit and, among a fan of constant-lock
 // arcs, takes the one nearest that steer that keeps the car's footprint clear
@@ -25,7 +24,7 @@ class LevelAutopilot {
 public:
     // Reads the route (path points and bays) and the solid props of the level
     // `gm` is running; the car must already be spawned.
-    LevelAutopilot(platform::Engine& engine, parkline::GameplayManager& gm);
+    LevelAutopilot(platform::Engine& engine, GameplayManager& gm);
 
     // Sets the controls for the next frame from the car's current state.
     void steer();
@@ -34,6 +33,25 @@ public:
 
     // Where the car is on its route, for failure messages.
     std::string describe() const;
+    // Metres of the route it drives, bays included.
+    float routeLength() const { return length_.empty() ? 0.0f : length_.back(); }
+    // Metres between the car's footprint and the nearest solid prop now.
+    float clearance() const;
+    // The car as read from the level: width, length and the radius of its
+    // middle's circle at full lock.
+    float carWidth() const { return footprint_.x; }
+    float carLength() const { return footprint_.y; }
+    float turnRadius() const;
+
+    // A vehicle's footprint (width, length), wheelbase and full lock (radians),
+    // read from its solid box and its controller's wheels.
+    struct Shape {
+        glm::vec2 footprint{1.9f, 4.3f};
+        float wheelbase = 3.2f;
+        float lock = 0.7f;
+        float turnRadius() const;
+    };
+    static Shape shapeOf(platform::GameObject& car);
 
     // A box on the ground: centre, unit axes, half extents.
     struct Box {
@@ -72,7 +90,7 @@ private:
     void hold(int gear, float steer, float wantedKmh);
 
     platform::Engine& engine_;
-    parkline::GameplayManager& gm_;
+    GameplayManager& gm_;
     platform::GameObject& car_;
     platform::VehicleController* controller_ = nullptr;
     bool truck_ = false;
@@ -93,4 +111,4 @@ private:
     glm::vec2 reverseFrom_{0};
 };
 
-}  // namespace content_test
+}  // namespace parkline

@@ -1,0 +1,192 @@
+// The level generator: the curve of each mode rises and stays drivable, bad
+// parameters are refused naming the parameter, and a level's layout holds
+// its bays in order, its path from the spawn and no scenery in the lane.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "levelgen/LaneRoute.h"
+#include "levelgen/LevelDifficulty.h"
+#include "levelgen/LevelGenerator.h"
+#include "levelgen/ModeTableText.h"
+#include "world/SceneryNumbers.h"
+#include "world/TemplateRoles.h"
+
+namespace {
+
+using parkline::FitMeasures;
+using parkline::LevelGenerator;
+using parkline::LevelParams;
+
+FitMeasures truck() {
+    FitMeasures f;
+    f.vehicleWidth = 2.5f;
+    f.vehicleLength = 8.0f;
+    f.turnRadius = 9.0f;
+    f.bayWidth = 4.0f;
+    f.bayLength = 11.0f;
+    f.parkedWidth = 2.4f;
+    f.parkedLength = 6.0f;
+    f.truck = true;
+    return f;
+}
+
+FitMeasures fitFor(int mode) {
+    return mode == 2 ? truck() : FitMeasures{};
+}
+
+TEST(LevelParams, EachModeRisesAndEveryLevelIsDrivable) {
+    for (int mode : {0, 1, 2, 4}) {
+        LevelParams before = LevelParams::forLevel(mode, 1, 1);
+        for (int level = 1; level <= 30; ++level) {
+            LevelParams p = LevelParams::forLevel(mode, level, 1);
+            p.pathLength = std::max(p.pathLength, p.minimumLength(fitFor(mode)));
+            EXPECT_EQ(p.refusal(fitFor(mode)), "") << "mode " << mode << " level " << level;
+            EXPECT_LE(p.laneRatio, before.laneRatio) << "mode " << mode << " level " << level;
+            EXPECT_LE(p.bayGap, before.bayGap);
+            EXPECT_GE(p.turns, before.turns);
+            EXPECT_GE(p.bays, before.bays);
+            EXPECT_GE(p.slalomCones + p.gates, before.slalomCones + before.gates);
+            before = p;
+        }
+        EXPECT_GT(before.bays, LevelParams::forLevel(mode, 1, 1).bays) << "mode " << mode;
+    }
+    // The hard mode is tighter than the simple one all the way.
+    for (int level = 1; level <= 30; ++level)
+        EXPECT_LT(LevelParams::forLevel(1, level, 1).laneRatio,
+                  LevelParams::forLevel(0, level, 1).laneRatio);
+}
+
+TEST(LevelParams, RefusesWhatCannotBeDrivenNamingTheParameter) {
+    struct Case {
+        const char* named;
+        void (*spoil)(LevelParams&);
+    };
+    const Case cases[] = {
+        {"lane ratio", [](LevelParams& p) { p.laneRatio = 0.9f; }},
+        {"lane ratio", [](LevelParams& p) { p.laneRatio = 1.2f; }},
+        {"bays", [](LevelParams& p) { p.bays = 0; }},
+        {"bays", [](LevelParams& p) { p.bays = 9; }},
+        {"bay gap", [](LevelParams& p) { p.bayGap = 0.3f; }},
+        {"path length", [](LevelParams& p) { p.turns = 6, p.pathLength = 30; }},
+        {"slalom cones", [](LevelParams& p) { p.slalomCones = -1; }},
+        {"gates", [](LevelParams& p) { p.gates = 20; }},
+    };
+    for (const Case& c : cases) {
+        LevelParams p = LevelParams::forLevel(0, 5, 1);
+        p.pathLength = 200;
+        c.spoil(p);
+        const std::string why = p.refusal(FitMeasures{});
+        EXPECT_NE(why.find(c.named), std::string::npos) << "\"" << why << "\"";
+        EXPECT_FALSE(LevelGenerator::generate(p, FitMeasures{})) << c.named;
+    }
+}
+
+// Every object of one group of the layout, with its number.
+std::vector<const nlohmann::json*> group(const nlohmann::json& layout, const std::string& name) {
+    std::vector<const nlohmann::json*> out;
+    for (const auto& g : layout["children"])
+        if (g["name"] == name)
+            for (const auto& o : g["children"])
+                out.push_back(&o);
+    return out;
+}
+
+glm::vec2 ground(const nlohmann::json& o) {
+    return {o["position"][0].get<float>(), o["position"][2].get<float>()};
+}
+
+TEST(LevelGenerator, LayoutHoldsBaysInOrderAPathFromTheSpawnAndAClearLane) {
+    for (int mode : {0, 2}) {
+        for (int level : {1, 15, 30}) {
+            LevelParams p = LevelParams::forLevel(mode, level, 3);
+            p.pathLength = std::max(p.pathLength, p.minimumLength(fitFor(mode)) + 8);
+            const auto made = LevelGenerator::generate(p, fitFor(mode));
+            ASSERT_TRUE(made) << made.error;
+            EXPECT_EQ(made.layout, LevelGenerator::generate(p, fitFor(mode)).layout)
+                << "the same parameters give the same level";
+            const auto bays = group(made.layout, "ParkingBays");
+            ASSERT_EQ(bays.size(), static_cast<size_t>(p.bays));
+            for (const auto* b : bays)
+                EXPECT_EQ((*b)["modelData"]["modelNumber"],
+                          mode == 2 ? parkline::TemplateRoles::kTruckParkingBay
+                                    : parkline::TemplateRoles::kParkingBay);
+            const auto path = group(made.layout, "Path");
+            ASSERT_EQ(path.size(), 1u);
+            const auto& points = (*path[0])["children"];
+            ASSERT_GE(points.size(), 3u);
+            EXPECT_EQ(ground(points[0]), glm::vec2(0)) << "point 0 is the spawn";
+            // The path runs through every bay's middle, the first before the second.
+            size_t seen = 0;
+            for (const auto& pt : points)
+                if (seen < bays.size() && glm::length(ground(pt) - ground(*bays[seen])) < 0.01f)
+                    ++seen;
+            EXPECT_EQ(seen, bays.size());
+            // Nothing of the dressing stands within the lane along the path.
+            const float half = p.laneWidth(fitFor(mode)) * 0.5f;
+            for (const char* g : {"Furniture", "Blocks"})
+                for (const auto* o : group(made.layout, g))
+                    for (const auto& pt : points)
+                        EXPECT_GT(glm::length(ground(*o) - ground(pt)), half)
+                            << g << " at " << (*o)["position"] << ", mode " << mode << " level "
+                            << level;
+        }
+    }
+}
+
+TEST(LaneRoute, QuarterTurnsEndSquareAndAUTurnComesBackBeside) {
+    parkline::LaneRoute r({0, 0}, {0, 1}, 1.5f);
+    r.straight(10);
+    r.turn(6, 1);
+    EXPECT_NEAR(r.end().at.x, 6, 1e-3f);
+    EXPECT_NEAR(r.end().at.y, 16, 1e-3f);
+    EXPECT_NEAR(glm::dot(r.end().dir, glm::vec2(1, 0)), 1, 1e-4f);
+    EXPECT_FALSE(r.crossesItself(20, 1.5f));
+    r.turn(6, 1);
+    r.straight(10);
+    EXPECT_NEAR(r.end().at.x, 12, 1e-3f);
+    EXPECT_NEAR(r.end().at.y, 0, 1e-3f);
+    EXPECT_FALSE(r.crossesItself(30, 1.5f)) << "12 m apart, lanes 3 m wide";
+    EXPECT_TRUE(r.crossesItself(30, 10.0f));
+    EXPECT_LT(r.outside({0, 5}), 0);
+    EXPECT_NEAR(r.outside({-3.5f, 5}), 2.0f, 1e-3f);
+}
+
+TEST(LevelDifficulty, FlagsALevelMuchHarderThanTheNextThree) {
+    struct Case {
+        std::vector<double> scores;
+        std::vector<size_t> flagged;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5}, {}},   {{1, 5, 2, 2, 2, 6}, {1}},  // 5 > 1.25 x 2
+        {{1, 5, 2, 2, 4.5}, {}},                             // 4.5 among the next three
+        {{3, 2}, {0}},           {{4}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parkline::LevelDifficulty::tooHard(c.scores), c.flagged);
+    EXPECT_GT(parkline::LevelDifficulty::score(60, 100, 0.3),
+              parkline::LevelDifficulty::score(30, 100, 0.3));
+    EXPECT_GT(parkline::LevelDifficulty::score(30, 100, 0.2),
+              parkline::LevelDifficulty::score(30, 100, 1.0));
+}
+
+TEST(ModeTableText, ReplacesOrAppendsALevelAndKeepsOneLinePerLevel) {
+    auto table = nlohmann::ordered_json::parse(R"({"modes": [
+        {"modeName": "Simple", "levels": [{"name": "Simple 1", "asset": "levels/a.json"}]},
+        {"modeName": "Hard", "levels": []}]})");
+    const nlohmann::ordered_json entry = {{"name", "x"}, {"asset", "levels/b.json"}};
+    EXPECT_EQ(parkline::ModeTableText::setLevel(table, 0, 2, entry), "");
+    EXPECT_EQ(parkline::ModeTableText::setLevel(table, 0, 1, entry), "");
+    EXPECT_NE(parkline::ModeTableText::setLevel(table, 0, 4, entry).find("the next must be 3"),
+              std::string::npos);
+    EXPECT_NE(parkline::ModeTableText::setLevel(table, 7, 1, entry), "");
+    EXPECT_EQ(parkline::ModeTableText::levelName(table, 0, 12), "x12");
+    EXPECT_EQ(parkline::ModeTableText::levelName(table, 1, 3), "Hard 3");
+    const std::string text = parkline::ModeTableText::format(table);
+    EXPECT_EQ(nlohmann::ordered_json::parse(text), table);
+    EXPECT_NE(text.find("      {\"name\": \"x\", \"asset\": \"levels/b.json\"},\n"),
+              std::string::npos)
+        << text;
+}
+
+}  // namespace
