@@ -1,6 +1,8 @@
 // Frame cost of the core loop and of delayed calls.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -25,19 +27,46 @@ struct World {
     Engine engine{prefs, device};
 };
 
-// 1,000 objects of 3 components each; one frame with fixed steps.
+// 1,000 objects of 3 components each; one frame with fixed steps, beside a
+// bare loop calling only the hooks that do something (the same components'
+// update and late update), timed in the same run: counter vs_bare is the
+// ratio of the two.
 void CoreFrame1000Objects(benchmark::State& state) {
     World w;
+    std::vector<Spinner*> spinners;
+    std::vector<Late*> lates;
     for (int i = 0; i < 1000; ++i) {
         auto& o = w.engine.createObject("prop" + std::to_string(i));
-        o.addComponent<Spinner>();
+        spinners.push_back(&o.addComponent<Spinner>());
         o.addComponent<Idle>();
-        o.addComponent<Late>();
+        lates.push_back(&o.addComponent<Late>());
     }
     w.engine.step(1.0 / 60);
-    for (auto _ : state)
-        w.engine.step(1.0 / 60);
-    state.SetItemsProcessed(state.iterations() * 3000);
+    using clock = std::chrono::steady_clock;
+    double ours = 0, bare = 0;
+    // Enough frames per sample that the clock reads are noise.
+    constexpr int kFrames = 16;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        for (int f = 0; f < kFrames; ++f)
+            w.engine.step(1.0 / 60);
+        const auto t1 = clock::now();
+        for (int f = 0; f < kFrames; ++f) {
+            for (Component* c : spinners)
+                c->update();
+            for (Component* c : lates)
+                c->lateUpdate();
+            benchmark::ClobberMemory();
+        }
+        const auto t2 = clock::now();
+        ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        bare += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double frames = double(state.iterations()) * kFrames;
+    state.counters["frame_us"] = ours / frames;
+    state.counters["bare_us"] = bare / frames;
+    state.counters["vs_bare"] = bare > 0 ? ours / bare : 0;
+    state.SetItemsProcessed(state.iterations() * kFrames * 3000);
 }
 BENCHMARK(CoreFrame1000Objects)->Unit(benchmark::kMicrosecond);
 

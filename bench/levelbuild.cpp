@@ -8,6 +8,7 @@
 #include <random>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "content/GameCatalogue.h"
 #include "platform/core/AssetPath.h"
@@ -31,7 +32,7 @@ constexpr int kRecords = 300;
 // A level like the designed ones, scaled up: mostly scenery (barriers, cones,
 // containers, walls, kerbs, lamp posts), plus its roles (bays, camera anchor,
 // a path with points and coins, arrows).
-ScriptableLevel makeLevel(unsigned seed) {
+ScriptableLevel makeLevel(unsigned seed, size_t records = kRecords) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> coord(-80.0f, 80.0f);
     auto rec = [&](int32_t n) {
@@ -56,7 +57,7 @@ ScriptableLevel makeLevel(unsigned seed) {
         l.models.push_back(rec(3));
     const int32_t scenery[] = {18, 19, 30, 30, 30, 31, 32, 33, 23, 24, 25, 26, 27, 74};
     std::uniform_int_distribution<size_t> pick(0, std::size(scenery) - 1);
-    while (l.models.size() < kRecords)
+    while (l.models.size() < records)
         l.models.push_back(rec(scenery[pick(rng)]));
     return l;
 }
@@ -79,11 +80,13 @@ struct Rig {
     platform::Engine engine{prefs, device};
     LevelLoader loader;
     GameObject* path = nullptr;
-    ScriptableLevel a = makeLevel(1), b = makeLevel(2);
+    ScriptableLevel a, b = makeLevel(2);
     // The same props as `a`, every one somewhere else.
     ScriptableLevel moved = movedLevel(a);
 
-    Rig() { platform::Log::setConsole(false); }
+    explicit Rig(size_t records = kRecords) : a(makeLevel(1, records)) {
+        platform::Log::setConsole(false);
+    }
     LevelLoader::RoleFn role() {
         return [this](GameObject& o, int32_t n) {
             if (n == 84) path = &o;
@@ -306,5 +309,143 @@ void BM_BareBulletMoves(benchmark::State& state) {
     state.counters["moves"] = double(moves);
 }
 BENCHMARK(BM_BareBulletMoves)->Unit(benchmark::kMicrosecond);
+
+// What a fresh build leaves in Bullet, copied: per collision object its
+// shape (kind and size), pose, flags and broadphase group and mask.
+struct BareCopy {
+    struct Object {
+        int type;
+        btVector3 size;
+        std::vector<btVector3> points;
+        btTransform pose;
+        int flags, group, mask;
+    };
+    std::vector<Object> objects;
+
+    explicit BareCopy(btCollisionWorld& world) {
+        for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+            const btCollisionObject* o = world.getCollisionObjectArray()[i];
+            const btCollisionShape* shape = o->getCollisionShape();
+            Object c{shape->getShapeType(),
+                     {},
+                     {},
+                     o->getWorldTransform(),
+                     o->getCollisionFlags(),
+                     o->getBroadphaseHandle()->m_collisionFilterGroup,
+                     o->getBroadphaseHandle()->m_collisionFilterMask};
+            if (c.type == BOX_SHAPE_PROXYTYPE)
+                c.size = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            else if (c.type == SPHERE_SHAPE_PROXYTYPE)
+                c.size.setX(static_cast<const btSphereShape*>(shape)->getRadius());
+            else if (c.type == CAPSULE_SHAPE_PROXYTYPE)
+                c.size = btVector3(static_cast<const btCapsuleShape*>(shape)->getRadius(),
+                                   static_cast<const btCapsuleShape*>(shape)->getHalfHeight(), 0);
+            else if (c.type == CONVEX_HULL_SHAPE_PROXYTYPE) {
+                auto* hull = static_cast<const btConvexHullShape*>(shape);
+                c.points.assign(hull->getUnscaledPoints(),
+                                hull->getUnscaledPoints() + hull->getNumPoints());
+            } else
+                continue;  // not placed by levels
+            objects.push_back(std::move(c));
+        }
+    }
+    static std::unique_ptr<btCollisionShape> shapeOf(const Object& c) {
+        switch (c.type) {
+            case BOX_SHAPE_PROXYTYPE:
+                return std::make_unique<btBoxShape>(c.size);
+            case SPHERE_SHAPE_PROXYTYPE:
+                return std::make_unique<btSphereShape>(c.size.x());
+            case CAPSULE_SHAPE_PROXYTYPE:
+                return std::make_unique<btCapsuleShape>(c.size.x(), 2 * c.size.y());
+            default:
+                return std::make_unique<btConvexHullShape>(&c.points[0].x(), int(c.points.size()),
+                                                           int(sizeof(btVector3)));
+        }
+    }
+};
+
+// A bare Bullet world set up as the game's, adding the copied objects.
+struct BareWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    void build(const BareCopy& copy) {
+        for (const auto& c : copy.objects) {
+            shapes.push_back(BareCopy::shapeOf(c));
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shapes.back().get());
+            o->setWorldTransform(c.pose);
+            o->setCollisionFlags(c.flags);
+            world.addCollisionObject(o.get(), c.group, c.mask);
+            objects.push_back(std::move(o));
+        }
+    }
+    // As Rig::play: the first two steps less the next two.
+    double play() {
+        using clock = std::chrono::steady_clock;
+        auto steps = [this](int n) {
+            const auto t = clock::now();
+            for (int i = 0; i < n; ++i)
+                world.stepSimulation(platform::Clock::kFixedStep, 0);
+            return std::chrono::duration<double, std::micro>(clock::now() - t).count();
+        };
+        const double first = steps(2), later = steps(2);
+        steps(1);
+        return std::max(0.0, first - later);
+    }
+    void clear() {
+        for (auto& o : objects)
+            world.removeCollisionObject(o.get());
+        objects.clear();
+        shapes.clear();
+    }
+};
+
+// A fresh build beside bare Bullet adding the same collision objects, both
+// counting what they leave to the first steps, timed in the same run: arg
+// is the number of records. vs_bare is ours over bare; us_per_record lets
+// 300 and 900 records be compared.
+void BM_LevelBuildVsBare(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    const auto records = size_t(state.range(0));
+    Rig rig(records);
+    rig.fresh();
+    const BareCopy copy(platform::PhysicsWorld::of(rig.engine).bulletWorld());
+    rig.clear();
+    BareWorld bare;
+    double ours = 0, oursDeferred = 0, ref = 0, refDeferred = 0;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        rig.fresh();
+        const auto t1 = clock::now();
+        oursDeferred += rig.play();
+        const auto t2 = clock::now();
+        bare.build(copy);
+        const auto t3 = clock::now();
+        refDeferred += bare.play();
+        state.PauseTiming();
+        rig.clear();
+        bare.clear();
+        state.ResumeTiming();
+        ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        ref += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_us"] = (ours + oursDeferred) / n;
+    state.counters["bare_us"] = (ref + refDeferred) / n;
+    state.counters["ours_build_only_us"] = ours / n;
+    state.counters["bare_build_only_us"] = ref / n;
+    state.counters["vs_bare"] =
+        ref + refDeferred > 0 ? (ours + oursDeferred) / (ref + refDeferred) : 0;
+    state.counters["build_only_vs_bare"] = ref > 0 ? ours / ref : 0;
+    state.counters["us_per_record"] = (ours + oursDeferred) / n / double(records);
+    state.counters["objects"] = double(copy.objects.size());
+}
+BENCHMARK(BM_LevelBuildVsBare)->Arg(300)->Arg(900)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

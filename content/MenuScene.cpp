@@ -135,11 +135,7 @@ struct Builder {
                              glm::vec2 pos, glm::vec2 size, const std::string& initial,
                              float fontSize) {
         GameObject& o = UiKit::element(e, parent, name, anchor, pos, size);
-        Text& t = o.addComponent<Text>();  // on the named object itself
-        t.text = initial;
-        t.fontSize = fontSize;
-        t.outlineWidth = fontSize / 14.0f;
-        t.shadowOffset = {0, fontSize / 14.0f};
+        Text& t = UiKit::text(o, initial, fontSize);  // on the named object itself
         t.shrinkToFit = true;
         return t.ref<Text>();
     }
@@ -268,7 +264,12 @@ void buildShowroom(Engine& e, M& mm) {
 // --------------------------------------------------------- top and main
 
 void buildTopBar(Builder& b, GameObject& canvas) {
-    GameObject& bar = UiKit::element(b.e, canvas, "topbar", kTop, {0, 20}, {1880, 110});
+    // As wide as the screen, 20 in from each side: the pills keep to the
+    // right edge on a narrow screen too.
+    GameObject& bar = UiKit::element(b.e, canvas, "topbar", kTop, {0, 20}, {-40, 110});
+    auto* rect = bar.getComponent<platform::UiRect>();
+    rect->anchorMin.x = 0;
+    rect->anchorMax.x = 1;
     b.mm.topbar = bar.ref();
     b.mm.totalCoinsText = UiKit::infoPill(b.e, bar, "coinsPill", {1, 0.5f}, {-10, 0}, {330, 90},
                                           "icon_coin", {1, 0.82f, 0.2f, 1}, "0", "totalCoinsText")
@@ -299,23 +300,26 @@ void buildMainMenu(Builder& b, GameObject& canvas) {
     });
     b.button(menu, "ParkingJamBtn", left, {80, 200}, {500, 120}, UiKit::kOrange, "PARKING JAM",
              [](M& m) { m.ParkingJamMode(); });
-    b.round(menu, "SettingsBtn", {0, 1}, {80, -150}, 120, UiKit::kGrey, "icon_settings", [](M& m) {
+    // The round buttons keep their place under the column on any screen
+    // height, like the column itself.
+    const glm::vec2 right{1, 0.5f};
+    b.round(menu, "SettingsBtn", left, {80, 330}, 120, UiKit::kGrey, "icon_settings", [](M& m) {
         M::show(m.menupanel, false);
         M::show(m.settingsPanel, true);
         m.SettingTabBtn(0);
     });
-    b.round(menu, "RateUsBtn", {0, 1}, {230, -150}, 120, UiKit::kOrange, "icon_star",
+    b.round(menu, "RateUsBtn", left, {230, 330}, 120, UiKit::kOrange, "icon_star",
             [](M& m) { m.Rateus(); });
-    b.round(menu, "PrivacyBtn", {0, 1}, {380, -150}, 120, UiKit::kBlue, "icon_check",
+    b.round(menu, "PrivacyBtn", left, {380, 330}, 120, UiKit::kBlue, "icon_check",
             [](M& m) { m.OpenPrivayPanel(); });
-    b.round(menu, "QuitBtn", {1, 1}, {-160, -150}, 120, UiKit::kRed, "icon_close",
+    b.round(menu, "QuitBtn", right, {-160, 330}, 120, UiKit::kRed, "icon_close",
             [](M& m) { m.Quit(); });
     // First-run hints beside the buttons they point at.
     const std::pair<glm::vec2, const char*> hints[] = {
         {{620, -130}, "Tap PLAY to pick a mode"}, {{620, 50}, "Choose your car in the GARAGE"}};
     for (size_t i = 0; i < std::size(hints); ++i) {
         GameObject& t =
-            UiKit::element(b.e, menu, "Tuts" + std::to_string(i), left, hints[i].first, {520, 80});
+            UiKit::element(b.e, menu, UiKit::entryName("Tuts", i), left, hints[i].first, {520, 80});
         UiKit::image(t, "pill", UiKit::kDark, false);
         UiKit::label(b.e, t, hints[i].second, 34);
         t.setActive(false);
@@ -390,16 +394,12 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
 
     GameObject& view = UiKit::element(b.e, list, name + "View", kCentre, {0, 20}, {1600, 380});
     auto& strip = view.addComponent<LevelStrip>();
-    GameObject& barObject =
-        UiKit::element(b.e, list, "mode" + std::to_string(modeIndex + 1) + "slider", kCentre,
-                       {0, 290}, {1400, 36});
-    UiKit::image(barObject, "pill", UiKit::kDark);
-    GameObject& handle = UiKit::element(b.e, barObject, "handle", {0, 0}, {0, 0}, {0, 0});
-    UiKit::image(handle, "pill", UiKit::kOrange, false);
-    auto& bar = barObject.addComponent<platform::ScrollBar>();
-    bar.handle = handle.ref();
-    bar.handleSize = float(strip.visibleColumns) / float(MenuScene::kLevelButtons / strip.rows);
-    bar.step = 1.0f / float(MenuScene::kLevelButtons / strip.rows - strip.visibleColumns);
+    const int columns = MenuScene::kLevelButtons / strip.rows;
+    auto& bar = UiKit::scrollBar(b.e, list, "mode" + std::to_string(modeIndex + 1) + "slider",
+                                 platform::UiPlace::pinned(kCentre, {0, 290}, {1400, 36}),
+                                 {"pill", UiKit::kDark}, {"pill", UiKit::kOrange, false},
+                                 float(strip.visibleColumns) / float(columns),
+                                 1.0f / float(columns - strip.visibleColumns));
     strip.bar = bar.ref<platform::ScrollBar>();
     b.mm.*row.slider = bar.ref<platform::ScrollBar>();
 
@@ -531,7 +531,7 @@ void buildSettingsPages(Builder& b, std::array<GameObject*, 3> pages) {
                                           UiKit::kGrey, names[q], 36);
         b.on(o, [q](M& m) { m.setQualitySettings(q); });
         GameObject& mark =
-            UiKit::element(b.e, o, "qualityBtns" + std::to_string(q), kCentre, {0, 0}, {206, 112});
+            UiKit::element(b.e, o, UiKit::entryName("qualityBtns", q), kCentre, {0, 0}, {206, 112});
         UiKit::image(mark, "frame", UiKit::kOrange, false);
         b.mm.qualityBtns.push_back(mark.ref());
     }
@@ -560,19 +560,19 @@ void buildSettings(Builder& b, GameObject& canvas) {
     const char* tabs[] = {"Sound", "Graphics", "Privacy"};
     std::array<GameObject*, 3> pages{};
     for (int t = 0; t < 3; ++t) {
-        GameObject& tab = UiKit::element(b.e, settings, "TabBtnsImage" + std::to_string(t), kTop,
+        GameObject& tab = UiKit::element(b.e, settings, UiKit::entryName("TabBtnsImage", t), kTop,
                                          {-340.0f + 340.0f * float(t), 160}, {320, 90});
         UiKit::image(tab, b.mm.NotSelectedTabSprite, glm::vec4(1)).sliceScale = 0.5f;
         tab.addComponent<Button>();
         b.on(tab, [t](M& m) { m.SettingTabBtn(t); });
         b.mm.TabBtnsImage.push_back(b.imageRef(tab));
-        GameObject& label = UiKit::fill(b.e, tab, "TabBtnsText" + std::to_string(t));
+        GameObject& label = UiKit::fill(b.e, tab, UiKit::entryName("TabBtnsText", t));
         Text& text = label.addComponent<Text>();
         text.text = tabs[t];
         text.fontSize = 42;
         text.shadowOffset = {0, 3};
         b.mm.TabBtnsText.push_back(text.ref<Text>());
-        GameObject& page = UiKit::element(b.e, settings, "settingsTabPanel" + std::to_string(t),
+        GameObject& page = UiKit::element(b.e, settings, UiKit::entryName("settingsTabPanel", t),
                                           kTop, {0, 250}, {1100, 540});
         b.mm.settingsTabPanel.push_back(page.ref());
         pages[size_t(t)] = &page;
@@ -640,7 +640,7 @@ void buildNotices(Builder& b, GameObject& canvas) {
     b.mm.NotificationText = t.ref<Text>();
     for (int i = 0; i < 2; ++i) {
         GameObject& p =
-            b.picture(toast, "NotificationParticle" + std::to_string(i), {float(i), 0.5f},
+            b.picture(toast, UiKit::entryName("NotificationParticle", i), {float(i), 0.5f},
                       {i == 0 ? -40.0f : 40.0f, 0}, {260, 260}, "confetti");
         b.mm.NotificationParticle.push_back(p.ref());
     }
@@ -737,12 +737,11 @@ void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::F
     b.text(p, std::string(f.panelName) + "Title", {0, 0}, {40, 20}, {400, 60}, f.title, 46);
     const float step = std::min(160.0f, 1300.0f / float(options));
     for (int i = 0; i < options; ++i) {
-        const std::string n = std::to_string(i);
-        GameObject& o =
-            UiKit::element(b.e, p, f.buttonsName + n, kTop,
-                           {(float(i) - float(options - 1) * 0.5f) * step, 100}, {140, 140});
+        const std::string entry = UiKit::entryName(f.buttonsName, i);
+        GameObject& o = UiKit::element(
+            b.e, p, entry, kTop, {(float(i) - float(options - 1) * 0.5f) * step, 100}, {140, 140});
         // The first child shows the option.
-        GameObject& look = UiKit::fill(b.e, o, std::string(f.buttonsName) + n + "Look", {10, 10});
+        GameObject& look = UiKit::fill(b.e, o, entry + "Look", {10, 10});
         UiKit::image(look, "rounded", glm::vec4(1));
         UiKit::image(o, "rounded", UiKit::kDark);
         o.addComponent<Button>();
@@ -752,11 +751,12 @@ void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::F
             UiKit::label(b.e, look, kPresetNames[f.family == state::Family::Camber ? 0 : 1][i % 4],
                          28);
         }
-        GameObject& mark =
-            UiKit::element(b.e, o, f.highlightsName + n, kCentre, {0, 0}, {160, 160});
+        GameObject& mark = UiKit::element(b.e, o, UiKit::entryName(f.highlightsName, i), kCentre,
+                                          {0, 0}, {160, 160});
         UiKit::image(mark, "frame", UiKit::kOrange, false);
         (b.mm.*f.highlights).push_back(mark.ref());
-        GameObject& lock = b.picture(o, f.locksName + n, {1, 0}, {-8, 8}, {56, 56}, "icon_lock");
+        GameObject& lock =
+            b.picture(o, UiKit::entryName(f.locksName, i), {1, 0}, {-8, 8}, {56, 56}, "icon_lock");
         if (i == 0) lock.setActive(false);
         (b.mm.*f.locks).push_back(lock.ref());
         (b.mm.*f.buttons).push_back(o.ref());

@@ -365,7 +365,7 @@ void buildPanels(Engine& e, GameObject& canvas, ParkingjamMnager& pm, JamGameCon
     GameObject& done = panel(e, canvas, "CompletePanel", "LEVEL COMPLETE");
     GameObject& dc = card(done);
     for (int i = 0; i < 3; ++i) {
-        GameObject& star = UiKit::element(e, dc, "starIcons" + std::to_string(i), c,
+        GameObject& star = UiKit::element(e, dc, UiKit::entryName("starIcons", i), c,
                                           {(i - 1) * 170.0f, -130 - (i == 1 ? 20 : 0)}, {150, 150});
         game.starIcons.push_back(
             UiKit::image(star, "icon_star", {1, 1, 1, 1}, false).ref<platform::Image>());

@@ -56,7 +56,7 @@ void backdrop(Engine& e, GameObject& canvas) {
     for (int i = 0; i <= kBays; ++i) {
         const float x = 1920.0f * float(i) / kBays;
         GameObject& line =
-            UiKit::element(e, lot, "BayLine" + std::to_string(i), {0, 0}, {x - 5, 0}, {10, 170});
+            UiKit::element(e, lot, UiKit::entryName("BayLine", i), {0, 0}, {x - 5, 0}, {10, 170});
         UiKit::image(line, "", kPaint, false);
     }
     GameObject& car = UiKit::element(e, lot, "ParkedCar", {0, 0}, {1920.0f * 6 / kBays + 35, 15},
@@ -74,7 +74,7 @@ void title(Engine& e, GameObject& canvas) {
 
 // One card: icon on the left, wording on the right; scales in as it shows.
 GameObject& card(Engine& e, GameObject& parent, int i, const Card& c) {
-    GameObject& step = UiKit::fill(e, parent, "step" + std::to_string(i));
+    GameObject& step = UiKit::fill(e, parent, UiKit::entryName("step", i));
     UiKit::image(step, "rounded", UiKit::kDark);
     GameObject& badge = UiKit::element(e, step, "badge", {0, 0.5f}, {40, 0}, {170, 170});
     UiKit::image(badge, "circle", c.color, false);
@@ -141,14 +141,17 @@ void loadingBar(Engine& e, GameObject& canvas) {
 void deviceDisplay(Engine& e, GameObject& canvas) {
     GameObject& o = UiKit::element(e, canvas, "deviceInfo", {1, 0}, {-30, 24}, {900, 70});
     auto& info = o.addComponent<deviceInfo>();
-    for (int i = 0; i < 2; ++i) {
-        GameObject& line = UiKit::element(e, o, "Texts" + std::to_string(i), {1, 0},
-                                          {0, 34.0f * float(i)}, {900, 34});
-        Text& t = UiKit::text(line, "", 24, kMuted);
+    // One line under the other, right-aligned, with a shadow and no outline.
+    const auto lines = platform::UiGrid::column(
+        platform::UiPlace::pinned({1, 0}, {0, 0}, {900, 34}), {{}, {0, 34}});
+    auto line = [&](const std::string& name, const platform::UiPlace& place, int) -> Text& {
+        Text& t = UiKit::text(UiKit::element(e, o, name, place), "", 24, kMuted);
         t.align = platform::TextAlign::Right;
         t.outlineWidth = 0;
-        info.Texts.push_back(t.ref<Text>());
-    }
+        return t;
+    };
+    for (Text* t : UiKit::list("Texts", lines, 2, line))
+        info.Texts.push_back(t->ref<Text>());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "play/GameplayManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/camera/FollowCamera.h"
 #include "platform/core/Engine.h"
@@ -18,8 +17,6 @@
 #include "startup/CustomAnalytics.h"
 #include "state/Keys.h"
 #include "state/Progress.h"
-#include "state/VehicleKeys.h"
-#include "world/modelData.h"
 
 namespace parkline {
 
@@ -42,10 +39,6 @@ void GameplayManager::play(const SoundRef& s) {
 
 void GameplayManager::setText(const TextRef& t, const std::string& text) {
     if (auto* x = t.get()) x->text = text;
-}
-
-void GameplayManager::setPhase(LevelPhase p) {
-    phases_.set(p);
 }
 
 bool GameplayManager::soundSettingOn() const {
@@ -146,145 +139,7 @@ void GameplayManager::update() {
     steeringOnlyBrake();
 }
 
-// -------------------------------------------------------------- level start
-
-void GameplayManager::startLevel() {
-    start_.startLevel();
-}
-
-void GameplayManager::setEnviornment() {
-    start_.setEnviornment();
-}
-
-void GameplayManager::Starts() {
-    start_.Starts();
-}
-
-void GameplayManager::DeactivateLoadingPanel() {
-    start_.DeactivateLoadingPanel();
-}
-
-void GameplayManager::setting() {
-    start_.setting();
-}
-
-void GameplayManager::startfollowingplayer() {
-    start_.startfollowingplayer();
-}
-
-void GameplayManager::activateArrows() {
-    start_.activateArrows();
-}
-
-void GameplayManager::cannotPlay(const std::string& reason) {
-    start_.cannotPlay(reason);
-}
-
-// ---------------------------------------------------- bays and completion
-
-void GameplayManager::Check() {
-    outcome_.Check();
-}
-
-void GameplayManager::MissionComplete() {
-    outcome_.MissionComplete();
-}
-
-void GameplayManager::Complete() {
-    outcome_.Complete();
-}
-
-void GameplayManager::UnlockNextLevel() {
-    outcome_.UnlockNextLevel();
-}
-
-void GameplayManager::CheckToOpenMode() {
-    outcome_.CheckToOpenMode();
-}
-
-void GameplayManager::failed() {
-    outcome_.failed();
-}
-
-void GameplayManager::MissionFail() {
-    outcome_.MissionFail();
-}
-
-// --------------------------------------------------------------------- hits
-
-void GameplayManager::Crashed(GameObject& object) {
-    hits_.Crashed(object);
-}
-
-void GameplayManager::checkpointPassed() {
-    hits_.checkpointPassed();
-}
-
-void GameplayManager::showHitsCount() {
-    hits_.showHitsCount();
-}
-
-void GameplayManager::restartCrashAnim() {
-    hits_.restartCrashAnim();
-}
-
-void GameplayManager::openingObstacleHit(GameObject& object) {
-    hits_.openingObstacleHit(object);
-}
-
-void GameplayManager::indicatorControllerOFF() {
-    hits_.setIndicators(false);
-}
-
-void GameplayManager::indicatorControllerON() {
-    hits_.setIndicators(true);
-}
-
 // ----------------------------------------------------------------- buttons
-
-void GameplayManager::Pause() {
-    phases_.Pause();
-}
-
-void GameplayManager::Resume() {
-    phases_.Resume();
-}
-
-void GameplayManager::foregroundChanged(bool lost) {
-    phases_.foregroundChanged(lost);
-}
-
-void GameplayManager::Restart() {
-    nav_.navigate(LevelNavigation::Nav::Restart);
-}
-
-void GameplayManager::Home() {
-    nav_.navigate(LevelNavigation::Nav::Home);
-}
-
-void GameplayManager::LoadMode2() {
-    nav_.navigate(LevelNavigation::Nav::Mode2);
-}
-
-void GameplayManager::LoadMode3() {
-    nav_.navigate(LevelNavigation::Nav::Mode3);
-}
-
-void GameplayManager::Next() {
-    nav_.Next();
-}
-
-void GameplayManager::SkipLevel() {
-    nav_.SkipLevel();
-}
-
-void GameplayManager::LevelSkipped() {
-    nav_.LevelSkipped();
-}
-
-void GameplayManager::AdBreakPanelOFF() {
-    nav_.AdBreakPanelOFF();
-}
 
 void GameplayManager::ReleaseTruck() {
     setVehicleKinematic(false);
@@ -357,24 +212,6 @@ void GameplayManager::setloadingScene() {
 void GameplayManager::SetActiveBannerInt(int a) {
     activeBannerInt = a;
     if (a == 1 || a == 3 || a == 0) LevelAds::bottomBanner(a != 0);
-}
-
-// ------------------------------------------------------------ level loading
-
-void GameplayManager::instantiateProps(int mode, int level) {
-    builder_.instantiateProps(mode, level);
-}
-
-void GameplayManager::instantiateNextLevelProps() {
-    builder_.instantiateNextLevelProps();
-}
-
-void GameplayManager::loadNextLevel() {
-    builder_.loadNextLevel();
-}
-
-void GameplayManager::DelayedWork() {
-    builder_.DelayedWork();
 }
 
 // ------------------------------------- driving controls, cameras, sensor, race
@@ -482,6 +319,10 @@ void GameplayManager::steeringOnlyBrake() {
     // Before the fly-in ends the gearbox may not be semi-automatic yet, and a
     // brake at a standstill would reverse the car.
     controls.brakeInput = !gamestarts || controls.wheelHeld() ? 0.0f : 1.0f;
+}
+
+void GameplayManager::attachSensor(SensorScript& s) {
+    sensor = s.ref<SensorScript>();
 }
 
 void GameplayManager::sensorRefreshColliders() {

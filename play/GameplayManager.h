@@ -1,6 +1,11 @@
 // The gameplay scene's controller: reads the chosen mode, level and vehicle,
 // has the level built (fresh or in place), spawns the vehicle, runs the
 // fly-in, counts bays and hits, completes or fails the level, and navigates.
+// It holds the scene's fields and named operations (what the scene builder
+// sets and scenarios call); the work is done by the classes it owns, one per
+// concern: LevelStart, LevelOutcome, LevelHits, LevelPhases, LevelNavigation,
+// LevelBuilder, RaceFlow and LevelAds, and beside it on its object the
+// HudControls and GameplayCameras components.
 #pragma once
 
 #include <array>
@@ -171,52 +176,53 @@ public:
     const LevelData* levelData(int mode, int level) const;
     bool isLastLevel() const;
 
-    // ---- Level start ----
+    // ---- Level start (LevelStart does the work) ----
     // When the scene starts and again for every in-place next level.
-    void startLevel();
-    void setEnviornment();
-    void Starts();
-    void startfollowingplayer();
-    void activateArrows() override;
-    void setting();
-    void DeactivateLoadingPanel();
+    void startLevel() { start_.startLevel(); }
+    void setEnviornment() { start_.setEnviornment(); }
+    void Starts() { start_.Starts(); }
+    void startfollowingplayer() { start_.startfollowingplayer(); }
+    void activateArrows() override { start_.activateArrows(); }
+    void setting() { start_.setting(); }
+    void DeactivateLoadingPanel() { start_.DeactivateLoadingPanel(); }
 
-    // ---- Bays, completion, failure ----
-    void Check();
-    void MissionComplete();
-    void Complete();
-    void UnlockNextLevel();
-    void CheckToOpenMode();
-    void failed();
-    void MissionFail();
+    // ---- Bays, completion, failure (LevelOutcome does the work) ----
+    void Check() { outcome_.Check(); }
+    void MissionComplete() { outcome_.MissionComplete(); }
+    void Complete() { outcome_.Complete(); }
+    void UnlockNextLevel() { outcome_.UnlockNextLevel(); }
+    void CheckToOpenMode() { outcome_.CheckToOpenMode(); }
+    void failed() { outcome_.failed(); }
+    void MissionFail() { outcome_.MissionFail(); }
 
-    // ---- Hits (the level's hit counter does the work) ----
-    void Crashed(platform::GameObject& object);
+    // ---- Hits (LevelHits does the work) ----
+    void Crashed(platform::GameObject& object) { hits_.Crashed(object); }
     // A checkpoint passed: a hit back (two when the counter had run out).
-    void checkpointPassed();
+    void checkpointPassed() { hits_.checkpointPassed(); }
     // The hits ran out where the vehicle is put back instead of failing.
     bool respawnsAfterHit() const { return rules().respawns && crash < 0; }
     // HitsText shows the counter; the hit indicator restarts (hide, show).
-    void showHitsCount();
-    void restartCrashAnim();
-    void indicatorControllerOFF();
-    void indicatorControllerON();
+    void showHitsCount() { hits_.showHitsCount(); }
+    void restartCrashAnim() { hits_.restartCrashAnim(); }
+    void indicatorControllerOFF() { hits_.setIndicators(false); }
+    void indicatorControllerON() { hits_.setIndicators(true); }
+    void openingObstacleHit(platform::GameObject& object) { hits_.openingObstacleHit(object); }
 
-    // ---- Buttons ----
-    void Pause();
-    void Resume();
-    void Restart();
-    void Next();
-    void Home();
-    void SkipLevel();
-    void LoadMode2();
-    void LoadMode3();
+    // ---- Buttons (pauses: LevelPhases; leaving: LevelNavigation) ----
+    void Pause() { phases_.Pause(); }
+    void Resume() { phases_.Resume(); }
+    void Restart() { nav_.navigate(LevelNavigation::Nav::Restart); }
+    void Next() { nav_.Next(); }
+    void Home() { nav_.navigate(LevelNavigation::Nav::Home); }
+    void SkipLevel() { nav_.SkipLevel(); }
+    void LoadMode2() { nav_.navigate(LevelNavigation::Nav::Mode2); }
+    void LoadMode3() { nav_.navigate(LevelNavigation::Nav::Mode3); }
     void ReleaseTruck();
     void hidecontrolPanel();
     void CoinsCollection();
     void RespawnButton();
-    void LevelSkipped();
-    void AdBreakPanelOFF();
+    void LevelSkipped() { nav_.LevelSkipped(); }
+    void AdBreakPanelOFF() { nav_.AdBreakPanelOFF(); }
 
     // ---- Notice banner and HUD ----
     // The notice banner with `text` in checkpointText.
@@ -230,15 +236,15 @@ public:
     void setGamestarts(bool on) override { gamestarts = on; }
     // The app lost (true) or regained (false) the foreground. The window's
     // pause notices call it; scenarios call it as "foregroundChanged".
-    void foregroundChanged(bool lost);
+    void foregroundChanged(bool lost) { phases_.foregroundChanged(lost); }
     void paused() override { foregroundChanged(true); }
     void resumed() override { foregroundChanged(false); }
 
-    // ---- Level loading ----
-    void instantiateProps(int mode, int level);
-    void instantiateNextLevelProps();
-    void loadNextLevel();
-    void DelayedWork();
+    // ---- Level loading (LevelBuilder does the work) ----
+    void instantiateProps(int mode, int level) { builder_.instantiateProps(mode, level); }
+    void instantiateNextLevelProps() { builder_.instantiateNextLevelProps(); }
+    void loadNextLevel() { builder_.loadNextLevel(); }
+    void DelayedWork() { builder_.DelayedWork(); }
 
     // ---- Driving controls, cameras and sensor ----
     // The HUD controls and the views live in the HudControls and
@@ -264,9 +270,10 @@ public:
     void changeCam();
     // Moves the follow camera `delta` farther back and higher.
     void shiftFollowCamera(float delta);
+    // The vehicle's sensor, as it wakes.
+    void attachSensor(SensorScript& s);
     void sensorRefreshColliders();
     void sensorCheckcollider(platform::GameObject& object);
-    void openingObstacleHit(platform::GameObject& object);
     // ---- Races (the race flow does the work) ----
     RaceFlow& race() { return race_; }
     void SetAiVehicle(const ObjectRef& path, bool dir) { race_.SetAiVehicle(path, dir); }
@@ -285,9 +292,9 @@ private:
     friend class LevelStart;
     friend class RaceFlow;
 
-    void cannotPlay(const std::string& reason);
+    void cannotPlay(const std::string& reason) { start_.cannotPlay(reason); }
     void sendEvent(std::string_view prefix, std::string_view suffix) const;
-    void setPhase(LevelPhase p);
+    void setPhase(LevelPhase p) { phases_.set(p); }
     void setVehicleKinematic(bool on);
     void setEngineSound(bool on);
     bool soundSettingOn() const;

@@ -29,8 +29,7 @@ void LevelScript::StartGame() {
     }
     if (!g->race().setUpLevel(*this, data)) return;
     if (AiLevel) {
-        g->AiMode = true;
-        g->SetAiVehicle(pathAi, AiDir);
+        g->race().placeOpponent(pathAi, AiDir);
         // A refused opponent leaves the level on its fail panel.
         if (g->race().refused()) return;
     }

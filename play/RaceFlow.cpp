@@ -132,6 +132,11 @@ void RaceFlow::SetAiVehicle(const ObjectRef& /*path*/, bool dir) {
     ai->dir(dir);
 }
 
+void RaceFlow::placeOpponent(const ObjectRef& path, bool dir) {
+    gm_.AiMode = true;
+    gm_.SetAiVehicle(path, dir);
+}
+
 void RaceFlow::SetRace() {
     gm_.show(gm_.RaceLights, true);
     gm_.setVehicleKinematic(true);

@@ -38,6 +38,8 @@ public:
     bool setUpLevel(LevelScript& level, const LevelData* data);
 
     void SetAiVehicle(const ObjectRef& path, bool dir);
+    // The level is a race: AiMode on, and the opponent spawned on its follower.
+    void placeOpponent(const ObjectRef& path, bool dir);
     void SetRace();
     void startRace();
     void checkposition(bool playerArrived);

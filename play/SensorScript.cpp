@@ -23,7 +23,7 @@ void SensorScript::awake() {
     object().setParent(nullptr);
     if (gm.empty())
         if (auto* g = engine().findComponent<GameplayManager>(true)) gm = g->ref<GameplayManager>();
-    if (auto* g = gm.get()) g->sensor = ref<SensorScript>();
+    if (auto* g = gm.get()) g->attachSensor(*this);
     exposeField("colliders",
                 [this] { return platform::FieldValue(static_cast<int64_t>(colliders.size())); });
 }

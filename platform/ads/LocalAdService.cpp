@@ -201,6 +201,7 @@ void LocalAdService::tickCard() {
         line = "Close in " + std::to_string(int(std::ceil(config_.closeAfter - t)));
     }
     if (Text* text = c.countdown.get()) text->text = line;
+    if (GameObject* band = c.band.get()) band->setActive(!line.empty());
     showClose(c, c.kind == AdKind::Rewarded || t + kEpsilon >= config_.closeAfter);
 }
 
@@ -275,10 +276,14 @@ void LocalAdService::buildCard(Card& card) {
         GameObject& panel =
             UiKit::element(engine_, root, cardPanelName, glm::vec2(0.5f), {0, 0}, kCardSize);
         UiKit::image(panel, "rounded", shade(p.color, 0.75f));
-        panel.addComponent<Button>().onClick([this] { clickCard(); });
+        // Taps on the advertisement count as clicks; the focus goes to the close.
+        Button& tapArea = panel.addComponent<Button>();
+        tapArea.takesFocus = false;
+        tapArea.onClick([this] { clickCard(); });
         GameObject& band =
             UiKit::element(engine_, panel, "AdBand", {0.5f, 1}, {0, -20}, {kCardSize.x - 40, 110});
         UiKit::image(band, "rounded", shade(p.color, 0.3f), false);
+        card.band = band.ref();
 
         GameObject& art = UiKit::element(engine_, panel, "AdArt", {0, 0.5f}, {60, 0}, {480, 480});
         UiKit::image(art, "circle", shade(p.color, 0.5f), false);
@@ -328,8 +333,10 @@ void LocalAdService::buildBanner() {
         GameObject& strip =
             UiKit::element(engine_, root, "AdBannerStrip", {x, y}, {margin, 0}, size);
         UiKit::image(strip, "rounded_small", shade(p.color, 0.5f));
-        strip.addComponent<Button>().onClick(
-            [this] { post(bannerListener_.owner, bannerListener_.opened); });
+        // Not a stop of the focus: the keys walk the game's own controls.
+        Button& tapArea = strip.addComponent<Button>();
+        tapArea.takesFocus = false;
+        tapArea.onClick([this] { post(bannerListener_.owner, bannerListener_.opened); });
         GameObject& icon = UiKit::element(engine_, strip, "AdBannerIcon", {0, 0.5f}, {16, 0},
                                           glm::vec2(size.y - 20));
         UiKit::image(icon, p.sprite, glm::vec4(1), false).preserveAspect = true;

@@ -90,7 +90,7 @@ private:
         uint64_t shownFrame = 0;
         bool earned = false;
         uint64_t earnedFrame = 0;
-        Ref<GameObject> root, closeButton, closeShadow;
+        Ref<GameObject> root, closeButton, closeShadow, band;  // band: under the countdown
         Ref<Text> countdown;
     };
     struct Timer {

@@ -23,6 +23,13 @@ namespace platform {
 
 class Engine;
 class GameObject;
+class Component;
+
+// The per-frame hooks; the engine walks a list of its own for each, holding
+// only the components whose class overrides that hook.
+enum class FramePhase : uint8_t { FixedStep, Update, LateUpdate };
+inline constexpr size_t kFramePhases = 3;
+inline constexpr uint8_t kAllFramePhases = (1u << kFramePhases) - 1;
 
 // A run-time state value that a component exposes to scenarios.
 using FieldValue = std::variant<bool, int64_t, double, std::string>;
@@ -148,12 +155,32 @@ private:
     bool live_ = false;  // onEnable delivered, onDisable not yet
     bool destroyed_ = false;
     bool startQueued_ = false;
-    size_t slot_ = 0;  // index in the engine's update list
+    size_t slot_ = 0;  // index in the engine's list of all components
+    // Which frame hooks the class overrides, and the index in each of those
+    // phases' lists.
+    uint8_t framePhases_ = kAllFramePhases;
+    size_t phaseSlot_[kFramePhases] = {};
     struct Bindings {
         std::vector<Handler> handlers;
         std::vector<Field> fields;
     };
     std::unique_ptr<Bindings> bindings_;
 };
+
+// The frame hooks T overrides. A hook T cannot name plainly (private or
+// overloaded) counts as overridden: visiting an empty hook is only slower.
+template <class T>
+constexpr uint8_t framePhasesOf() {
+    using Hook = void (Component::*)();
+    uint8_t phases = kAllFramePhases;
+    auto none = [&](FramePhase p) { phases &= ~(1u << static_cast<unsigned>(p)); };
+    if constexpr (requires { requires std::is_same_v<decltype(&T::fixedStep), Hook>; })
+        none(FramePhase::FixedStep);
+    if constexpr (requires { requires std::is_same_v<decltype(&T::update), Hook>; })
+        none(FramePhase::Update);
+    if constexpr (requires { requires std::is_same_v<decltype(&T::lateUpdate), Hook>; })
+        none(FramePhase::LateUpdate);
+    return phases;
+}
 
 }  // namespace platform

@@ -23,13 +23,12 @@ Engine::~Engine() {
 // ---------------------------------------------------------------- frame
 
 template <class Fn>
-void Engine::forLive(Fn&& fn) {
+void Engine::forLive(FramePhase phase, Fn&& fn) {
     // Components added during the walk wait for the next frame.
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) fn(*c);
-    }
+    const auto& list = phases_[static_cast<size_t>(phase)];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = list[i]; c && c->live_ && c->started_) fn(*c);
 }
 
 void Engine::step(double realSeconds) {
@@ -37,16 +36,16 @@ void Engine::step(double realSeconds) {
     runStarts();
     while (clock_.nextFixedStep()) {
         runStarts();
-        forLive([](Component& c) { c.fixedStep(); });
+        forLive(FramePhase::FixedStep, [](Component& c) { c.fixedStep(); });
         for (auto& [type, s] : systems_)
             s->fixedStep(Clock::kFixedStep);
     }
     clock_.endFixedSteps();
     runStarts();
-    forLive([](Component& c) { c.update(); });
+    forLive(FramePhase::Update, [](Component& c) { c.update(); });
     scheduler_.fire(clock_.time(), clock_.realTime());
     resumeRoutines();
-    forLive([](Component& c) { c.lateUpdate(); });
+    forLive(FramePhase::LateUpdate, [](Component& c) { c.lateUpdate(); });
     for (auto& [type, s] : systems_)
         s->lateFrame();
     flushDestroyed();
@@ -107,6 +106,23 @@ void Engine::requestQuit() {
 void Engine::registerComponent(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    for (size_t p = 0; p < kFramePhases; ++p) {
+        if (!(c.framePhases_ & (1u << p))) continue;
+        c.phaseSlot_[p] = phases_[p].size();
+        phases_[p].push_back(&c);
+    }
+}
+
+void Engine::unlist(Component& c) {
+    auto clear = [this](std::vector<Component*>& list, size_t slot, Component* who) {
+        if (slot < list.size() && list[slot] == who) {
+            list[slot] = nullptr;
+            componentsDirty_ = true;
+        }
+    };
+    clear(components_, c.slot_, &c);
+    for (size_t p = 0; p < kFramePhases; ++p)
+        clear(phases_[p], c.phaseSlot_[p], &c);
 }
 
 void Engine::refresh(Component& c) {
@@ -241,10 +257,7 @@ void Engine::destroyTree(GameObject& object) {
         c->onDestroy();
         scheduler_.cancelAll(c.get());
         stopRoutines(*c);
-        if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) {
-            components_[c->slot_] = nullptr;
-            componentsDirty_ = true;
-        }
+        unlist(*c);
     }
     for (GameObject* o : all) {
         o->gone_ = true;
@@ -296,10 +309,7 @@ void Engine::flushDestroyed() {
             Component* c = r.get();
             if (!c) continue;
             c->onDestroy();
-            if (c->slot_ < components_.size() && components_[c->slot_] == c) {
-                components_[c->slot_] = nullptr;
-                componentsDirty_ = true;
-            }
+            unlist(*c);
             auto& list = c->object_->components_;
             std::erase_if(list, [&](auto& p) { return p.get() == c; });
         }
@@ -311,6 +321,12 @@ void Engine::compactComponents() {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i)
         components_[i]->slot_ = i;
+    for (size_t p = 0; p < kFramePhases; ++p) {
+        auto& list = phases_[p];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->phaseSlot_[p] = i;
+    }
     componentsDirty_ = false;
 }
 

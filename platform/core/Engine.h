@@ -157,16 +157,22 @@ private:
     // Marks the subtree so destroyed() reads true at once everywhere in it;
     // collects it (depth-first) into `all` when given.
     static void markDoomed(GameObject& object, std::vector<GameObject*>* all);
+    // Takes a component out of every list the frame walks, keeping the
+    // others' places (compaction waits for the end of the frame).
+    void unlist(Component& c);
     void compactComponents();
     template <class Fn>
-    void forLive(Fn&& fn);
+    void forLive(FramePhase phase, Fn&& fn);
 
     PrefStore* prefs_;
     Device* device_;
     Clock clock_;
     Scheduler scheduler_;
     std::vector<std::shared_ptr<GameObject>> roots_;
+    // Every component in the order it was added (notices), and per frame
+    // phase the ones whose class has work in it, in the same order.
     std::vector<Component*> components_;
+    std::vector<Component*> phases_[kFramePhases];
     bool componentsDirty_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<RoutineEntry> routines_;

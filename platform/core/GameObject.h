@@ -86,6 +86,7 @@ public:
     T& addComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->framePhases_ = framePhasesOf<T>();
         attach(std::move(c));
         return ref;
     }

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -166,6 +167,34 @@ struct PairWithLeaves : btDbvt::ICollide {
     btOverlappingPairCache* cache;
 };
 
+// Bullet's broadphase, able to put a new proxy straight into its fixed tree
+// (grown by the contact margin, as an update would) without searching for
+// pairs: one tree insertion for a static collider instead of an insertion
+// into the moving tree and a move to the fixed one.
+struct Broadphase : btDbvtBroadphase {
+    bool nextFixed = false;
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType,
+                                   void* user, int group, int mask, btDispatcher* d) override {
+        if (!nextFixed)
+            return btDbvtBroadphase::createProxy(lo, hi, shapeType, user, group, mask, d);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+            btDbvtProxy(lo - margin, hi + margin, user, group, mask);
+        proxy->m_uniqueId = ++m_gid;
+        proxy->stage = STAGECOUNT;
+        proxy->leaf = m_sets[FIXED_SET].insert(
+            btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+        // The stage's proxy list (links[0] back, links[1] on).
+        btDbvtProxy*& list = m_stageRoots[STAGECOUNT];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = list;
+        if (list) list->links[0] = proxy;
+        list = proxy;
+        return proxy;
+    }
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------ impl
@@ -214,7 +243,7 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -359,7 +388,9 @@ struct PhysicsWorld::Impl {
             addFixedProxy(o, group);
             o.forceActivationState(state);
         } else {
-            world.addCollisionObject(&o, group, maskOf(group));
+            // Inserted without a search; the update below grows the box by
+            // the contact margin and searches once.
+            insertUnpaired(o, group);
             o.forceActivationState(state);
             world.updateSingleAabb(&o);
         }
@@ -371,30 +402,37 @@ struct PhysicsWorld::Impl {
     // square of their number to place, though two colliders without a body
     // never pair. Such a collider goes straight into the fixed tree instead
     // and is paired with the moving tree and with resting bodies only.
-    void addFixedProxy(btCollisionObject& o, int group) {
+    void insertUnpaired(btCollisionObject& o, int group) {
         const bool deferred = broadphase.m_deferedcollide;
         broadphase.m_deferedcollide = true;  // no search on insert
         world.addCollisionObject(&o, group, maskOf(group));
         broadphase.m_deferedcollide = deferred;
+    }
+
+    // A leaf far deeper than a balanced tree of that many leaves would hold it.
+    static bool tooDeep(const btDbvt& tree, const btDbvtNode* leaf) {
+        unsigned depth = 0;
+        for (const btDbvtNode* n = leaf; n; n = n->parent)
+            ++depth;
+        return depth > 4u * std::bit_width(unsigned(tree.m_leaves)) + 8u;
+    }
+
+    void addFixedProxy(btCollisionObject& o, int group) {
+        broadphase.nextFixed = true;
+        world.addCollisionObject(&o, group, maskOf(group));
+        broadphase.nextFixed = false;
         auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
         if (!proxy) return;
-        btVector3 lo, hi;
-        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
-                               gContactBreakingThreshold);
-        proxy->m_aabbMin = lo - margin;
-        proxy->m_aabbMax = hi + margin;
-        const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-        unlinkStage(proxy, broadphase.m_stageRoots[proxy->stage]);
-        linkStage(proxy, broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
-        broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].remove(proxy->leaf);
-        btDbvt& fixed = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
-        proxy->leaf = fixed.insert(volume, proxy);
-        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+        const btDbvtVolume volume = proxy->leaf->volume;
         // Equal volumes (props stacked on one spot) all descend the same side
         // of the tree and line up in a chain; a top-down rebuild now and then
-        // (leaves kept, so proxies stay valid) keeps inserts shallow.
-        if (++fixedInserts % kFixedRebuild == 0) fixed.optimizeTopDown(8);
+        // (leaves kept, so proxies stay valid) keeps inserts shallow. Only a
+        // tree that went deep is rebuilt: one of props spread over a level
+        // stays shallow, and rebuilding it every so often would make placing
+        // cost more per prop the more props there are.
+        btDbvt& fixed = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+        if (++fixedInserts % kFixedRebuild == 0 && tooDeep(fixed, proxy->leaf))
+            fixed.optimizeTopDown(8);
         btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
         btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
         PairWithLeaves found(proxy, cache);
@@ -407,21 +445,6 @@ struct PhysicsWorld::Impl {
                 cache->addOverlappingPair(proxy, other);
         }
     }
-    // The broadphase's per-stage proxy lists (links[0] back, links[1] on).
-    static void linkStage(btDbvtProxy* p, btDbvtProxy*& list) {
-        p->links[0] = nullptr;
-        p->links[1] = list;
-        if (list) list->links[0] = p;
-        list = p;
-    }
-    static void unlinkStage(btDbvtProxy* p, btDbvtProxy*& list) {
-        if (p->links[0])
-            p->links[0]->links[1] = p->links[1];
-        else
-            list = p->links[1];
-        if (p->links[1]) p->links[1]->links[0] = p->links[0];
-    }
-
     void place(ColliderRecord& r) {
         unplace(r);
         r.trigger = r.collider->trigger();

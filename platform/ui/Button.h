@@ -16,6 +16,8 @@ public:
     std::string_view className() const override { return "Button"; }
 
     bool interactable = true;
+    // A stop of the keyboard/controller focus; pointers click it either way.
+    bool takesFocus = true;
     // Held down right now (touch or mouse still on it).
     bool pressed = false;
     // Has the keyboard/controller focus (drawn highlighted).
@@ -40,7 +42,7 @@ public:
     void pointerDown(const PointerHit& hit) override;
     void pointerDrag(const PointerHit& hit) override;
     void pointerUp(const PointerHit& hit) override;
-    bool focusable() const override { return acceptsPointer(); }
+    bool focusable() const override { return takesFocus && acceptsPointer(); }
     void submit() override { click(); }
     void onDisable() override { pressed = false; }
 

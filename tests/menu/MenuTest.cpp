@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiLayout.h"
 #include "tests/platform/TestEngine.h"
 
 namespace {
@@ -244,6 +245,57 @@ TEST(MenuNavigation, KeyboardReachesModesAndLevels) {
     enter();
     EXPECT_EQ(m.pref("CurrentLevel"), 2);
     EXPECT_TRUE(m.active("GaragePanel"));
+}
+
+// On a monitor, a 4:3 screen and a wide one, everything the menu shows on
+// its pages lies whole on the screen, and no button lies over another.
+TEST(MenuLayout, EveryPageFitsTheScreen) {
+    // Each page as the player reaches it: the buttons pressed from the main menu.
+    const std::pair<const char*, std::vector<const char*>> pages[] = {
+        {"main menu", {}},
+        {"modes", {"PlayBtn"}},
+        {"simple levels", {"PlayBtn", "Mode1Image"}},
+        {"settings", {"SettingsBtn"}},
+    };
+    for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(1680, 720)})
+        for (const auto& [page, presses] : pages) {
+            SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+            Menu m({{"FirstTime", 1}, {"TotalCoins", 123456}});
+            m.open();
+            m.t.frames(180);
+            for (const char* name : presses) {
+                m.object(name).getComponent<platform::Button>()->click();
+                m.t.frames(1);
+            }
+            GameObject* canvas = m.t.engine.find("Canvas");
+            struct Control {
+                GameObject* object;
+                glm::vec2 lo, hi;
+            };
+            std::vector<Control> controls;
+            for (const auto& n : platform::UiLayout::build(m.t.engine, screen)) {
+                if (!n.object->isDescendantOf(*canvas)) continue;
+                const glm::vec2 a = platform::UiLayout::toScreen(n, n.min);
+                const glm::vec2 b = platform::UiLayout::toScreen(n, n.max);
+                const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+                EXPECT_TRUE(lo.x > -0.5f && lo.y > -0.5f && hi.x < screen.x + 0.5f &&
+                            hi.y < screen.y + 0.5f)
+                    << page << ": " << n.object->name() << " leaves the screen";
+                if (auto* b = n.object->getComponent<platform::Button>(); b && b->acceptsPointer())
+                    controls.push_back({n.object, lo, hi});
+            }
+            // No button lies over another one (a press would be a guess).
+            for (size_t i = 0; i < controls.size(); ++i)
+                for (size_t j = i + 1; j < controls.size(); ++j) {
+                    const Control &p = controls[i], &q = controls[j];
+                    const bool nested =
+                        p.object->isDescendantOf(*q.object) || q.object->isDescendantOf(*p.object);
+                    const bool overlap =
+                        p.lo.x < q.hi.x && q.lo.x < p.hi.x && p.lo.y < q.hi.y && q.lo.y < p.hi.y;
+                    EXPECT_FALSE(overlap && !nested)
+                        << page << ": " << p.object->name() << " overlaps " << q.object->name();
+                }
+        }
 }
 
 // The privacy panel stands alone over the menu, wherever it was opened

@@ -353,3 +353,87 @@ TEST(Core, FixedStepsPerFrameAreCappedAndBadTimeScalesRefused) {
         EXPECT_EQ(t.engine.clock().timeScale(), 1.0) << bad;
     }
 }
+
+namespace {
+// Each counts the frame hooks it receives, declared in a way the frame must
+// still find: overridden in a base class, overridden privately, or with an
+// overload beside it.
+struct Hooked : Component {
+    int fixed = 0, updates = 0, lates = 0;
+};
+struct AllHooks : Hooked {
+    void fixedStep() override { ++fixed; }
+    void update() override { ++updates; }
+    void lateUpdate() override { ++lates; }
+};
+struct InheritsHooks : AllHooks {};
+struct PrivateHooks : Hooked {
+private:
+    void fixedStep() override { ++fixed; }
+    void update() override { ++updates; }
+    void lateUpdate() override { ++lates; }
+};
+struct OverloadedHooks : Hooked {
+    void fixedStep() override { ++fixed; }
+    void update() override { ++updates; }
+    void update(int) {}
+    void lateUpdate() override { ++lates; }
+    void lateUpdate(int) {}
+};
+}  // namespace
+
+TEST(Core, FrameHooksReachEveryClassThatOverridesThem) {
+    TestEngine t;
+    auto& o = t.engine.createObject("o");
+    o.addComponent<Hooked>();
+    Hooked* hooked[] = {&o.addComponent<AllHooks>(), &o.addComponent<InheritsHooks>(),
+                        &o.addComponent<PrivateHooks>(), &o.addComponent<OverloadedHooks>()};
+    t.frames(6);  // 1/10 s: 5 fixed steps
+    for (size_t i = 0; i < std::size(hooked); ++i) {
+        EXPECT_EQ(hooked[i]->fixed, 5) << i;
+        EXPECT_EQ(hooked[i]->updates, 6) << i;
+        EXPECT_EQ(hooked[i]->lates, 6) << i;
+    }
+    // Nothing left over after hooks stop and start again.
+    hooked[1]->setEnabled(false);
+    t.frames(1);
+    hooked[1]->setEnabled(true);
+    t.frames(1);
+    EXPECT_EQ(hooked[1]->updates, 7);
+    EXPECT_EQ(hooked[0]->updates, 8);
+}
+
+// Destroyed at once from a hook, a component later in the walk gets no more
+// hooks that frame; one added during the walk gets none until it started.
+TEST(Core, FrameWalkSkipsComponentsGoneMidFrameAndWaitsForNewOnes) {
+    std::vector<std::string> j;
+    TestEngine t;
+    struct Reaper : Component {
+        GameObject* victim = nullptr;
+        GameObject* nursery = nullptr;
+        std::vector<std::string>* journal = nullptr;
+        void update() override {
+            if (victim) t->engine.destroyNow(*std::exchange(victim, nullptr));
+            if (nursery) std::exchange(nursery, nullptr)->addComponent<Probe>(journal, "new");
+        }
+        TestEngine* t = nullptr;
+    };
+    auto& reaper = t.engine.createObject("r").addComponent<Reaper>();
+    auto& b = t.engine.createObject("b");
+    b.addComponent<Probe>(&j, "b");
+    auto& c = t.engine.createObject("c");
+    c.addComponent<Probe>(&j, "c");
+    t.frames(1);
+    j.clear();
+    reaper.t = &t;
+    reaper.journal = &j;
+    reaper.victim = &b;
+    reaper.nursery = &c;
+    t.frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"b.disable", "b.destroy", "new.awake", "new.enable",
+                                           "c.update", "c.late"}));
+    j.clear();
+    t.frames(1);
+    EXPECT_EQ(
+        j, (std::vector<std::string>{"new.start", "c.update", "new.update", "c.late", "new.late"}));
+}

@@ -165,9 +165,12 @@ TEST(LocalAdService, TheInterstitialCloseButtonAppearsAfterItsTime) {
     run.showInterstitial();
     EXPECT_EQ(run.t.engine.find(LocalAdService::cardCloseName), nullptr);
     ASSERT_NE(run.t.engine.find(LocalAdService::cardName), nullptr);
+    ASSERT_NE(run.t.engine.find("AdBand"), nullptr) << "the countdown's band";
     run.t.engine.run(3);
     platform::GameObject* close = run.t.engine.find(LocalAdService::cardCloseName);
     ASSERT_NE(close, nullptr);
+    // With nothing left to count, no empty band stays under the card.
+    EXPECT_EQ(run.t.engine.find("AdBand"), nullptr);
     close->getComponent<platform::Button>()->click();
     run.t.frames(1);
     EXPECT_FALSE(run.service->cardShown());
@@ -207,6 +210,37 @@ TEST(LocalAdService, TheCardTakesTapsFromTheGameUntilItsCloseButtonIsPressed) {
     run.t.frames(1);
     input.tap(onHud);
     EXPECT_EQ(hudTaps, 2);
+}
+
+// Keys and the pad's d-pad walk the game's controls: the banner is never a
+// stop on the way, and a card's focus goes to its close button.
+TEST(LocalAdService, TheFocusPassesOverTheBannerAndLandsOnTheCardsClose) {
+    LocalAdConfig c;
+    c.closeAfter = 0;
+    ServiceRun run(c);
+    auto& input = run.t.engine.addSystem<platform::UiInput>(run.t.engine);
+    input.setScreenSize(glm::vec2(1280, 720));
+    platform::GameObject& canvas = run.t.engine.createObject("Canvas");
+    canvas.addComponent<platform::UiCanvas>();
+    for (float x : {200.0f, 1500.0f}) {
+        platform::GameObject& b = run.t.engine.createObject("HudButton", &canvas);
+        b.addComponent<platform::UiRect>(glm::vec2(0), glm::vec2(0), glm::vec2(200));
+        b.setLocalPosition({x, 880, 0});
+        b.addComponent<platform::Image>();
+        b.addComponent<platform::Button>();
+    }
+    run.service->loadBanner({});
+    run.t.frames(2);
+    ASSERT_TRUE(run.service->bannerShown());
+    for (glm::ivec2 d : {glm::ivec2(1, 0), glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1)}) {
+        input.moveFocus(d);
+        ASSERT_NE(input.focused(), nullptr);
+        EXPECT_EQ(input.focused()->name(), "HudButton");
+    }
+    run.showInterstitial();
+    input.moveFocus({1, 0});
+    ASSERT_NE(input.focused(), nullptr);
+    EXPECT_EQ(input.focused()->name(), LocalAdService::cardCloseName);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
@@ -140,4 +141,28 @@ TEST_F(KitFixture, AToggleShowsItsCheckMarkExactlyWhileOn) {
     EXPECT_TRUE(toggle.isOn());
     EXPECT_TRUE(heard);
     EXPECT_TRUE(mark->activeSelf());
+}
+
+TEST_F(KitFixture, AScrollBarMovesTheHandleItBuiltAlongItsTrack) {
+    ScrollBar& bar = K::scrollBar(t.engine, *canvas, "mode1slider",
+                                  UiPlace::pinned({0, 0}, {100, 500}, {1000, 40}), {"pill"},
+                                  {"pill", glm::vec4(1), false}, 0.25f, 0.5f);
+    GameObject* handle = bar.handle.get();
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->parent(), &bar.object());
+    EXPECT_EQ(handle->name(), "handle");
+    t.frames(1);
+    input->tap({1100 - 1, 520});  // the track's right end
+    EXPECT_FLOAT_EQ(bar.value(), 1.0f);
+    const auto [lo, hi] = box(*handle);
+    EXPECT_NEAR(hi.x - lo.x, 250, 1e-3);  // a quarter of the track
+    EXPECT_NEAR(hi.x, 1100, 1e-3);
+}
+
+TEST_F(KitFixture, AnInfoPillsValueCarriesTheNameOfTheFieldItFills) {
+    Text& value = K::infoPill(t.engine, *canvas, "coinsPill", {1, 0}, {-40, 40}, {300, 110},
+                              "icon_coin", glm::vec4(1), "0", "coinsText");
+    EXPECT_EQ(value.object().name(), "coinsText");
+    EXPECT_EQ(value.object().parent()->name(), "coinsPill");
+    EXPECT_EQ(value.text, "0");
 }

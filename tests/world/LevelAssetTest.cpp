@@ -262,3 +262,31 @@ TEST(LevelAssetLoader, ARefusalWithAStrayByteStillPrints) {
 }
 
 }  // namespace
+
+// The depth limit counts containers only: brackets in strings (quotes
+// escaped or not) do not count, the limit itself is allowed, one more is
+// refused, and text broken before it gets too deep reads as broken.
+TEST(JsonFile, DepthLimitCountsContainersNotBracketsInStrings) {
+    auto nest = [](int n, const std::string& inner) {
+        return std::string(n, '[') + inner + std::string(n, ']');
+    };
+    const std::string brackets(200, '[');
+    struct Case {
+        std::string text;
+        const char* error;  // empty: parses
+    };
+    const Case cases[] = {
+        {nest(64, "1"), ""},
+        {nest(64, "[]"), ""},
+        {nest(65, "1"), "t: nested deeper than 64"},
+        {nest(3, "\"" + brackets + "\""), ""},
+        {nest(3, "\"\\\"" + brackets + "\""), ""},
+        {nest(3, "\"\\\\\"," + nest(70, "1")), "t: nested deeper than 64"},
+        {"[1 " + nest(70, "1") + "]", "t: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        auto r = platform::JsonFile::parse(c.text, "t");
+        EXPECT_EQ(r.json.has_value(), std::string(c.error).empty()) << c.text;
+        EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << c.text;
+    }
+}
