@@ -83,6 +83,11 @@ TEST(CommandLine, RefusesBadInputWithExitTwo) {
         {{"scenario", scenario, "--report", data + "/no/such/folder/report.json"},
          "cannot write the report"},
         {{"author", badLayout, "-o", data + "/level.json"}, "layout.json"},
+        // The generator refuses what cannot be driven before it writes anything.
+        {{"generate-levels", "--mode", "0", "--from", "40", "--to", "40", "--lane-ratio", "0.9"},
+         "lane ratio 0.9"},
+        {{"generate-levels", "--mode", "2", "--from", "40", "--to", "40", "--bays", "0"}, "bays 0"},
+        {{"generate-levels", "--mode", "5", "--from", "1", "--to", "1"}, "--mode 5"},
     };
     for (auto c : cases) {
         c.args.insert(c.args.end(), {"--data-dir", data});
