@@ -66,7 +66,8 @@ Mesh lampLook(const glm::vec3& size) {
     return m;
 }
 Mesh barrierLook(const glm::vec3& size) {
-    Mesh m = MeshBuilder::roundedBox({size.x, size.y * 0.55f, size.z * 0.5f}, 0.05f);
+    // One segment per rounded edge: long lanes hold hundreds of barriers.
+    Mesh m = MeshBuilder::roundedBox({size.x, size.y * 0.55f, size.z * 0.5f}, 0.05f, 1);
     m.append(MeshBuilder::box({size.x * 0.9f, size.y * 0.45f, size.z}),
              glm::translate(glm::mat4(1), glm::vec3(0, -size.y * 0.5f, 0)));
     return m;
