@@ -1,6 +1,7 @@
 #include "ads/AdsCallerManager.h"
 
 #include "ads/SampleAdsCalling.h"
+#include "platform/ads/AdServiceHost.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "state/Keys.h"
@@ -36,6 +37,13 @@ void AdsCallerManager::adBreakOn() {
 
 void AdsCallerManager::AdBreakPanelOFF() {
     if (platform::GameObject* panel = adBreak.get()) panel->setActive(false);
+}
+
+bool AdsCallerManager::coversScreen() const {
+    if (const platform::GameObject* panel = adBreak.get(); panel && panel->activeSelf())
+        return true;
+    const platform::AdService* service = platform::AdServiceHost::of(engine());
+    return service && service->cardShown();
 }
 
 void AdsCallerManager::ShowInterstitial() {

@@ -49,6 +49,8 @@ public:
     virtual void HideTopBanner() {}
     // The scheduled end of an ad break.
     void AdBreakPanelOFF();
+    // The ad-break panel or an advertisement is over the scene.
+    bool coversScreen() const;
 
     // The first manager stays across scene loads; a later copy removes its object.
     void awake() override;

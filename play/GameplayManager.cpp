@@ -136,6 +136,7 @@ void GameplayManager::update() {
     if (!GamePaused) clock.setTimeScale(1);
     if (LevelAds::rewardPaid(engine().prefs(), clock.frameCount())) LevelSkipped();
     if (MissionCompleted && started) outcome_.orbit(clock.deltaTime());
+    start_.controlPanelCountdown();
     steeringOnlyBrake();
 }
 
@@ -146,7 +147,7 @@ void GameplayManager::ReleaseTruck() {
 }
 
 void GameplayManager::hidecontrolPanel() {
-    cancelInvoke("hidecontrolPanel");
+    keepControlPanel();
     show(controlSelectionPanel, false);
 }
 

@@ -219,6 +219,8 @@ public:
     void LoadMode3() { nav_.navigate(LevelNavigation::Nav::Mode3); }
     void ReleaseTruck();
     void hidecontrolPanel();
+    // Cancels the automatic closing of the first-time controls panel.
+    void keepControlPanel() { start_.keepControlPanel(); }
     void CoinsCollection();
     void RespawnButton();
     void LevelSkipped() { nav_.LevelSkipped(); }

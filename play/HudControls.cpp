@@ -181,7 +181,7 @@ void HudControls::SetControls(int c) {
     showChooser(wheel);
     keys::Controls.write(engine().prefs(), wheel ? 1 : 0);
     selectLayout(wheel);
-    if (auto* g = gm.get()) g->cancelInvoke("hidecontrolPanel");
+    if (auto* g = gm.get()) g->keepControlPanel();
 }
 
 void HudControls::setOnlySteeringControls() {

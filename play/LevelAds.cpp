@@ -32,4 +32,9 @@ bool LevelAds::rewardPaid(platform::PrefStore& prefs, uint64_t frame) {
     return true;
 }
 
+bool LevelAds::screenCovered() {
+    const auto* ads = AdsCallerManager::Instance();
+    return ads && ads->coversScreen();
+}
+
 }  // namespace parkline

@@ -24,6 +24,8 @@ public:
     // True once per recorded reward, on a frame whose number is a multiple of
     // five; "RewardWatch" is back at 0 before the caller grants it.
     static bool rewardPaid(platform::PrefStore& prefs, uint64_t frame);
+    // An ad break or an advertisement hides the scene from the player.
+    static bool screenCovered();
 };
 
 }  // namespace parkline

@@ -255,10 +255,22 @@ void LevelStart::activateArrows() {
     if (g.Mode == 0 && g.currentLevel == 1 && keys::FirstTimeLevel.read(prefs) == 0) {
         keys::FirstTimeLevel.write(prefs, 1);
         g.show(g.controlSelectionPanel, true);
-        g.invoke("hidecontrolPanel", kControlPanelSeconds, [this] { gm_.hidecontrolPanel(); });
+        controlPanelWaiting_ = true;
+        controlPanelCountdown();
     }
     g.show(g.BonusLevelPopup, false);
     if (g.AiMode) g.SetRace();
+}
+
+void LevelStart::controlPanelCountdown() {
+    if (!controlPanelWaiting_ || LevelAds::screenCovered()) return;
+    controlPanelWaiting_ = false;
+    gm_.invoke("hidecontrolPanel", kControlPanelSeconds, [this] { gm_.hidecontrolPanel(); });
+}
+
+void LevelStart::keepControlPanel() {
+    controlPanelWaiting_ = false;
+    gm_.cancelInvoke("hidecontrolPanel");
 }
 
 }  // namespace parkline

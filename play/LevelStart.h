@@ -29,6 +29,11 @@ public:
     void setting();
     void startfollowingplayer();
     void activateArrows();
+    // Every frame: the first-time controls panel starts its closing countdown
+    // only once no advertisement covers it, so the player gets to see it.
+    void controlPanelCountdown();
+    // The countdown is dropped (a choice made, or the panel closed).
+    void keepControlPanel();
     // The level cannot be played: logged, and the fail panel shown.
     void cannotPlay(const std::string& reason);
 
@@ -40,6 +45,7 @@ private:
     void showFirstBay(LevelScript& level);
 
     GameplayManager& gm_;
+    bool controlPanelWaiting_ = false;  // shown, countdown not yet started
 };
 
 }  // namespace parkline

@@ -77,6 +77,8 @@ public:
     virtual void load(AdKind kind, AdLoadListener listener) = 0;
     virtual bool ready(AdKind kind) const = 0;
     virtual void show(AdKind kind, AdShowListener listener) = 0;
+    // An interstitial or rewarded advertisement covers the screen.
+    virtual bool cardShown() const = 0;
 
     // Applies to the next banner load.
     virtual void placeBanner(const BannerPlacement& placement) = 0;

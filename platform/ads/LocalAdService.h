@@ -60,7 +60,6 @@ public:
     // The user's back key: while a card is up it is the card's, and closes it
     // once its close button shows. False when no card is up.
     bool back();
-    bool cardShown() const { return card_.has_value(); }
     bool bannerShown() const { return !banner_.empty(); }
     const BannerPlacement& bannerPlacement() const { return shownPlacement_; }
     const std::string& environment() const { return environment_; }
@@ -72,6 +71,7 @@ public:
     void load(AdKind kind, AdLoadListener listener) override;
     bool ready(AdKind kind) const override;
     void show(AdKind kind, AdShowListener listener) override;
+    bool cardShown() const override { return card_.has_value(); }
     void placeBanner(const BannerPlacement& placement) override { placement_ = placement; }
     void loadBanner(AdBannerListener listener) override;
     void closeBanner() override;
