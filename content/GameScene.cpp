@@ -198,19 +198,20 @@ GameObject& buildPaused(Engine& e, GameObject& canvas, GameplayManager& gm, HudC
     hud.PausePanel = paused.ref();
     const auto resumeGame = K::call(hud, &HudControls::resumeGame);
     words(e, paused, "pauseTitle", {0, -240}, {700, 110}, "Paused", 72);
-    button(e, paused, "ResumeBTN", {-200, -80}, {300, 110}, "RESUME", resumeGame);
-    // Shown by the pause where they apply (hard mode open; the truck's mode).
-    hud.LoadMode2Button = button(e, paused, "LoadMode2Button", {200, -80}, {360, 110}, "HARD MODE",
+    // The column every pause shows stands in the middle; the extras, shown
+    // only where they apply (hard mode open; the truck's mode), beside it.
+    button(e, paused, "ResumeBTN", {0, -80}, {300, 110}, "RESUME", resumeGame);
+    hud.LoadMode2Button = button(e, paused, "LoadMode2Button", {390, -80}, {360, 110}, "HARD MODE",
                                  K::call(gm, &GameplayManager::LoadMode2))
                               .object()
                               .ref();
-    auto& release = button(e, paused, "ReleaseTruckButton", {200, 60}, {360, 110}, "RELEASE TRUCK",
+    auto& release = button(e, paused, "ReleaseTruckButton", {390, 60}, {360, 110}, "RELEASE TRUCK",
                            K::call(gm, &GameplayManager::ReleaseTruck));
     release.onClick(resumeGame);
     hud.ReleaseTruckButton = release.object().ref();
-    button(e, paused, "RestartPauseBTN", {-200, 60}, {300, 110}, "RESTART",
+    button(e, paused, "RestartPauseBTN", {0, 60}, {300, 110}, "RESTART",
            K::call(gm, &GameplayManager::Restart));
-    button(e, paused, "HomePauseBTN", {-200, 200}, {300, 110}, "HOME",
+    button(e, paused, "HomePauseBTN", {0, 200}, {300, 110}, "HOME",
            K::call(gm, &GameplayManager::Home));
     return paused;
 }

@@ -211,3 +211,31 @@ TEST(TutorialHints, EachShowsItsPictureAndALine) {
         EXPECT_FALSE(line->getComponent<platform::Text>()->text.empty());
     }
 }
+
+namespace {
+
+// Screen boxes of the named objects, in that order, once `panel` is open.
+std::vector<Box> panelBoxes(TestEngine& t, GameObject& panel, glm::vec2 screen,
+                            std::initializer_list<const char*> names) {
+    panel.setActive(true);
+    std::vector<Box> out;
+    for (const char* name : names)
+        for (const auto& n : platform::UiLayout::build(t.engine, screen))
+            if (n.object->name() == name && n.object->isDescendantOf(panel))
+                out.push_back(screenBox(n));
+    return out;
+}
+
+}  // namespace
+
+// The pause panel's three buttons stand in one column down the middle.
+TEST(HudLayout, ThePauseColumnIsCentred) {
+    TestEngine t;
+    loadLevelTwo(t);
+    const glm::vec2 screen(1920, 1080);
+    const auto boxes = panelBoxes(t, *t.engine.findAny("PausePanel"), screen,
+                                  {"ResumeBTN", "RestartPauseBTN", "HomePauseBTN"});
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const Box& b : boxes)
+        EXPECT_NEAR((b.min.x + b.max.x) / 2, screen.x / 2, 1.0f) << b.name;
+}
