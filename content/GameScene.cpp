@@ -146,13 +146,14 @@ void buildComplete(Engine& e, GameObject& canvas, GameplayManager& gm) {
                    {"icon_coin"});
         *slot = words(e, done, name, {170, y}, {300, 90}, "0", 60).ref<Text>();
     }
-    gm.NextBTN = button(e, done, "NextBTN", {260, 220}, {300, 110}, "NEXT",
+    // One row, equal widths and gaps, centred under the notice.
+    gm.NextBTN = button(e, done, "NextBTN", {360, 220}, {300, 110}, "NEXT",
                         K::call(gm, &GameplayManager::Next))
                      .object()
                      .ref();
-    button(e, done, "RestartBTN", {-100, 220}, {300, 110}, "RESTART",
+    button(e, done, "RestartBTN", {0, 220}, {300, 110}, "RESTART",
            K::call(gm, &GameplayManager::Restart));
-    button(e, done, "HomeBTN", {-400, 220}, {200, 110}, "HOME",
+    button(e, done, "HomeBTN", {-360, 220}, {300, 110}, "HOME",
            K::call(gm, &GameplayManager::Home));
     gm.tut =
         HudContent::hint(e, done, "tut", kCentre, {0, 360}, "Tap NEXT for the next level").ref();

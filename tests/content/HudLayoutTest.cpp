@@ -239,3 +239,19 @@ TEST(HudLayout, ThePauseColumnIsCentred) {
     for (const Box& b : boxes)
         EXPECT_NEAR((b.min.x + b.max.x) / 2, screen.x / 2, 1.0f) << b.name;
 }
+
+// The complete panel's HOME, RESTART and NEXT: the same gap between each
+// pair, and the row centred.
+TEST(HudLayout, TheCompleteButtonsAreEvenlySpaced) {
+    TestEngine t;
+    loadLevelTwo(t);
+    const glm::vec2 screen(1920, 1080);
+    const auto boxes = panelBoxes(t, *t.engine.findAny("MissionCompletePanel"), screen,
+                                  {"HomeBTN", "RestartBTN", "NextBTN"});
+    ASSERT_EQ(boxes.size(), 3u);
+    const float left = boxes[1].min.x - boxes[0].max.x;
+    const float right = boxes[2].min.x - boxes[1].max.x;
+    EXPECT_GT(left, 0.0f);
+    EXPECT_NEAR(left, right, 1.0f);
+    EXPECT_NEAR((boxes[0].min.x + boxes[2].max.x) / 2, screen.x / 2, 1.0f);
+}
