@@ -176,53 +176,21 @@ void DemoLotProps(benchmark::State& state) {
     demoScene(state, true);
 }
 
-// Argument: the graphics quality level.
-BENCHMARK(GameSceneLevel)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(2)
-    ->Arg(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
-BENCHMARK(GameSceneBusiestLevel)
-    ->ArgName("quality")
-    ->Arg(2)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
-BENCHMARK(GameSceneProps)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(2)
-    ->Arg(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
-BENCHMARK(DemoLot)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(2)
-    ->Arg(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
-BENCHMARK(DemoLotProps)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(2)
-    ->Arg(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+// Argument: the graphics quality level. Frames are timed in wall-clock
+// milliseconds (the rasteriser works in threads of its own).
+void frameTiming(benchmark::internal::Benchmark* b) {
+    b->ArgName("quality")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+}
+void everyQuality(benchmark::internal::Benchmark* b) {
+    frameTiming(b);
+    b->Arg(0)->Arg(2)->Arg(5);
+}
 
-BENCHMARK(GarageView)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(2)
-    ->Arg(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+BENCHMARK(GameSceneLevel)->Apply(everyQuality);
+BENCHMARK(GameSceneBusiestLevel)->Apply(frameTiming)->Arg(2);
+BENCHMARK(GameSceneProps)->Apply(everyQuality);
+BENCHMARK(DemoLot)->Apply(everyQuality);
+BENCHMARK(DemoLotProps)->Apply(everyQuality);
+BENCHMARK(GarageView)->Apply(everyQuality);
 
 }  // namespace
