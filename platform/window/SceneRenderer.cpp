@@ -53,7 +53,8 @@ void uniform(ShaderProgram& p, const char* n, int v) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(bool gles, GpuCache& cache) : cache_(&cache), gles_(gles) {
+SceneRenderer::SceneRenderer(bool gles, GpuCache& cache, StageProbe& probe)
+    : cache_(&cache), probe_(&probe), gles_(gles) {
     ok_ = depth_.build("depth", ShaderSources::depthVertex, ShaderSources::depthFragment, gles) &&
           groundShadow_.build("ground shadow", ShaderSources::groundShadowVertex,
                               ShaderSources::groundShadowFragment, gles) &&
@@ -634,7 +635,9 @@ void SceneRenderer::drawGroundShadows(const View& v) {
     uniform(groundShadow_, "uLightDir", dir);
     uniform(groundShadow_, "uGround", shadows_.groundHeight);
     uniform(groundShadow_, "uStrength", strength);
-    glDisable(GL_CULL_FACE);
+    // The stand-ins are convex hulls wound outwards: flattened, the faces
+    // towards the sun cover the shadow once and face up; the others are culled.
+    glEnable(GL_CULL_FACE);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
@@ -646,6 +649,7 @@ void SceneRenderer::drawGroundShadows(const View& v) {
 
 void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
                                const RenderQuality& q) {
+    probe_->start(FrameStage::Clear);
     glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
@@ -678,7 +682,9 @@ void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    probe_->start(FrameStage::Opaque);
     drawBatches(v.pass.opaque, taps);
+    probe_->start(FrameStage::Sky);
     drawSky(v);
 
     glEnable(GL_BLEND);
@@ -686,9 +692,12 @@ void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
+    probe_->start(FrameStage::Sprites);
     drawBatches(v.pass.sprites, taps);
+    probe_->start(FrameStage::GroundShadows);
     if (q.shadowMode == ShadowMode::Ground) drawGroundShadows(v);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    probe_->start(FrameStage::Transparent);
     drawBatches(v.pass.transparent, taps);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -701,6 +710,7 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 size, int quality, con
     ui_ = &ui;
     stats_ = SceneStats{};
     if (!ok_) return;
+    probe_->start(FrameStage::Prepare);
     ++frame_;
     if (frame_ % 600 == 0)
         std::erase_if(motion_, [&](const auto& m) { return m.second.seenFrame + 600 < frame_; });
@@ -731,11 +741,29 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 size, int quality, con
                                         0.5f * float(main.viewport.w) * main.proj[1][1]);
     }
     upload();
+    probe_->start(FrameStage::Shadows);
     if (q.shadowMap()) renderShadows(shadows_, lightViewProj, q.shadowMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     for (const View& v : views_)
         renderView(v, lightViewProj, q);
     glViewport(0, 0, size.x, size.y);
+}
+
+ViewDraws SceneRenderer::lastMainView() const {
+    ViewDraws out;
+    if (views_.empty()) return out;
+    const View& v = views_.front();
+    out.viewProj = v.proj * v.view;
+    out.eye = v.position;
+    out.viewport = v.viewport;
+    for (const auto* list : {&v.pass.opaque, &v.pass.sprites, &v.pass.transparent})
+        for (const Batch& b : *list) {
+            ViewDraws::Draw d{*b.mesh, {}, b.material->doubleSided};
+            for (size_t i = b.first; i < b.first + b.count; ++i)
+                d.models.push_back(instances_[i].model);
+            out.draws.push_back(std::move(d));
+        }
+    return out;
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/window/InstanceData.h"
 #include "platform/window/ShaderProgram.h"
+#include "platform/window/StageProbe.h"
 
 namespace platform {
 
@@ -30,6 +31,20 @@ class CameraView;
 class GpuCache;
 class SpriteAtlas;
 struct Pose;
+
+// What the first view drew in the last frame, batch by batch: for drawing
+// the same geometry with a plain renderer beside ours.
+struct ViewDraws {
+    struct Draw {
+        std::shared_ptr<Mesh> mesh;
+        std::vector<glm::mat4> models;
+        bool doubleSided = false;
+    };
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 eye{0.0f};
+    glm::ivec4 viewport{0};
+    std::vector<Draw> draws;
+};
 
 struct SceneStats {
     int views = 0;
@@ -44,7 +59,7 @@ struct SceneStats {
 
 class SceneRenderer {
 public:
-    SceneRenderer(bool gles, GpuCache& cache);
+    SceneRenderer(bool gles, GpuCache& cache, StageProbe& probe);
     ~SceneRenderer();
     bool ok() const { return ok_; }
 
@@ -54,6 +69,7 @@ public:
     void draw(const Engine& engine, glm::ivec2 size, int quality, const RenderQuality& q,
               const SpriteAtlas& atlas, const std::vector<UiNode>& ui);
     const SceneStats& stats() const { return stats_; }
+    ViewDraws lastMainView() const;
 
 private:
     struct Item {
@@ -157,6 +173,7 @@ private:
     void useLit(const Material& m, int shadowTaps);
 
     GpuCache* cache_;
+    StageProbe* probe_;
     bool gles_;
     bool ok_ = false;
     std::map<int, LitProgram> lit_;
