@@ -94,6 +94,11 @@ const GpuCache::GpuMesh& GpuCache::shadowMesh(const std::shared_ptr<Mesh>& m) {
     return p.gpu;
 }
 
+const Mesh& GpuCache::shadowProxy(const std::shared_ptr<Mesh>& m) {
+    shadowMesh(m);
+    return *proxies_.at(m.get()).mesh;
+}
+
 void GpuCache::upload(GpuTexture& g, const Texture& t) {
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);

@@ -36,6 +36,8 @@ public:
     const GpuMesh& mesh(const std::shared_ptr<Mesh>& mesh);
     // The mesh's shadow stand-in (ShadowProxy), built and uploaded once.
     const GpuMesh& shadowMesh(const std::shared_ptr<Mesh>& mesh);
+    // Its CPU side.
+    const Mesh& shadowProxy(const std::shared_ptr<Mesh>& mesh);
     // 0 for a null texture is never returned: the white texture is.
     unsigned texture(const std::shared_ptr<Texture>& texture);
     unsigned white() const { return white_; }

@@ -335,8 +335,12 @@ SceneRenderer::ShadowPasses SceneRenderer::prepareGroundShadows(const Planes& pl
     std::erase_if(casters, [&](const Item* it) {
         return it->radius * pixelsPerMetre < kMinShadowPixels * glm::length(it->centre - eye);
     });
-    std::stable_sort(casters.begin(), casters.end(), byMeshThenMaterial<Item>);
-    pack(casters, out.still.opaque);
+    footprints_.begin(glm::normalize(light_.sunDirection), out.groundHeight);
+    for (const Item* it : casters)
+        footprints_.add(it->key, cache_->shadowProxy(*it->mesh), it->data.model);
+    out.footprints = &footprints_.finish();
+    out.footprintInstance = instances_.size();
+    instances_.push_back(InstanceData{});
     return out;
 }
 
@@ -623,7 +627,7 @@ void SceneRenderer::drawSky(const View& v) {
 }
 
 void SceneRenderer::drawGroundShadows(const View& v) {
-    if (shadows_.still.opaque.empty() && shadows_.moving.opaque.empty()) return;
+    if (!shadows_.footprints || (*shadows_.footprints)->indices.empty()) return;
     const glm::vec3 dir = glm::normalize(light_.sunDirection);
     if (dir.y > -0.05f) return;  // the sun at the horizon: no sensible shadows
     // As dark as the sun's share of the ground's light.
@@ -635,14 +639,18 @@ void SceneRenderer::drawGroundShadows(const View& v) {
     uniform(groundShadow_, "uLightDir", dir);
     uniform(groundShadow_, "uGround", shadows_.groundHeight);
     uniform(groundShadow_, "uStrength", strength);
-    // The stand-ins are convex hulls wound outwards: flattened, the faces
-    // towards the sun cover the shadow once and face up; the others are culled.
-    glEnable(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
+    // Where footprints overlap the ground is darkened once.
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    drawBatches(shadows_.still.opaque, -1);
-    drawBatches(shadows_.moving.opaque, -1);
+    const GpuCache::GpuMesh& g = cache_->mesh(*shadows_.footprints);
+    glBindVertexArray(g.vao);
+    cache_->bindInstances(shadows_.footprintInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    stats_.triangles += g.indexCount / 3;
     glDisable(GL_STENCIL_TEST);
     current_ = nullptr;
 }

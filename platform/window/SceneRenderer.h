@@ -21,6 +21,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/window/InstanceData.h"
 #include "platform/window/ShaderProgram.h"
+#include "platform/window/ShadowFootprints.h"
 #include "platform/window/StageProbe.h"
 
 namespace platform {
@@ -126,6 +127,10 @@ private:
         // Where flat ground shadows lie: the top of the ground meshes in the
         // shadow box, else the lighting's ground height.
         float groundHeight = 0;
+        // Flat ground shadows: the casters' footprints, and the (identity)
+        // instance they are drawn with.
+        const std::shared_ptr<Mesh>* footprints = nullptr;
+        size_t footprintInstance = 0;
     };
     ShadowPasses prepareShadows(const Planes& planes);
     // The visible items that cast shadows, ground meshes left out: their
@@ -182,6 +187,7 @@ private:
     ViewUniforms viewUniforms_;
     ShaderProgram depth_, sky_, groundShadow_;
     ShadowPasses shadows_;
+    ShadowFootprints footprints_;
     unsigned skyVao_ = 0, skyVbo_ = 0;
     int skyVertices_ = 0;
     struct DepthMap {
