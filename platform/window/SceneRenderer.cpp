@@ -29,6 +29,9 @@ constexpr float kShadowStep = 0.2f;
 // ground shadow below the second figure.
 constexpr float kMinPixels = 1.5f;
 constexpr float kMinShadowPixels = 4.0f;
+// Untextured things smaller than this radius in pixels are drawn with their
+// far stand-ins.
+constexpr float kFarPixels = 10.0f;
 // Frames a caster must stand still to count as scenery (see moved()).
 constexpr uint64_t kStillFrames = 60;
 
@@ -211,6 +214,7 @@ void SceneRenderer::addItem(std::vector<Item>& list, const void* key,
             localRadius * scale,
             key};
     it.moving = castShadows && moved(key, model);
+    it.drawn = mesh;
     list.push_back(it);
 }
 
@@ -253,13 +257,14 @@ bool byMeshThenMaterial(const Item* a, const Item* b) {
 
 }  // namespace
 
-void SceneRenderer::pack(std::vector<Item*>& items, std::vector<Batch>& out) {
+void SceneRenderer::pack(std::vector<Item*>& items, std::vector<Batch>& out, bool drawn) {
     for (Item* it : items) {
+        const std::shared_ptr<Mesh>* mesh = drawn ? it->drawn : it->mesh;
         Batch* last = out.empty() ? nullptr : &out.back();
-        if (last && last->mesh->get() == it->mesh->get() && last->material == it->material) {
+        if (last && last->mesh->get() == mesh->get() && last->material == it->material) {
             ++last->count;
         } else {
-            out.push_back({it->mesh, it->material, instances_.size(), 1, it->distance});
+            out.push_back({mesh, it->material, instances_.size(), 1, it->distance});
         }
         instances_.push_back(it->data);
     }
@@ -279,13 +284,19 @@ SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye,
         return out;
     };
     auto opaque = select(opaque_);
+    // Small on screen: a few flat faces show as much as the whole mesh.
+    for (Item* it : opaque)
+        it->drawn =
+            !it->material->texture && it->radius * pixelsPerMetre < kFarPixels * it->distance
+                ? &cache_->farMesh(*it->mesh)
+                : it->mesh;
     // Grouped by mesh and material, nearest first within a group.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
-        if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
+        if (a->drawn->get() != b->drawn->get()) return a->drawn->get() < b->drawn->get();
         if (a->material != b->material) return a->material < b->material;
         return a->distance < b->distance;
     });
-    pack(opaque, pass.opaque);
+    pack(opaque, pass.opaque, true);
     // Nearest batches first so the depth test rejects what they hide before
     // it is shaded; ground-sized meshes last (smallest first), as they hide
     // little.

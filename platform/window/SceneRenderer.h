@@ -83,6 +83,8 @@ private:
         const void* key;  // the drawing component
         bool moving = false;
         float distance = 0;
+        // What the view draws: the mesh, or its far stand-in.
+        const std::shared_ptr<Mesh>* drawn = nullptr;
     };
     struct Batch {
         const std::shared_ptr<Mesh>* mesh;
@@ -138,7 +140,8 @@ private:
     std::vector<Item*> shadowCasters(const Planes& planes, ShadowPasses& out);
     // Ground shadows: the casters the main view shows, big enough to see.
     ShadowPasses prepareGroundShadows(const Planes& planes, glm::vec3 eye, float pixelsPerMetre);
-    void pack(std::vector<Item*>& items, std::vector<Batch>& out);
+    // Batches of the items' meshes (`drawn`: the meshes the view draws).
+    void pack(std::vector<Item*>& items, std::vector<Batch>& out, bool drawn = false);
     void upload();
     glm::mat4 shadowMatrix(const View& main, int mapSize);
     // Still casters are drawn into their own map only when they, the light's
