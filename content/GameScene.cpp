@@ -132,6 +132,29 @@ Text& words(Engine& e, GameObject& parent, const std::string& name, glm::vec2 of
     return K::words(e, parent, name, UiPlace::centred(kCentre, offset, size), initial, fontSize);
 }
 
+// A result panel's buttons, left to right: one row of equal buttons with
+// equal gaps, centred. Gives the last one (the way on) back.
+struct RowEntry {
+    const char* name;
+    const char* label;
+    std::function<void()> onClick;
+};
+
+ObjectRef resultRow(Engine& e, GameObject& panel, float y, std::initializer_list<RowEntry> row) {
+    constexpr glm::vec2 kSize{300, 110};
+    constexpr float kStep = kSize.x + 60;
+    const float first = -kStep * float(row.size() - 1) / 2;
+    const auto places = UiGrid::row(UiPlace::centred(kCentre, {first, y}, kSize), {{}, {kStep, 0}});
+    ObjectRef last;
+    int i = 0;
+    for (const RowEntry& b : row)
+        last = K::captionButton(e, panel, b.name, places.at(i++), HudContent::buttonFace, b.label,
+                                36, b.onClick)
+                   .object()
+                   .ref();
+    return last;
+}
+
 void buildComplete(Engine& e, GameObject& canvas, GameplayManager& gm) {
     GameObject& done = K::panel(e, canvas, "MissionCompletePanel", {"", {0, 0, 0, 0.75f}});
     gm.MissionCompletePanel = done.ref();
@@ -146,15 +169,10 @@ void buildComplete(Engine& e, GameObject& canvas, GameplayManager& gm) {
                    {"icon_coin"});
         *slot = words(e, done, name, {170, y}, {300, 90}, "0", 60).ref<Text>();
     }
-    // One row, equal widths and gaps, centred under the notice.
-    gm.NextBTN = button(e, done, "NextBTN", {360, 220}, {300, 110}, "NEXT",
-                        K::call(gm, &GameplayManager::Next))
-                     .object()
-                     .ref();
-    button(e, done, "RestartBTN", {0, 220}, {300, 110}, "RESTART",
-           K::call(gm, &GameplayManager::Restart));
-    button(e, done, "HomeBTN", {-360, 220}, {300, 110}, "HOME",
-           K::call(gm, &GameplayManager::Home));
+    gm.NextBTN = resultRow(e, done, 220,
+                           {{"HomeBTN", "HOME", K::call(gm, &GameplayManager::Home)},
+                            {"RestartBTN", "RESTART", K::call(gm, &GameplayManager::Restart)},
+                            {"NextBTN", "NEXT", K::call(gm, &GameplayManager::Next)}});
     gm.tut =
         HudContent::hint(e, done, "tut", kCentre, {0, 360}, "Tap NEXT for the next level").ref();
     GameObject& unlocked =
@@ -184,14 +202,11 @@ void buildFailed(Engine& e, GameObject& canvas, GameplayManager& gm) {
     GameObject& failPanel = K::panel(e, canvas, "MissionFailPanel", {"", {0.2f, 0, 0, 0.75f}});
     gm.MissionFailPanel = failPanel.ref();
     words(e, failPanel, "failTitle", {0, -250}, {900, 120}, "Level Failed", 72);
-    gm.SkipButton = button(e, failPanel, "SkipButton", {260, 150}, {300, 110}, "SKIP",
-                           K::call(gm, &GameplayManager::SkipLevel))
-                        .object()
-                        .ref();
-    button(e, failPanel, "RestartFailBTN", {-100, 150}, {300, 110}, "RESTART",
-           K::call(gm, &GameplayManager::Restart));
-    button(e, failPanel, "HomeFailBTN", {-400, 150}, {200, 110}, "HOME",
-           K::call(gm, &GameplayManager::Home));
+    gm.SkipButton =
+        resultRow(e, failPanel, 150,
+                  {{"HomeFailBTN", "HOME", K::call(gm, &GameplayManager::Home)},
+                   {"RestartFailBTN", "RESTART", K::call(gm, &GameplayManager::Restart)},
+                   {"SkipButton", "SKIP", K::call(gm, &GameplayManager::SkipLevel)}});
 }
 
 GameObject& buildPaused(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls& hud) {
