@@ -45,4 +45,13 @@ struct PoolAllocator {
     }
 };
 
+// T whose new and delete go through the pool (a delete through a base
+// pointer too, when T's destructor is virtual).
+template <class T>
+struct PoolBacked : T {
+    using T::T;
+    static void* operator new(size_t bytes) { return BlockPool::take(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { BlockPool::give(p, bytes); }
+};
+
 }  // namespace platform
