@@ -87,7 +87,11 @@ TEST(CommandLine, RefusesBadInputWithExitTwo) {
         {{"generate-levels", "--mode", "0", "--from", "40", "--to", "40", "--lane-ratio", "0.9"},
          "lane ratio 0.9"},
         {{"generate-levels", "--mode", "2", "--from", "40", "--to", "40", "--bays", "0"}, "bays 0"},
-        {{"generate-levels", "--mode", "5", "--from", "1", "--to", "1"}, "--mode 5"},
+        {{"generate-levels", "--mode", "3", "--from", "1", "--to", "1"}, "--mode 3"},
+        {{"generate-levels", "--mode", "5", "--from", "40", "--to", "40", "--lane-ratio", "1.1"},
+         "lane ratio 1.1"},
+        {{"generate-levels", "--mode", "5", "--from", "40", "--to", "40", "--bays", "2"},
+         "a race has none"},
     };
     for (auto c : cases) {
         c.args.insert(c.args.end(), {"--data-dir", data});
