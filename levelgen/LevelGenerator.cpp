@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "levelgen/LaneBlock.h"
 #include "levelgen/LaneRoute.h"
 #include "levelgen/LayoutBuilder.h"
 #include "levelgen/PlaceDresser.h"
@@ -69,6 +70,8 @@ struct Plan {
     std::vector<float> straights;
     std::vector<int> sides;
     size_t slalomStraight = 0;
+    size_t blockStraight = 0;
+    std::vector<float> blockS0;  // where each lane block starts
     float spawnS = 0;
     Area area;
 };
@@ -76,7 +79,11 @@ struct Plan {
 class Builder {
 public:
     Builder(const LevelParams& p, const FitMeasures& fit)
-        : p_(p), fit_(fit), rng_(p.seed), out_("Generated " + std::to_string(p.level)) {
+        : p_(p),
+          fit_(fit),
+          rng_(p.seed),
+          out_("Generated " + std::to_string(p.level)),
+          blocks_(LaneBlock::forLevel(p, fit)) {
         half_ = p.laneWidth(fit) * 0.5f;
         corner_ = p.cornerRadius(fit);
         approach_ = fit.truck ? 6.0f : 4.0f;
@@ -120,6 +127,8 @@ private:
             plan.sides.push_back(coin(rng_) ? 1 : -1);
         plan.slalomStraight =
             std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
+        plan.blockStraight =
+            std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
         plan.route = LaneRoute({0, -behind}, {0, 1}, half_);
         plan.spawnS = behind;
         for (size_t i = 0; i < plan.straights.size(); ++i) {
@@ -133,6 +142,7 @@ private:
                 length = std::max(1.0f, length - 2 * ramp);
             }
             plan.route.straight(length);
+            if (i == plan.blockStraight) laneBlocks(plan);
             if (i < plan.sides.size()) plan.route.turn(corner_, plan.sides[i]);
         }
         if (plan.route.crossesItself(2.0f * corner_ + 4.0f * half_ + 6.0f, kWallRoom)) return false;
@@ -142,6 +152,25 @@ private:
             if (s.s < mouthS && plan.area.inside(s.at, s.half + kWallRoom)) return false;
         plan_ = std::move(plan);
         return true;
+    }
+
+    // The lane's blocks one after the other, each widening the lane as it asks.
+    void laneBlocks(Plan& plan) {
+        for (const auto& b : blocks_) {
+            const float wide = b->widening();
+            if (wide > 0) plan.route.straight(LaneBlock::kTaper, half_ + wide);
+            plan.blockS0.push_back(plan.route.length());
+            plan.route.straight(b->run());
+            if (wide > 0) plan.route.straight(LaneBlock::kTaper, half_);
+            plan.route.straight(LaneBlock::kAfter);
+        }
+    }
+    bool inOwnWalls(float s) const {
+        for (size_t k = 0; k < blocks_.size(); ++k)
+            if (blocks_[k]->ownWalls() && s > plan_.blockS0[k] - 0.3f &&
+                s < plan_.blockS0[k] + blocks_[k]->run() + 0.3f)
+                return true;
+        return false;
     }
 
     void planArea(Plan& plan) {
@@ -220,6 +249,12 @@ private:
             }
             s += length;
             addPoint(r.at(s));
+            if (i == plan_.blockStraight && !blocks_.empty()) {
+                const auto& last = blocks_.back();
+                s = plan_.blockS0.back() + last->run() +
+                    (last->widening() > 0 ? LaneBlock::kTaper : 0.0f) + LaneBlock::kAfter;
+                addPoint(r.at(s));
+            }
             if (i < plan_.sides.size()) {
                 const float quarter = 0.5f * kPi * corner_;
                 // Points a little outside the arc: chords would cut the inner wall.
@@ -269,6 +304,9 @@ private:
 
     void placeBays() {
         const Area& a = plan_.area;
+        // The lane's bays come first along the way.
+        for (size_t k = 0; k < blocks_.size(); ++k)
+            blocks_[k]->place(out_, plan_.route, plan_.blockS0[k], rng_);
         const int32_t number = fit_.truck ? R::kTruckParkingBay : R::kParkingBay;
         for (size_t i = 0; i < a.targets.size(); ++i)
             out_.add("ParkingBays",
@@ -298,10 +336,17 @@ private:
         const LaneRoute& r = plan_.route;
         for (float side : {1.0f, -1.0f}) {
             std::vector<glm::vec2> line;
-            for (const auto& s : r.samples())
+            for (const auto& s : r.samples()) {
+                // Broken where a block walls the lane itself.
+                if (inOwnWalls(s.s)) {
+                    if (line.size() > 1) barrierLine(line);
+                    line.clear();
+                    continue;
+                }
                 line.push_back(s.at +
                                LaneRoute::left(s.dir) * side * (s.half + kBarrierDepth * 0.5f));
-            barrierLine(line);
+            }
+            if (line.size() > 1) barrierLine(line);
         }
         const auto& start = r.samples().front();
         const glm::vec2 l = LaneRoute::left(start.dir) * (start.half + kBarrierDepth);
@@ -325,7 +370,7 @@ private:
         for (int g = 0, tries = 0; g < p_.gates && tries < 200; ++tries) {
             const auto& c = r.at(where(rng_));
             if (c.half > half_ + 0.01f || gap >= 2 * c.half - 0.2f) continue;
-            if (nearTurn(c.s)) continue;
+            if (nearTurn(c.s) || inOwnWalls(c.s)) continue;
             if (std::any_of(placed.begin(), placed.end(),
                             [&](float o) { return std::abs(o - c.s) < kGateApart; }))
                 continue;
@@ -381,6 +426,7 @@ private:
     std::vector<glm::vec2> points_, facings_;
     std::vector<glm::vec2> cones_;
     int barriers_ = 0;
+    std::vector<std::unique_ptr<LaneBlock>> blocks_;
 };
 
 }  // namespace
