@@ -45,6 +45,8 @@ BayManoeuvre::BayManoeuvre(Kind kind, const Pose& parked, float lane, const Car&
         planParallel(rear, clear);
     // Backing in starts from the plan's end.
     index_ = path_.empty() ? 0 : path_.size() - 1;
+    for (size_t i = 1; i < path_.size(); ++i)
+        metres_ += glm::length(path_[i].centre - path_[i - 1].centre);
 }
 
 BayManoeuvre::Pose BayManoeuvre::rearOf(const Pose& centre) const {
