@@ -10,8 +10,8 @@ namespace {
 constexpr float kStep = 0.2f;      // metres between planned poses
 constexpr float kBackLook = 1.4f;  // pursuit lookahead backing in
 constexpr float kOutLook = 2.2f;   // and driving out
-constexpr float kBackKmh = 3.0f;
-constexpr float kOutKmh = 4.0f;
+constexpr float kBackKmh = 4.0f;
+constexpr float kOutKmh = 5.5f;
 constexpr float kLaneRun = 2.0f;   // straight in the lane at the plan's end
 constexpr float kApproach = 5.0f;  // clear lane before the start
 constexpr int kMostShuffles = 8;
