@@ -120,8 +120,11 @@ private:
         Plan plan;
         const float quarter = 0.5f * kPi * corner_;
         const float behind = fit_.vehicleLength * 0.5f + 1.5f;
-        const float straightTotal =
-            std::max(0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun());
+        float blocks = 0;
+        for (const auto& b : blocks_)
+            blocks += b->span();
+        const float straightTotal = std::max(
+            0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun() - blocks);
         plan.straights = shareStraights(p_.turns + 1, straightTotal, rng_);
         std::uniform_int_distribution<int> coin(0, 1);
         for (int i = 0; i < p_.turns; ++i)
@@ -159,6 +162,7 @@ private:
     void laneBlocks(Plan& plan) {
         for (const auto& b : blocks_) {
             const float wide = b->widening();
+            plan.route.straight(LaneBlock::kBefore);
             if (wide > 0) plan.route.straight(LaneBlock::kTaper, half_ + wide);
             plan.blockS0.push_back(plan.route.length());
             plan.route.straight(b->run());
@@ -252,8 +256,8 @@ private:
             addPoint(r.at(s));
             if (i == plan_.blockStraight && !blocks_.empty()) {
                 const auto& last = blocks_.back();
-                s = plan_.blockS0.back() + last->run() +
-                    (last->widening() > 0 ? LaneBlock::kTaper : 0.0f) + LaneBlock::kAfter;
+                s = plan_.blockS0.back() + last->span() - LaneBlock::kBefore -
+                    (last->widening() > 0 ? LaneBlock::kTaper : 0.0f);
                 addPoint(r.at(s));
             }
             if (i < plan_.sides.size()) {
@@ -306,8 +310,7 @@ private:
     void placeBays() {
         const Area& a = plan_.area;
         // The lane's bays come first along the way.
-        for (size_t k = 0; k < blocks_.size(); ++k)
-            blocks_[k]->place(out_, plan_.route, plan_.blockS0[k], rng_);
+        placeBlocks(true);
         const int32_t number = fit_.truck ? R::kTruckParkingBay : R::kParkingBay;
         for (size_t i = 0; i < a.targets.size(); ++i)
             out_.add("ParkingBays",
@@ -316,7 +319,14 @@ private:
 
     void barrierLine(const std::vector<glm::vec2>& line) { walls_.add(line); }
 
+    void placeBlocks(bool bays) {
+        for (size_t k = 0; k < blocks_.size(); ++k)
+            if (blocks_[k]->holdsBay() == bays)
+                blocks_[k]->place(out_, plan_.route, plan_.blockS0[k], rng_);
+    }
+
     void placeWalls() {
+        placeBlocks(false);  // ramps wall their own stretch
         const LaneRoute& r = plan_.route;
         for (float side : {1.0f, -1.0f}) {
             std::vector<glm::vec2> line;

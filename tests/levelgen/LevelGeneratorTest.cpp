@@ -50,11 +50,12 @@ TEST(LevelParams, EachModeRisesAndEveryLevelIsDrivable) {
             EXPECT_LE(p.laneRatio, before.laneRatio) << "mode " << mode << " level " << level;
             EXPECT_LE(p.bayGap, before.bayGap);
             EXPECT_GE(p.turns, before.turns);
-            EXPECT_GE(p.bays, before.bays);
+            EXPECT_GE(p.totalBays(), before.totalBays());
             EXPECT_GE(p.slalomCones + p.gates, before.slalomCones + before.gates);
             before = p;
         }
-        EXPECT_GT(before.bays, LevelParams::forLevel(mode, 1, 1).bays) << "mode " << mode;
+        EXPECT_GT(before.totalBays(), LevelParams::forLevel(mode, 1, 1).totalBays())
+            << "mode " << mode;
     }
     // The hard mode is tighter than the simple one all the way.
     for (int level = 1; level <= 30; ++level)
