@@ -88,6 +88,11 @@ TEST(CommandLine, RefusesBadInputWithExitTwo) {
          "lane ratio 0.9"},
         {{"generate-levels", "--mode", "2", "--from", "40", "--to", "40", "--bays", "0"}, "bays 0"},
         {{"generate-levels", "--mode", "5", "--from", "1", "--to", "1"}, "--mode 5"},
+        {{"generate-levels", "--mode", "0", "--from", "40", "--to", "40", "--parallel-gap", "1.1"},
+         "parallel gap 1.1"},
+        {{"generate-levels", "--mode", "1", "--from", "40", "--to", "40", "--ramp-height", "1",
+          "--ramp-slope", "0.4"},
+         "ramp slope 0.4"},
     };
     for (auto c : cases) {
         c.args.insert(c.args.end(), {"--data-dir", data});
