@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "levelgen/BarrierLine.h"
 #include "levelgen/LaneBlock.h"
 #include "levelgen/LaneRoute.h"
 #include "levelgen/LayoutBuilder.h"
@@ -20,7 +21,7 @@ using Prop = LayoutBuilder::Prop;
 using N = SceneryNumbers;
 using R = TemplateRoles;
 
-constexpr float kBarrierLength = 2.0f, kBarrierDepth = 0.5f;
+constexpr float kBarrierDepth = BarrierLine::kDepth;
 constexpr float kConeHalf = 0.23f;
 constexpr float kWallRoom = 1.5f;  // metres between the lane's walls where it passes itself
 constexpr int kAttempts = 80;
@@ -316,24 +317,7 @@ private:
                      {number, fit_.truck ? "Truck Parking Bay" : "Parking Bay", a.bay(i), a.f});
     }
 
-    // Barriers end to end along a line of ground points.
-    void barrierLine(const std::vector<glm::vec2>& line) {
-        float carried = 0;
-        glm::vec2 from = line.front();
-        for (size_t i = 1; i < line.size(); ++i) {
-            carried += glm::length(line[i] - line[i - 1]);
-            if (carried < kBarrierLength && i + 1 < line.size()) continue;
-            if (carried < 0.4f) break;
-            const glm::vec2 d = line[i] - from;
-            const glm::vec2 across = glm::normalize(glm::vec2(d.y, -d.x));
-            const bool white = barriers_++ % 2;
-            out_.add("Walls", {R::kBarrier, "Barrier", (from + line[i]) * 0.5f, across, 0,
-                               glm::vec3(std::min(1.0f, carried / kBarrierLength + 0.02f), 1, 1),
-                               white ? "barrier white" : ""});
-            from = line[i];
-            carried = 0;
-        }
-    }
+    void barrierLine(const std::vector<glm::vec2>& line) { walls_.add(line); }
 
     void placeBlocks(bool bays) {
         for (size_t k = 0; k < blocks_.size(); ++k)
@@ -435,7 +419,7 @@ private:
     Plan plan_;
     std::vector<glm::vec2> points_, facings_;
     std::vector<glm::vec2> cones_;
-    int barriers_ = 0;
+    BarrierLine walls_{out_};
     std::vector<std::unique_ptr<LaneBlock>> blocks_;
 };
 
