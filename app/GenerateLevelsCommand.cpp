@@ -115,6 +115,10 @@ LevelParams paramsFor(const GenerateOptions& o, const FitMeasures& fit, int leve
     if (o.bays) p.bays = *o.bays;
     if (o.slalomCones) p.slalomCones = *o.slalomCones;
     if (o.gates) p.gates = *o.gates;
+    if (o.parallelGap) p.laneBay = LaneBay::Parallel, p.parallelGap = *o.parallelGap;
+    if (o.bayAngle) p.laneBay = LaneBay::Reverse, p.bayAngle = *o.bayAngle;
+    if (o.rampSlope) p.rampSlope = *o.rampSlope;
+    if (o.rampHeight) p.rampHeight = *o.rampHeight;
     // The curve's length is the least; turns and a slalom may need more lane.
     if (!o.pathLength) p.pathLength = std::max(p.pathLength, p.minimumLength(fit) + 8.0f);
     return p;

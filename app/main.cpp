@@ -156,6 +156,12 @@ int main(int argc, char** argv) {
     genCmd->add_option("--bays", gen.bays, "Bays");
     genCmd->add_option("--slalom", gen.slalomCones, "Slalom cones");
     genCmd->add_option("--gates", gen.gates, "Gates");
+    genCmd->add_option("--parallel-gap", gen.parallelGap,
+                       "A parallel bay: gap between its parked cars over the vehicle's length");
+    genCmd->add_option("--bay-angle", gen.bayAngle, "A bay to back into at this many degrees");
+    genCmd->add_option("--ramp-slope", gen.rampSlope, "Ramp slope (rise over run)");
+    genCmd->add_option("--ramp-height", gen.rampHeight,
+                       "A ramp up to a deck this many metres high");
 
     std::optional<int> checkMode, checkLevel;
     auto* checkCmd =

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "levelgen/LaneRoute.h"
@@ -61,6 +62,47 @@ TEST(LevelParams, EachModeRisesAndEveryLevelIsDrivable) {
     for (int level = 1; level <= 30; ++level)
         EXPECT_LT(LevelParams::forLevel(1, level, 1).laneRatio,
                   LevelParams::forLevel(0, level, 1).laneRatio);
+}
+
+TEST(LevelParams, FromLevelTenTheParkingModesMixLaneBaysAndRampsGettingTighter) {
+    using parkline::LaneBay;
+    for (int mode : {0, 1}) {
+        LevelParams before = LevelParams::forLevel(mode, 10, 1);
+        // Any three levels in a row hold a parallel bay, one backed into and
+        // forward bays only; any two a ramp.
+        for (int level = 10; level <= 30; ++level) {
+            LevelParams p = LevelParams::forLevel(mode, level, 1);
+            p.pathLength = std::max(p.pathLength, p.minimumLength(FitMeasures{}));
+            SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
+            if (level + 2 <= 30) {
+                std::set<LaneBay> kinds;
+                for (int k = 0; k < 3; ++k)
+                    kinds.insert(LevelParams::forLevel(mode, level + k, 1).laneBay);
+                EXPECT_EQ(kinds.size(), 3u);
+            }
+            if (level + 1 <= 30) {
+                EXPECT_GT(p.rampHeight + LevelParams::forLevel(mode, level + 1, 1).rampHeight, 0);
+            }
+            EXPECT_LE(p.parallelGap, before.parallelGap);
+            EXPECT_GE(p.bayAngle, before.bayAngle);
+            EXPECT_GE(p.rampSlope, before.rampSlope);
+            EXPECT_LE(p.totalBays(), 3);
+            EXPECT_EQ(p.refusal(FitMeasures{}), "");
+            before = p;
+        }
+        EXPECT_EQ(LevelParams::forLevel(mode, 9, 1).laneBay, LaneBay::None);
+        EXPECT_EQ(LevelParams::forLevel(mode, 9, 1).rampHeight, 0);
+    }
+    // The hard mode's gaps are the tighter, its bays the more angled.
+    for (int level = 10; level <= 30; ++level) {
+        EXPECT_LT(LevelParams::forLevel(1, level, 1).parallelGap,
+                  LevelParams::forLevel(0, level, 1).parallelGap);
+        EXPECT_GT(LevelParams::forLevel(1, level, 1).bayAngle,
+                  LevelParams::forLevel(0, level, 1).bayAngle);
+    }
+    // Others' modes keep their own levels.
+    for (int mode : {2, 4})
+        EXPECT_EQ(LevelParams::forLevel(mode, 20, 1).laneBay, LaneBay::None);
 }
 
 TEST(LevelParams, RefusesWhatCannotBeDrivenNamingTheParameter) {
