@@ -49,6 +49,23 @@ glm::vec3 solidSize(GameObject& o, bool trigger) {
     return glm::vec3(0);
 }
 
+// The moving platform's deck and where its car zone begins.
+void readPlatform(platform::Engine& e, FitMeasures& fit) {
+    const auto* entry = GameCatalogue::get().entry(TemplateRoles::kMovingPlatform);
+    if (!entry) return;
+    GameObject& mp = e.instantiate(entry->tmpl);
+    const glm::vec3 deck = solidSize(mp, false);
+    if (deck.x <= 0) return;
+    fit.platformWidth = deck.x;
+    fit.platformLength = deck.z;
+    std::vector<platform::BoxCollider*> boxes;
+    mp.collectInChildren(boxes, true);
+    for (const auto* b : boxes)
+        if (b->trigger())
+            fit.platformZoneNear =
+                b->object().worldPose().position.z - mp.position().z - b->size().z * 0.5f;
+}
+
 // The vehicle, its bay and its parked neighbours, as the game builds them.
 FitMeasures readFit(bool truck) {
     platform::MemoryPrefStore prefs;
@@ -81,6 +98,7 @@ FitMeasures readFit(bool truck) {
         fit.parkedWidth = truck ? s.z : s.x;
         fit.parkedLength = truck ? s.x : s.z;
     }
+    readPlatform(e, fit);
     return fit;
 }
 
@@ -220,6 +238,16 @@ int runGenerateLevels(const GenerateOptions& o) {
                 {"spawn",
                  {{"position", {tidy(made.spawn.x), tidy(made.spawn.y), tidy(made.spawn.z)}},
                   {"euler", {0, tidy(made.spawnYaw), 0}}}}};
+            for (const TrafficSettings& t : made.traffic) {
+                nlohmann::ordered_json path = nlohmann::ordered_json::array();
+                for (const glm::vec3& p : t.path)
+                    path.push_back({tidy(p.x), tidy(p.y), tidy(p.z)});
+                entry["traffic"].push_back({{"path", path},
+                                            {"closed", t.closed},
+                                            {"carSpeed", tidy(t.carSpeed)},
+                                            {"startAfter", t.startAfter},
+                                            {"startAt", tidy(t.startAt)}});
+            }
             nlohmann::ordered_json next = table;
             if (const std::string bad = ModeTableText::setLevel(next, o.mode, level, entry);
                 !bad.empty())

@@ -8,6 +8,8 @@
 #include "levelgen/LaneRoute.h"
 #include "levelgen/LayoutBuilder.h"
 #include "levelgen/PlaceDresser.h"
+#include "levelgen/PlatformCrossing.h"
+#include "levelgen/TrafficCrossing.h"
 #include "world/SceneryNumbers.h"
 #include "world/TemplateRoles.h"
 
@@ -27,6 +29,7 @@ constexpr float kFlyInReach = 34.0f;  // metres along the lane to the camera's s
 constexpr float kGateRoom = 0.55f;    // least metres each side of the car in a gate
 constexpr float kGateApart = 15.0f;   // metres of lane between gates
 constexpr float kPi = 3.14159265f;
+constexpr float kBlockLead = 5.0f;  // metres of lane before each piece of machinery
 
 // Straight lengths for `count` straights sharing `total` metres, none under
 // the least, in random shares.
@@ -64,9 +67,19 @@ struct Area {
     }
 };
 
+// Machinery on a straight: where its run starts along the lane.
+struct Block {
+    enum Kind { Crossing, Ferry } kind;
+    size_t straight = 0;
+    float s = 0;
+};
+
 struct Plan {
     LaneRoute route{{0, 0}, {0, 1}, 1};
+    std::vector<Block> blocks;
+    std::vector<TrafficCrossing> crossings;
     std::vector<float> straights;
+    std::vector<float> straightEnds;  // metres along the route
     std::vector<int> sides;
     size_t slalomStraight = 0;
     float spawnS = 0;
@@ -98,6 +111,7 @@ public:
         level.layout = out_.root();
         level.spawn = {0, 0.2f, 0};
         level.spawnYaw = 0;
+        level.traffic = traffic_;
         return level;
     }
 
@@ -113,13 +127,15 @@ private:
         const float quarter = 0.5f * kPi * corner_;
         const float behind = fit_.vehicleLength * 0.5f + 1.5f;
         const float straightTotal =
-            std::max(0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun());
+            std::max(0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun() -
+                               p_.mechanisms.length(fit_));
         plan.straights = shareStraights(p_.turns + 1, straightTotal, rng_);
         std::uniform_int_distribution<int> coin(0, 1);
         for (int i = 0; i < p_.turns; ++i)
             plan.sides.push_back(coin(rng_) ? 1 : -1);
         plan.slalomStraight =
             std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
+        planBlocks(plan);
         plan.route = LaneRoute({0, -behind}, {0, 1}, half_);
         plan.spawnS = behind;
         for (size_t i = 0; i < plan.straights.size(); ++i) {
@@ -132,7 +148,9 @@ private:
                 plan.route.straight(ramp, half_);
                 length = std::max(1.0f, length - 2 * ramp);
             }
+            length = std::max(1.0f, length - layBlocks(plan, i, i == 0 ? behind : 0.0f));
             plan.route.straight(length);
+            plan.straightEnds.push_back(plan.route.length());
             if (i < plan.sides.size()) plan.route.turn(corner_, plan.sides[i]);
         }
         if (plan.route.crossesItself(2.0f * corner_ + 4.0f * half_ + 6.0f, kWallRoom)) return false;
@@ -140,8 +158,85 @@ private:
         const float mouthS = plan.route.length() - half_ - 2.0f;
         for (const auto& s : plan.route.samples())
             if (s.s < mouthS && plan.area.inside(s.at, s.half + kWallRoom)) return false;
+        if (!reachRoads(plan)) return false;
         plan_ = std::move(plan);
         return true;
+    }
+
+    // Which straights carry the machinery: any but the slalom's while there
+    // are others. Draws nothing from the seed in a level without machinery.
+    void planBlocks(Plan& plan) {
+        const MechanismParams& m = p_.mechanisms;
+        std::vector<Block::Kind> kinds(static_cast<size_t>(m.crossings), Block::Crossing);
+        if (m.ferryGap > 0) kinds.push_back(Block::Ferry);
+        if (kinds.empty()) return;
+        std::vector<size_t> free;
+        for (size_t i = 0; i < plan.straights.size(); ++i)
+            if (i != plan.slalomStraight || p_.slalomCones == 0) free.push_back(i);
+        if (free.empty()) free.push_back(plan.slalomStraight);
+        std::shuffle(free.begin(), free.end(), rng_);
+        std::shuffle(kinds.begin(), kinds.end(), rng_);
+        for (size_t k = 0; k < kinds.size(); ++k)
+            plan.blocks.push_back({kinds[k], free[k % free.size()], 0});
+    }
+
+    float blockRun(const Block& b) const {
+        return b.kind == Block::Crossing ? MechanismParams::crossingRun()
+                                         : p_.mechanisms.ferryRun(fit_);
+    }
+
+    // Lays straight `i`'s machinery, each after a lead of lane; returns how
+    // much of the straight's own length the leads used.
+    float layBlocks(Plan& plan, size_t i, float behind) {
+        float used = 0;
+        for (Block& b : plan.blocks) {
+            if (b.straight != i) continue;
+            const float lead = kBlockLead + (used == 0 ? behind : 0.0f);
+            plan.route.straight(lead);
+            b.s = plan.route.length();
+            plan.route.straight(blockRun(b));
+            used += lead;
+        }
+        return used;
+    }
+
+    // Each crossing's road runs out clear of the lane, the parking area and
+    // the roads before it.
+    bool reachRoads(Plan& plan) {
+        for (const Block& b : plan.blocks) {
+            if (b.kind != Block::Crossing) continue;
+            TrafficCrossing c(plan.route, b.s);
+            const auto free = [&](glm::vec2 p, float r) {
+                if (plan.area.inside(p, r + 2.0f)) return false;
+                return std::none_of(plan.crossings.begin(), plan.crossings.end(),
+                                    [&](const TrafficCrossing& o) { return o.onRoad(p, r); });
+            };
+            if (!c.reachOut(free)) return false;
+            plan.crossings.push_back(c);
+        }
+        return true;
+    }
+
+    bool inBlock(float s, float room) const {
+        return std::any_of(plan_.blocks.begin(), plan_.blocks.end(), [&](const Block& b) {
+            return s > b.s - room && s < b.s + blockRun(b) + room;
+        });
+    }
+
+    // On a crossing's road, or on the lane over a ferry's run.
+    bool taken(glm::vec2 p, float radius) const {
+        if (std::any_of(plan_.crossings.begin(), plan_.crossings.end(),
+                        [&](const TrafficCrossing& c) { return c.onRoad(p, radius); }))
+            return true;
+        const LaneRoute& r = plan_.route;
+        return std::any_of(plan_.blocks.begin(), plan_.blocks.end(), [&](const Block& b) {
+            if (b.kind != Block::Ferry) return false;
+            const auto& start = r.at(b.s);
+            const glm::vec2 q = p - start.at;
+            const float along = glm::dot(q, start.dir);
+            return along > -radius && along < blockRun(b) + radius &&
+                   std::abs(glm::dot(q, LaneRoute::left(start.dir))) < start.half + radius;
+        });
     }
 
     void planArea(Plan& plan) {
@@ -177,7 +272,9 @@ private:
         placeWalls();
         placeCones();
         placeParked();
+        placeBlocks();
         PlaceDresser dresser(out_, plan_.route, rng_);
+        dresser.keepOff([this](glm::vec2 p, float r) { return taken(p, r); });
         const Area& a = plan_.area;
         dresser.setArea(a.origin, a.f, a.lat, {a.xMin, a.xMax}, a.depth);
         std::vector<PlaceDresser::Slot> slots;
@@ -210,15 +307,12 @@ private:
         // Straight ends, turn middles and the slalom's weave.
         float s = plan_.spawnS;
         for (size_t i = 0; i < plan_.straights.size(); ++i) {
-            float length = plan_.straights[i];
             if (i == plan_.slalomStraight && p_.slalomCones > 0) {
                 s += 3.0f;
                 addPoint(r.at(s));
                 weave(s);
-                s += slalomRun() + 3.0f;
-                length = std::max(1.0f, length - 6.0f);
             }
-            s += length;
+            s = plan_.straightEnds[i];  // machinery included
             addPoint(r.at(s));
             if (i < plan_.sides.size()) {
                 const float quarter = 0.5f * kPi * corner_;
@@ -298,9 +392,17 @@ private:
         const LaneRoute& r = plan_.route;
         for (float side : {1.0f, -1.0f}) {
             std::vector<glm::vec2> line;
-            for (const auto& s : r.samples())
+            for (const auto& s : r.samples()) {
+                // Open where a road crosses.
+                if (std::any_of(plan_.crossings.begin(), plan_.crossings.end(),
+                                [&](const TrafficCrossing& c) { return c.opens(s.s); })) {
+                    if (line.size() > 1) barrierLine(line);
+                    line.clear();
+                    continue;
+                }
                 line.push_back(s.at +
                                LaneRoute::left(s.dir) * side * (s.half + kBarrierDepth * 0.5f));
+            }
             barrierLine(line);
         }
         const auto& start = r.samples().front();
@@ -325,7 +427,7 @@ private:
         for (int g = 0, tries = 0; g < p_.gates && tries < 200; ++tries) {
             const auto& c = r.at(where(rng_));
             if (c.half > half_ + 0.01f || gap >= 2 * c.half - 0.2f) continue;
-            if (nearTurn(c.s)) continue;
+            if (nearTurn(c.s) || inBlock(c.s, 6.0f)) continue;
             if (std::any_of(placed.begin(), placed.end(),
                             [&](float o) { return std::abs(o - c.s) < kGateApart; }))
                 continue;
@@ -348,6 +450,18 @@ private:
             if (glm::dot(a.dir, b.dir) < 0.999f || std::abs(a.half - b.half) > 0.01f) return true;
         }
         return false;
+    }
+
+    void placeBlocks() {
+        const MechanismParams& m = p_.mechanisms;
+        for (const TrafficCrossing& c : plan_.crossings) {
+            c.paint(out_);
+            for (auto& t : c.traffic(m.trafficCars, m.trafficSpeed, rng_))
+                traffic_.push_back(std::move(t));
+        }
+        for (const Block& b : plan_.blocks)
+            if (b.kind == Block::Ferry)
+                PlatformCrossing(plan_.route, b.s, m.ferryGap, m.stretch(fit_), fit_).place(out_);
     }
 
     void placeParked() {
@@ -380,6 +494,7 @@ private:
     Plan plan_;
     std::vector<glm::vec2> points_, facings_;
     std::vector<glm::vec2> cones_;
+    std::vector<TrafficSettings> traffic_;
     int barriers_ = 0;
 };
 

@@ -58,6 +58,7 @@ LevelParams LevelParams::forLevel(int mode, int level, uint64_t seed) {
     p.gates = whole(c->gates.at(t));
     // Settings change every few levels, so a mode's run visits them all.
     p.setting = static_cast<Setting>((level - 1) / 2 % kSettingCount);
+    p.mechanisms = MechanismParams::forLevel(mode, level);
     return p;
 }
 
@@ -87,6 +88,8 @@ std::string LevelParams::refusal(const FitMeasures& fit) const {
         out << "slalom cones " << slalomCones << ": must be 0 to 12";
     else if (gates < 0 || gates > 12)
         out << "gates " << gates << ": must be 0 to 12";
+    else
+        return mechanisms.refusal(fit, lane);
     return out.str();
 }
 
@@ -104,7 +107,7 @@ float LevelParams::minimumLength(const FitMeasures& fit) const {
     const float straights = static_cast<float>(turns + 1) * kLeastStraight;
     const float weave = static_cast<float>(slalomCones + 1) * slalomSpacing(fit);
     return static_cast<float>(turns) * quarter + straights + weave +
-           static_cast<float>(gates) * kGateRun;
+           static_cast<float>(gates) * kGateRun + mechanisms.length(fit);
 }
 
 }  // namespace parkline

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "levelgen/MechanismParams.h"
 #include "levelgen/Setting.h"
 
 namespace parkline {
@@ -19,6 +20,8 @@ struct FitMeasures {
     float turnRadius = 5.0f;                  // of the car's middle at full lock, metres
     float bayWidth = 3.1f, bayLength = 5.9f;  // inner area
     float parkedWidth = 1.9f, parkedLength = 4.3f;
+    // The moving platform's deck, and metres from its middle to its car zone.
+    float platformWidth = 5.0f, platformLength = 8.0f, platformZoneNear = 1.0f;
     bool truck = false;
 };
 
@@ -33,6 +36,7 @@ struct LevelParams {
     int slalomCones = 0;
     int gates = 0;
     Setting setting = Setting::OpenCarPark;
+    MechanismParams mechanisms;
 
     // The designed curve of `mode` at `level` (1 to 30; modes 0, 1, 2, 4).
     static LevelParams forLevel(int mode, int level, uint64_t seed);
