@@ -26,6 +26,7 @@
 #include "world/LevelAsset.h"
 #include "world/LevelAssetLoader.h"
 #include "world/LevelRecorder.h"
+#include "world/MechanismRecords.h"
 #include "world/ParkingArea.h"
 #include "world/SceneryNumbers.h"
 #include "world/TemplateRoles.h"
@@ -49,21 +50,21 @@ glm::vec3 solidSize(GameObject& o, bool trigger) {
     return glm::vec3(0);
 }
 
-// The moving platform's deck and where its car zone begins.
-void readPlatform(platform::Engine& e, FitMeasures& fit) {
-    const auto* entry = GameCatalogue::get().entry(TemplateRoles::kMovingPlatform);
+// A carrier's deck (platform or elevator) and where its car zone begins,
+// in metres from the deck's middle.
+void readCarrier(platform::Engine& e, int32_t number, float& width, float& length, float& near) {
+    const auto* entry = GameCatalogue::get().entry(number);
     if (!entry) return;
-    GameObject& mp = e.instantiate(entry->tmpl);
-    const glm::vec3 deck = solidSize(mp, false);
+    GameObject& o = e.instantiate(entry->tmpl);
+    const glm::vec3 deck = solidSize(o, false);
     if (deck.x <= 0) return;
-    fit.platformWidth = deck.x;
-    fit.platformLength = deck.z;
+    width = deck.x;
+    length = deck.z;
     std::vector<platform::BoxCollider*> boxes;
-    mp.collectInChildren(boxes, true);
+    o.collectInChildren(boxes, true);
     for (const auto* b : boxes)
         if (b->trigger())
-            fit.platformZoneNear =
-                b->object().worldPose().position.z - mp.position().z - b->size().z * 0.5f;
+            near = b->object().worldPose().position.z - o.position().z - b->size().z * 0.5f;
 }
 
 // The vehicle, its bay and its parked neighbours, as the game builds them.
@@ -98,7 +99,9 @@ FitMeasures readFit(bool truck) {
         fit.parkedWidth = truck ? s.z : s.x;
         fit.parkedLength = truck ? s.x : s.z;
     }
-    readPlatform(e, fit);
+    readCarrier(e, TemplateRoles::kMovingPlatform, fit.platformWidth, fit.platformLength,
+                fit.platformZoneNear);
+    readCarrier(e, MechanismRecords::elevator, fit.liftWidth, fit.liftLength, fit.liftZoneNear);
     return fit;
 }
 

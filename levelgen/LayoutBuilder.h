@@ -40,7 +40,7 @@ public:
     // A prop whose children are recorded after it (a path and its points).
     nlohmann::json& addParent(const std::string& group, const Prop& prop);
     static void addChild(nlohmann::json& parent, const std::string& name, glm::vec2 at,
-                         glm::vec2 forward);
+                         glm::vec2 forward, float y = 0);
 
     int count() const { return count_; }
     const nlohmann::json& root() const { return root_; }

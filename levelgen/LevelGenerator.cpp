@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "levelgen/ElevatorStop.h"
 #include "levelgen/LaneRoute.h"
 #include "levelgen/LayoutBuilder.h"
 #include "levelgen/PlaceDresser.h"
@@ -57,6 +58,7 @@ struct Area {
     std::vector<float> rows;      // mouth to row i's middle line
     float depth = 20;             // mouth to the far wall
     float xMin = -10, xMax = 10;
+    float floor = 0;  // the parking deck's height: up the elevator, or the ground
 
     glm::vec2 at(float x, float d) const { return origin + lat * x + f * d; }
     glm::vec2 bay(size_t i) const { return at(slotX[targets[i]], rows[i]); }
@@ -150,6 +152,8 @@ private:
             }
             length = std::max(1.0f, length - layBlocks(plan, i, i == 0 ? behind : 0.0f));
             plan.route.straight(length);
+            // The elevator takes the lane's last metres.
+            if (i + 1 == plan.straights.size()) plan.route.straight(p_.mechanisms.liftRun(fit_));
             plan.straightEnds.push_back(plan.route.length());
             if (i < plan.sides.size()) plan.route.turn(corner_, plan.sides[i]);
         }
@@ -218,6 +222,7 @@ private:
     }
 
     bool inBlock(float s, float room) const {
+        if (s > plan_.route.length() - p_.mechanisms.liftRun(fit_) - room) return true;
         return std::any_of(plan_.blocks.begin(), plan_.blocks.end(), [&](const Block& b) {
             return s > b.s - room && s < b.s + blockRun(b) + room;
         });
@@ -259,6 +264,7 @@ private:
             a.rows.push_back(approachRun_ + 3.0f + between * static_cast<float>(i));
         }
         a.depth = a.rows.back() + exitRun_ + fit_.vehicleLength * 0.5f + 2.0f;
+        a.floor = p_.mechanisms.liftRise;
         a.xMin = std::min(-half_ - 1.0f, a.slotX.front() - a.pitch * 0.5f - 1.0f);
         a.xMax = std::max(half_ + 1.0f, a.slotX.back() + a.pitch * 0.5f + 1.0f);
     }
@@ -281,6 +287,7 @@ private:
         for (float row : a.rows)
             for (float x : a.slotX)
                 slots.push_back({a.at(x, row), a.f, a.pitch});
+        dresser.setFloor(a.floor);
         dresser.dress(p_.setting, slots, fit_.bayLength);
     }
 
@@ -331,10 +338,13 @@ private:
         parkingRoute();
         nlohmann::json& path = out_.addParent("Path", {R::kPathContainer, "Path", {0, 0}, {0, 1}});
         for (size_t i = 0; i < points_.size(); ++i)
-            LayoutBuilder::addChild(path, "Point " + std::to_string(i), points_[i], facings_[i]);
+            LayoutBuilder::addChild(path, "Point " + std::to_string(i), points_[i], facings_[i],
+                                    floorAt(points_[i]));
         // A coin on every checkpoint between the start and the end.
         for (size_t i = 1; i + 1 < points_.size(); ++i)
-            out_.add("Coins", {R::kCheckpointCoin, "Checkpoint Coin", points_[i], {0, 1}});
+            out_.add(
+                "Coins",
+                {R::kCheckpointCoin, "Checkpoint Coin", points_[i], {0, 1}, floorAt(points_[i])});
     }
 
     void weave(float from) {
@@ -365,12 +375,12 @@ private:
         const Area& a = plan_.area;
         const int32_t number = fit_.truck ? R::kTruckParkingBay : R::kParkingBay;
         for (size_t i = 0; i < a.targets.size(); ++i)
-            out_.add("ParkingBays",
-                     {number, fit_.truck ? "Truck Parking Bay" : "Parking Bay", a.bay(i), a.f});
+            out_.add("ParkingBays", {number, fit_.truck ? "Truck Parking Bay" : "Parking Bay",
+                                     a.bay(i), a.f, a.floor});
     }
 
     // Barriers end to end along a line of ground points.
-    void barrierLine(const std::vector<glm::vec2>& line) {
+    void barrierLine(const std::vector<glm::vec2>& line, float y = 0) {
         float carried = 0;
         glm::vec2 from = line.front();
         for (size_t i = 1; i < line.size(); ++i) {
@@ -380,7 +390,7 @@ private:
             const glm::vec2 d = line[i] - from;
             const glm::vec2 across = glm::normalize(glm::vec2(d.y, -d.x));
             const bool white = barriers_++ % 2;
-            out_.add("Walls", {R::kBarrier, "Barrier", (from + line[i]) * 0.5f, across, 0,
+            out_.add("Walls", {R::kBarrier, "Barrier", (from + line[i]) * 0.5f, across, y,
                                glm::vec3(std::min(1.0f, carried / kBarrierLength + 0.02f), 1, 1),
                                white ? "barrier white" : ""});
             from = line[i];
@@ -412,9 +422,10 @@ private:
         // The parking area's walls, open where the lane comes in.
         const Area& a = plan_.area;
         const float m = kBarrierDepth * 0.5f;
-        barrierLine({a.at(half_ + kBarrierDepth, -m), a.at(a.xMax + m, -m),
-                     a.at(a.xMax + m, a.depth + m), a.at(a.xMin - m, a.depth + m),
-                     a.at(a.xMin - m, -m), a.at(-half_ - kBarrierDepth, -m)});
+        barrierLine(
+            {a.at(half_ + kBarrierDepth, -m), a.at(a.xMax + m, -m), a.at(a.xMax + m, a.depth + m),
+             a.at(a.xMin - m, a.depth + m), a.at(a.xMin - m, -m), a.at(-half_ - kBarrierDepth, -m)},
+            a.floor);
     }
 
     void placeCones() {
@@ -462,6 +473,18 @@ private:
         for (const Block& b : plan_.blocks)
             if (b.kind == Block::Ferry)
                 PlatformCrossing(plan_.route, b.s, m.ferryGap, m.stretch(fit_), fit_).place(out_);
+        if (m.liftRise <= 0) return;
+        const Area& a = plan_.area;
+        const ElevatorStop lift(a.origin, a.f, 2 * half_, p_, fit_);
+        lift.placeLift(out_);
+        const float from = -ElevatorStop::kLip, to = a.depth + 1.0f;
+        lift.placeDeck(out_, a.at((a.xMin + a.xMax) * 0.5f, (from + to) * 0.5f),
+                       {a.xMax - a.xMin + 2.0f, to - from});
+    }
+
+    // The parking deck's height over the area, the ground elsewhere.
+    float floorAt(glm::vec2 p) const {
+        return plan_.area.inside(p, 0.5f) ? plan_.area.floor : 0.0f;
     }
 
     void placeParked() {
@@ -477,10 +500,10 @@ private:
                 if (fit_.truck) {
                     // Containers stand in for parked trucks; their long side is local x.
                     out_.add("Parked",
-                             {N::kContainerColours[colour(rng_)], "Container", at, a.lat});
+                             {N::kContainerColours[colour(rng_)], "Container", at, a.lat, a.floor});
                 } else {
                     const glm::vec2 facing = a.f * (colour(rng_) % 2 ? 1.0f : -1.0f);
-                    out_.add("Parked", {N::kParkedCar, "Parked Car", at, facing});
+                    out_.add("Parked", {N::kParkedCar, "Parked Car", at, facing, a.floor});
                 }
             }
     }

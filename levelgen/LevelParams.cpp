@@ -58,7 +58,7 @@ LevelParams LevelParams::forLevel(int mode, int level, uint64_t seed) {
     p.gates = whole(c->gates.at(t));
     // Settings change every few levels, so a mode's run visits them all.
     p.setting = static_cast<Setting>((level - 1) / 2 % kSettingCount);
-    p.mechanisms = MechanismParams::forLevel(mode, level);
+    p.mechanisms = MechanismParams::forLevel(mode, level, p.setting);
     return p;
 }
 

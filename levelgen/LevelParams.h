@@ -22,6 +22,8 @@ struct FitMeasures {
     float parkedWidth = 1.9f, parkedLength = 4.3f;
     // The moving platform's deck, and metres from its middle to its car zone.
     float platformWidth = 5.0f, platformLength = 8.0f, platformZoneNear = 1.0f;
+    // The elevator's deck between its rails, and where its car zone begins.
+    float liftWidth = 4.4f, liftLength = 6.5f, liftZoneNear = 0.8f;
     bool truck = false;
 };
 

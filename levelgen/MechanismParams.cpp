@@ -37,7 +37,7 @@ float seatedLength(const FitMeasures& fit, float stretch) {
 
 }  // namespace
 
-MechanismParams MechanismParams::forLevel(int mode, int level) {
+MechanismParams MechanismParams::forLevel(int mode, int level, Setting setting) {
     MechanismParams p;
     const MechanismCurve* c =
         std::find_if(std::begin(curves), std::end(curves),
@@ -50,6 +50,8 @@ MechanismParams MechanismParams::forLevel(int mode, int level) {
     p.trafficSpeed = c->speed.at(t);
     // Every other level ferries, the rest cross roads only.
     if (level % 2 == 0) p.ferryGap = c->gap.at(t);
+    // The garage parks on its upper deck.
+    if (setting == Setting::Garage) p.liftRise = kStorey;
     return p;
 }
 
@@ -58,6 +60,17 @@ float MechanismParams::stretch(const FitMeasures& fit) const {
     // The whole car on the deck when its front reaches the car zone.
     const float need = fit.vehicleLength + 0.6f;
     return std::max(1.0f, std::ceil(need / seatedLength(fit, 1.0f) * 10.0f) / 10.0f);
+}
+
+float MechanismParams::liftStretchFor(const FitMeasures& fit) const {
+    if (liftStretch > 0) return liftStretch;
+    const float need = fit.vehicleLength + 0.6f;
+    return std::max(1.0f,
+                    std::ceil(need / (fit.liftLength * 0.5f + fit.liftZoneNear) * 10.0f) / 10.0f);
+}
+
+float MechanismParams::liftRun(const FitMeasures& fit) const {
+    return liftRise > 0 ? fit.liftLength * liftStretchFor(fit) + 0.5f : 0.0f;
 }
 
 float MechanismParams::crossingRun() {
@@ -69,7 +82,7 @@ float MechanismParams::ferryRun(const FitMeasures& fit) const {
 }
 
 float MechanismParams::length(const FitMeasures& fit) const {
-    return static_cast<float>(crossings) * crossingRun() + ferryRun(fit);
+    return static_cast<float>(crossings) * crossingRun() + ferryRun(fit) + liftRun(fit);
 }
 
 std::string MechanismParams::refusal(const FitMeasures& fit, float laneWidth) const {
@@ -96,6 +109,17 @@ std::string MechanismParams::refusal(const FitMeasures& fit, float laneWidth) co
              !(fit.platformWidth >= fit.vehicleWidth + 2 * LevelParams::kLeastSideRoom))
         out << "ferry gap " << ferryGap << ": the " << fit.platformWidth
             << " m platform is too narrow for the " << fit.vehicleWidth << " m vehicle";
+    else if (liftRise != 0 && !(liftRise >= kLowestLift && liftRise <= kHighestLift))
+        out << "lift rise " << liftRise << ": must be " << kLowestLift << " to " << kHighestLift
+            << " m (0: no lift)";
+    else if (liftRise > 0 && !((fit.liftLength * 0.5f + fit.liftZoneNear) * liftStretchFor(fit) >=
+                               fit.vehicleLength + 0.6f))
+        out << "lift stretch " << liftStretchFor(fit) << ": the "
+            << fit.liftLength * liftStretchFor(fit) << " m lift is smaller than the "
+            << fit.vehicleLength << " m vehicle";
+    else if (liftRise > 0 && !(fit.liftWidth >= fit.vehicleWidth + 2 * LevelParams::kLeastSideRoom))
+        out << "lift rise " << liftRise << ": the " << fit.liftWidth
+            << " m lift is too narrow for the " << fit.vehicleWidth << " m vehicle";
     else if (ferryGap > 0 && !(laneWidth <= fit.platformWidth + 0.2f))
         out << "lane ratio " << laneWidth / fit.vehicleWidth << ": a " << laneWidth
             << " m lane is wider than the " << fit.platformWidth << " m platform fills";

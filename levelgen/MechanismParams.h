@@ -1,10 +1,13 @@
 // The machinery of one generated level and how it rises with the level
 // number: traffic crossings (a road across the lane whose cars the player
-// waits for) and a ferry (a moving platform that carries the car over
-// water). Parking modes 2 and 4 have them from level 8 on.
+// waits for), a ferry (a moving platform that carries the car over water)
+// and, in the garage, an elevator up to the parking deck. Parking modes 2
+// and 4 have them from level 8 on.
 #pragma once
 
 #include <string>
+
+#include "levelgen/Setting.h"
 
 namespace parkline {
 
@@ -17,14 +20,19 @@ struct MechanismParams {
     float ferryGap = 0;         // metres of water the platform carries the car over; 0: none
     // The platform deck's length over the template's; 0 sizes it to the vehicle.
     float platformStretch = 0;
+    float liftRise = 0;  // metres the elevator at the lane's end lifts the car; 0: none
+    // The elevator's length over the template's; 0 sizes it to the vehicle.
+    float liftStretch = 0;
 
-    static MechanismParams forLevel(int mode, int level);
+    static MechanismParams forLevel(int mode, int level, Setting setting);
     // Empty when the machinery fits `fit`; else a message naming the
     // parameter that cannot.
     std::string refusal(const FitMeasures& fit, float laneWidth) const;
 
     // The deck stretch used: the given one, or the least the vehicle fits.
     float stretch(const FitMeasures& fit) const;
+    float liftStretchFor(const FitMeasures& fit) const;
+    float liftRun(const FitMeasures& fit) const;
     // Metres of straight lane a crossing and the ferry take.
     static float crossingRun();
     float ferryRun(const FitMeasures& fit) const;
@@ -40,6 +48,9 @@ struct MechanismParams {
     // view and longer than a player waits.
     static constexpr float kFerryReach = 36.0f;
     static constexpr float kLeastFerryGap = 4.0f;
+    // One storey: the ground deck's ceiling rests on pillars this high.
+    static constexpr float kStorey = 3.5f;
+    static constexpr float kLowestLift = 1.0f, kHighestLift = 6.0f;
 };
 
 }  // namespace parkline

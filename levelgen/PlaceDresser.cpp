@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "levelgen/GarageDecks.h"
 #include "world/SceneryNumbers.h"
 
 namespace parkline {
@@ -58,10 +59,9 @@ const Look looks[] = {
      {2.4f, 6.0f},
      {1, 3},
      N::kCrane},
-    // garage: pillars and lamps, concrete walls, tower blocks far off
-    {{{N::kPillar, "Pillar", 0.5f},
-      {N::kLampPost, "Lamp Post", 0.4f},
-      {N::kPillar, "Pillar", 0.5f}},
+    // garage: pillars under the ceiling and bollards (a lamp post would
+    // stand through the ceiling), concrete walls, tower blocks far off
+    {{{N::kPillar, "Pillar", 0.5f}, {N::kBollard, "Bollard", 0.3f}, {N::kPillar, "Pillar", 0.5f}},
      6.0f,
      N::kWall,
      "Wall",
@@ -123,7 +123,7 @@ void PlaceDresser::paintSlots(const std::vector<Slot>& slots, float bayLength) {
                               "Paint",
                               s.at + lat * (s.pitch * side),
                               s.forward,
-                              0.01f,
+                              floor_ + 0.01f,
                               {0.12f, 1, bayLength}});
     };
     // A line before every slot, and one after each row's last.
@@ -249,6 +249,12 @@ void PlaceDresser::dress(Setting setting, const std::vector<Slot>& slots, float 
     furniture(setting);
     blocks(setting);
     backdrop(setting);
+    if (setting != Setting::Garage) return;
+    const GarageDecks garage(out_);
+    garage.ceiling(lo_, hi_);
+    if (floor_ > 0)
+        garage.parapets(origin_, f_, lat_, xRange_ + glm::vec2(-1, 1), {-0.5f, depth_ + 1.0f},
+                        floor_, route_.end().half + 0.5f);
 }
 
 }  // namespace parkline

@@ -28,6 +28,8 @@ public:
         glm::vec2 at{0}, forward{0, 1};
         float pitch = 3.5f;
     };
+    // The parking area's floor height (its bays' paint goes on it).
+    void setFloor(float y) { floor_ = y; }
     void dress(Setting setting, const std::vector<Slot>& slots, float bayLength);
     // Ground nothing may stand on besides the lane and the area (roads).
     void keepOff(std::function<bool(glm::vec2 p, float radius)> taken) {
@@ -55,7 +57,8 @@ private:
     glm::vec2 origin_{0}, f_{0, 1}, lat_{1, 0}, xRange_{0};
     float depth_ = 0;
     glm::vec2 lo_{0}, hi_{0};
-    std::function<bool(glm::vec2, float)> taken_;  // bounds of everything drivable
+    std::function<bool(glm::vec2, float)> taken_;
+    float floor_ = 0;  // bounds of everything drivable
 };
 
 }  // namespace parkline
