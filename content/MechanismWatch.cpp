@@ -16,7 +16,7 @@ namespace parkline {
 namespace {
 
 constexpr float kSample = 0.5f;        // metres between samples of a traffic path
-constexpr float kCrossingKmh = 5.0f;   // the pace assumed over a crossing, from a standstill
+constexpr float kCrossingKmh = 7.0f;   // the pace assumed over a crossing, from a standstill
 constexpr float kStartSeconds = 2.0f;  // pulling away
 
 glm::vec2 ground(const glm::vec3& v) {
@@ -128,7 +128,7 @@ MechanismWatch::Ahead MechanismWatch::ahead(float front) {
         if (front > c.to + carLength_) continue;  // behind the car
         if (c.committed) return {};
         const float room = c.from - kStopShort - front;
-        // Over from where the front is, whole length, at a walking pace.
+        // Over from where the front is, whole length, at a crawl.
         const float across = std::max(0.0f, c.to - front) + carLength_ + 1.0f;
         const bool clear = clearFor(c, across / (kCrossingKmh / 3.6f) + kStartSeconds);
         // Once started over it goes on: stopping in the road helps no one.

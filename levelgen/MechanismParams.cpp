@@ -25,8 +25,8 @@ struct MechanismCurve {
 
 // The truck crosses slower and is long, so its traffic stays thinner.
 constexpr MechanismCurve curves[] = {
-    {2, {1, 2.4f}, {1, 2.4f}, {3.0f, 5.0f}, {6, 14}},
-    {4, {1, 3.4f}, {1, 3.4f}, {3.5f, 6.5f}, {8, 20}},
+    {2, {1, 2.4f}, {1, 2.0f}, {3.0f, 4.5f}, {6, 14}},
+    {4, {1, 3.4f}, {1, 2.6f}, {3.5f, 5.5f}, {8, 20}},
 };
 
 // Metres from the deck's middle to the near edge of its car zone, and the

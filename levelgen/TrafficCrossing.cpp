@@ -71,13 +71,18 @@ void TrafficCrossing::paint(LayoutBuilder& out) const {
                              {2 * half_ - 0.2f, 1, 0.35f}});
     for (int side = 0; side < 2; ++side) {
         const float sign = side ? 1.0f : -1.0f;
-        for (float a = half_ + 1.5f; a < reach_[side]; a += 3.0f) {
-            const glm::vec2 at = centre_ + road_ * (sign * a);
-            out.add("Markings", {N::kPaint, "Road Line", at, road_, 0.01f, {0.15f, 1, 1.5f}});
-            for (float e : {-road, road})
-                out.add("Markings",
-                        {N::kPaint, "Road Edge", at + dir_ * e, road_, 0.01f, {0.12f, 1, 3.0f}});
-        }
+        const float from = half_ + 1.0f, length = reach_[side] - from;
+        const glm::vec2 mid = centre_ + road_ * (sign * (from + length * 0.5f));
+        for (float e : {-road, road})
+            out.add("Markings",
+                    {N::kPaint, "Road Edge", mid + dir_ * e, road_, 0.01f, {0.12f, 1, length}});
+        for (float a = from + 1.0f; a < reach_[side]; a += 4.5f)
+            out.add("Markings", {N::kPaint,
+                                 "Road Line",
+                                 centre_ + road_ * (sign * a),
+                                 road_,
+                                 0.01f,
+                                 {0.15f, 1, 1.5f}});
     }
 }
 
@@ -111,7 +116,10 @@ std::vector<TrafficSettings> TrafficCrossing::traffic(int cars, float speed,
     float around = 0;
     for (size_t i = 0; i < path.size(); ++i)
         around += glm::length(path[(i + 1) % path.size()] - path[i]);
-    std::uniform_real_distribution<float> jitter(0.0f, 0.4f);
+    // The cars come in a bunch, as traffic from lights does: the gap after
+    // it is the one to cross in.
+    const float headway = 8.0f + 2.0f * speed;
+    const float first = std::uniform_real_distribution<float>(0.0f, around)(rng);
     std::vector<TrafficSettings> out;
     for (int i = 0; i < cars; ++i) {
         TrafficSettings t;
@@ -119,8 +127,7 @@ std::vector<TrafficSettings> TrafficCrossing::traffic(int cars, float speed,
         t.closed = true;
         t.carSpeed = std::round(speed * 10) / 10;
         t.startAfter = 1.0;
-        t.startAt =
-            std::round(around * (static_cast<float>(i) + jitter(rng)) / static_cast<float>(cars));
+        t.startAt = std::round(std::fmod(first + headway * static_cast<float>(i), around));
         out.push_back(std::move(t));
     }
     return out;
