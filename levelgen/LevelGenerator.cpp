@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "levelgen/ElevatorStop.h"
+#include "levelgen/LaneBlock.h"
 #include "levelgen/LaneRoute.h"
 #include "levelgen/LayoutBuilder.h"
 #include "levelgen/PlaceDresser.h"
@@ -84,6 +85,8 @@ struct Plan {
     std::vector<float> straightEnds;  // metres along the route
     std::vector<int> sides;
     size_t slalomStraight = 0;
+    size_t blockStraight = 0;
+    std::vector<float> blockS0;  // where each lane block starts
     float spawnS = 0;
     Area area;
 };
@@ -91,7 +94,11 @@ struct Plan {
 class Builder {
 public:
     Builder(const LevelParams& p, const FitMeasures& fit)
-        : p_(p), fit_(fit), rng_(p.seed), out_("Generated " + std::to_string(p.level)) {
+        : p_(p),
+          fit_(fit),
+          rng_(p.seed),
+          out_("Generated " + std::to_string(p.level)),
+          blocks_(LaneBlock::forLevel(p, fit)) {
         half_ = p.laneWidth(fit) * 0.5f;
         corner_ = p.cornerRadius(fit);
         approach_ = fit.truck ? 6.0f : 4.0f;
@@ -137,6 +144,8 @@ private:
             plan.sides.push_back(coin(rng_) ? 1 : -1);
         plan.slalomStraight =
             std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
+        plan.blockStraight =
+            std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
         planBlocks(plan);
         plan.route = LaneRoute({0, -behind}, {0, 1}, half_);
         plan.spawnS = behind;
@@ -152,9 +161,10 @@ private:
             }
             length = std::max(1.0f, length - layBlocks(plan, i, i == 0 ? behind : 0.0f));
             plan.route.straight(length);
+            plan.straightEnds.push_back(plan.route.length());
+            if (i == plan.blockStraight) laneBlocks(plan);
             // The elevator takes the lane's last metres.
             if (i + 1 == plan.straights.size()) plan.route.straight(p_.mechanisms.liftRun(fit_));
-            plan.straightEnds.push_back(plan.route.length());
             if (i < plan.sides.size()) plan.route.turn(corner_, plan.sides[i]);
         }
         if (plan.route.crossesItself(2.0f * corner_ + 4.0f * half_ + 6.0f, kWallRoom)) return false;
@@ -244,6 +254,25 @@ private:
         });
     }
 
+    // The lane's blocks one after the other, each widening the lane as it asks.
+    void laneBlocks(Plan& plan) {
+        for (const auto& b : blocks_) {
+            const float wide = b->widening();
+            if (wide > 0) plan.route.straight(LaneBlock::kTaper, half_ + wide);
+            plan.blockS0.push_back(plan.route.length());
+            plan.route.straight(b->run());
+            if (wide > 0) plan.route.straight(LaneBlock::kTaper, half_);
+            plan.route.straight(LaneBlock::kAfter);
+        }
+    }
+    bool inOwnWalls(float s) const {
+        for (size_t k = 0; k < blocks_.size(); ++k)
+            if (blocks_[k]->ownWalls() && s > plan_.blockS0[k] - 0.3f &&
+                s < plan_.blockS0[k] + blocks_[k]->run() + 0.3f)
+                return true;
+        return false;
+    }
+
     void planArea(Plan& plan) {
         Area& a = plan.area;
         const auto& end = plan.route.end();
@@ -321,6 +350,12 @@ private:
             }
             s = plan_.straightEnds[i];  // machinery included
             addPoint(r.at(s));
+            if (i == plan_.blockStraight && !blocks_.empty()) {
+                const auto& last = blocks_.back();
+                s = plan_.blockS0.back() + last->run() +
+                    (last->widening() > 0 ? LaneBlock::kTaper : 0.0f) + LaneBlock::kAfter;
+                addPoint(r.at(s));
+            }
             if (i < plan_.sides.size()) {
                 const float quarter = 0.5f * kPi * corner_;
                 // Points a little outside the arc: chords would cut the inner wall.
@@ -373,6 +408,9 @@ private:
 
     void placeBays() {
         const Area& a = plan_.area;
+        // The lane's bays come first along the way.
+        for (size_t k = 0; k < blocks_.size(); ++k)
+            blocks_[k]->place(out_, plan_.route, plan_.blockS0[k], rng_);
         const int32_t number = fit_.truck ? R::kTruckParkingBay : R::kParkingBay;
         for (size_t i = 0; i < a.targets.size(); ++i)
             out_.add("ParkingBays", {number, fit_.truck ? "Truck Parking Bay" : "Parking Bay",
@@ -403,8 +441,9 @@ private:
         for (float side : {1.0f, -1.0f}) {
             std::vector<glm::vec2> line;
             for (const auto& s : r.samples()) {
-                // Open where a road crosses.
-                if (std::any_of(plan_.crossings.begin(), plan_.crossings.end(),
+                // Open where a road crosses, broken where a block walls the lane itself.
+                if (inOwnWalls(s.s) ||
+                    std::any_of(plan_.crossings.begin(), plan_.crossings.end(),
                                 [&](const TrafficCrossing& c) { return c.opens(s.s); })) {
                     if (line.size() > 1) barrierLine(line);
                     line.clear();
@@ -413,7 +452,7 @@ private:
                 line.push_back(s.at +
                                LaneRoute::left(s.dir) * side * (s.half + kBarrierDepth * 0.5f));
             }
-            barrierLine(line);
+            if (line.size() > 1) barrierLine(line);
         }
         const auto& start = r.samples().front();
         const glm::vec2 l = LaneRoute::left(start.dir) * (start.half + kBarrierDepth);
@@ -438,7 +477,7 @@ private:
         for (int g = 0, tries = 0; g < p_.gates && tries < 200; ++tries) {
             const auto& c = r.at(where(rng_));
             if (c.half > half_ + 0.01f || gap >= 2 * c.half - 0.2f) continue;
-            if (nearTurn(c.s) || inBlock(c.s, 6.0f)) continue;
+            if (nearTurn(c.s) || inOwnWalls(c.s) || inBlock(c.s, 6.0f)) continue;
             if (std::any_of(placed.begin(), placed.end(),
                             [&](float o) { return std::abs(o - c.s) < kGateApart; }))
                 continue;
@@ -519,6 +558,7 @@ private:
     std::vector<glm::vec2> cones_;
     std::vector<TrafficSettings> traffic_;
     int barriers_ = 0;
+    std::vector<std::unique_ptr<LaneBlock>> blocks_;
 };
 
 }  // namespace

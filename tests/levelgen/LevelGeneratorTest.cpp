@@ -3,6 +3,8 @@
 // its bays in order, its path from the spawn and no scenery in the lane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "levelgen/LaneRoute.h"
@@ -89,6 +91,15 @@ TEST(LevelParams, RefusesWhatCannotBeDrivenNamingTheParameter) {
         {"lift rise", [](LevelParams& p) { p.mechanisms.liftRise = 9; }},
         {"lift stretch",  // a lift smaller than the car
          [](LevelParams& p) { p.mechanisms.liftRise = 3.5f, p.mechanisms.liftStretch = 0.6f; }},
+        {"parallel gap",
+         [](LevelParams& p) { p.laneBay = parkline::LaneBay::Parallel, p.parallelGap = 1.1f; }},
+        {"bay angle",
+         [](LevelParams& p) { p.laneBay = parkline::LaneBay::Reverse, p.bayAngle = 90; }},
+        {"bays", [](LevelParams& p) { p.laneBay = parkline::LaneBay::Reverse, p.bays = 5; }},
+        {"ramp slope", [](LevelParams& p) { p.rampHeight = 1, p.rampSlope = 0.35f; }},
+        {"ramp slope", [](LevelParams& p) { p.rampHeight = 1, p.rampSlope = 0; }},
+        {"ramp height", [](LevelParams& p) { p.rampHeight = 3.5f; }},
+        {"deck run", [](LevelParams& p) { p.rampHeight = 1, p.deckRun = 2; }},
     };
     for (const Case& c : cases) {
         LevelParams p = LevelParams::forLevel(0, 5, 1);
@@ -124,7 +135,7 @@ TEST(LevelGenerator, LayoutHoldsBaysInOrderAPathFromTheSpawnAndAClearLane) {
             EXPECT_EQ(made.layout, LevelGenerator::generate(p, fitFor(mode)).layout)
                 << "the same parameters give the same level";
             const auto bays = group(made.layout, "ParkingBays");
-            ASSERT_EQ(bays.size(), static_cast<size_t>(p.bays));
+            ASSERT_EQ(bays.size(), static_cast<size_t>(p.totalBays()));
             for (const auto* b : bays)
                 EXPECT_EQ((*b)["modelData"]["modelNumber"],
                           mode == 2 ? parkline::TemplateRoles::kTruckParkingBay
@@ -230,6 +241,88 @@ TEST(LevelGenerator, MachineryStandsOnTheLaneAndItsTrafficHasTheRoadToItself) {
     ASSERT_TRUE(plain) << plain.error;
     EXPECT_TRUE(plain.traffic.empty());
     EXPECT_TRUE(group(plain.layout, "Mechanisms").empty());
+}
+
+// A level of mode 0 with `bay` beside the lane and a ramp.
+parkline::GeneratedLevel withLaneBay(parkline::LaneBay bay) {
+    LevelParams p = LevelParams::forLevel(0, 20, 1);
+    p.laneBay = bay;
+    p.rampHeight = 1.2f;
+    p.rampSlope = 0.15f;
+    p.pathLength = std::max(p.pathLength, p.minimumLength(FitMeasures{}) + 8);
+    return LevelGenerator::generate(p, FitMeasures{});
+}
+
+TEST(LaneBlocks, RampMeetsTheDeckAndTheGroundWithoutAStep) {
+    const auto made = withLaneBay(parkline::LaneBay::None);
+    ASSERT_TRUE(made) << made.error;
+    const auto decks = group(made.layout, "Decks");
+    std::vector<const nlohmann::json*> ramps, deck;
+    for (const auto* o : decks)
+        ((*o)["name"] == "Ramp" ? ramps : deck).push_back(o);
+    ASSERT_EQ(ramps.size(), 2u);
+    ASSERT_EQ(deck.size(), 1u);
+    const float top = (*deck[0])["scale"][1].get<float>();
+    EXPECT_FLOAT_EQ(top, 1.2f);
+    for (const auto* r : ramps) {
+        // The slab's top face runs from the ground to the deck's top.
+        const float pitch = glm::radians(-(*r)["euler"][0].get<float>());
+        const float thick = (*r)["scale"][1].get<float>(), along = (*r)["scale"][2].get<float>();
+        const float middle = (*r)["position"][1].get<float>() + thick * std::cos(pitch);
+        EXPECT_NEAR(middle - along * 0.5f * std::sin(pitch), 0.0f, 0.01f);
+        EXPECT_NEAR(middle + along * 0.5f * std::sin(pitch), top, 0.01f);
+        EXPECT_NEAR(std::tan(pitch), 0.15f, 1e-3f);
+        // Thick enough to stand on the ground at its high end.
+        EXPECT_LE(middle + along * 0.5f * std::sin(pitch) - thick * std::cos(pitch), 0.0f);
+        const float reach = glm::length(ground(*r) - ground(*deck[0]));
+        const float deckRun = (*deck[0])["scale"][2].get<float>();
+        EXPECT_NEAR(reach, (deckRun + along * std::cos(pitch)) * 0.5f - thick * std::sin(pitch),
+                    0.05f)
+            << "the slab's top edge meets the deck's end";
+    }
+}
+
+TEST(LaneBlocks, LaneBaysComeFirstBetweenParkedCars) {
+    const FitMeasures fit;
+    for (auto kind : {parkline::LaneBay::Parallel, parkline::LaneBay::Reverse}) {
+        const auto made = withLaneBay(kind);
+        ASSERT_TRUE(made) << made.error;
+        const auto bays = group(made.layout, "ParkingBays");
+        ASSERT_GE(bays.size(), 2u);
+        const glm::vec2 bay = ground(*bays[0]);
+        // Its neighbours are the nearest parked cars.
+        std::vector<float> near;
+        for (const auto* o : group(made.layout, "Parked"))
+            near.push_back(glm::length(ground(*o) - bay));
+        std::sort(near.begin(), near.end());
+        ASSERT_GE(near.size(), 2u);
+        const float yaw = (*bays[0]).contains("euler") ? (*bays[0])["euler"][1].get<float>() : 0;
+        if (kind == parkline::LaneBay::Parallel) {
+            const float gap = LevelParams::forLevel(0, 20, 1).parallelGap * fit.vehicleLength;
+            EXPECT_NEAR(near[0], (gap + fit.parkedLength) * 0.5f, 0.01f);
+            EXPECT_NEAR(near[1], near[0], 0.01f) << "one car ahead, one behind";
+        } else {
+            // Angled to the lane, its open end (+z) facing on along the lane,
+            // away from the way the car comes; its other end against a wall.
+            const auto& points = (*group(made.layout, "Path")[0])["children"];
+            glm::vec2 lane{0}, best{1e9f};
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                const glm::vec2 a = ground(points[i]), b = ground(points[i + 1]);
+                const float off = glm::length(bay - (a + b) * 0.5f);
+                if (off < best.x && glm::length(b - a) > 1)
+                    best.x = off, lane = glm::normalize(b - a);
+            }
+            const glm::vec2 open{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
+            EXPECT_GT(glm::dot(open, lane), std::cos(glm::radians(80.0f)));
+            EXPECT_LT(glm::dot(open, lane), std::cos(glm::radians(30.0f)));
+            const glm::vec2 back = bay - open * (fit.bayLength * 0.5f);
+            float wall = 1e9f;
+            for (const auto* o : group(made.layout, "Walls"))
+                wall = std::min(wall, glm::length(ground(*o) - back));
+            EXPECT_LT(wall, 2.0f) << "a wall closes the bay's back end";
+            EXPECT_GT(near[0], fit.vehicleWidth + 0.3f);
+        }
+    }
 }
 
 TEST(LaneRoute, QuarterTurnsEndSquareAndAUTurnComesBackBeside) {
