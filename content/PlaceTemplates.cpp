@@ -70,7 +70,7 @@ Mesh craneLook(glm::vec3 s) {
 Mesh boxLook(glm::vec3 s) {
     return MeshBuilder::box(s);
 }
-// A slab seen only from below and from the sides: the follow camera, up
+// A slab seen only from below and at its edges: the follow camera, up
 // above, looks through it at the car, while its shadow darkens the deck.
 Mesh ceilingLook(glm::vec3 s) {
     auto face = [](glm::vec3 at, float angle, glm::vec3 axis) {
@@ -80,10 +80,14 @@ Mesh ceilingLook(glm::vec3 s) {
     const glm::vec3 x(1, 0, 0), z(0, 0, 1);
     m.append(MeshBuilder::plane(s.x, s.z), face({0, -s.y * 0.5f, 0}, 180, x));
     const Mesh side = MeshBuilder::plane(s.x, s.y), end = MeshBuilder::plane(s.y, s.z);
-    m.append(side, face({0, 0, s.z * 0.5f}, 90, x));
-    m.append(side, face({0, 0, -s.z * 0.5f}, -90, x));
-    m.append(end, face({s.x * 0.5f, 0, 0}, -90, z));
-    m.append(end, face({-s.x * 0.5f, 0, 0}, 90, z));
+    // Edges seen from outside and in: a band round the deck at the
+    // ceiling's height outlines the building from the camera above.
+    for (float turn : {0.0f, 180.0f}) {
+        m.append(side, face({0, 0, s.z * 0.5f}, 90 + turn, x));
+        m.append(side, face({0, 0, -s.z * 0.5f}, -90 + turn, x));
+        m.append(end, face({s.x * 0.5f, 0, 0}, -90 + turn, z));
+        m.append(end, face({-s.x * 0.5f, 0, 0}, 90 + turn, z));
+    }
     return m;
 }
 Mesh arrowLook(glm::vec3 s) {
