@@ -1,7 +1,5 @@
 #include "levelgen/ElevatorStop.h"
 
-#include <cmath>
-
 #include "world/MechanismRecords.h"
 #include "world/SceneryNumbers.h"
 
@@ -9,18 +7,8 @@ namespace parkline {
 
 namespace {
 
-float tidy(float v) {
-    return std::round(v * 1000.0f) / 1000.0f;
-}
-
 constexpr float kDeckThickness = 0.1f;  // the lift's own deck
 constexpr float kRailRoom = 0.2f;       // between its rails and the lane's walls
-
-nlohmann::json station(const char* name, int32_t number, float y) {
-    return {{"name", name},
-            {"position", {0, tidy(y), 0}},
-            {"modelData", {{"modelNumber", number}, {"modelName", name}}}};
-}
 
 }  // namespace
 
@@ -30,7 +18,7 @@ ElevatorStop::ElevatorStop(glm::vec2 mouth, glm::vec2 dir, float laneWidth, cons
     const float stretch = p.mechanisms.liftStretchFor(fit);
     length_ = fit.liftLength * stretch;
     // Rails inside the lane's walls.
-    scale_ = {tidy((laneWidth - 2 * kRailRoom) / (fit.liftWidth + 0.35f)), 1, tidy(stretch)};
+    scale_ = {(laneWidth - 2 * kRailRoom) / (fit.liftWidth + 0.35f), 1, stretch};
 }
 
 void ElevatorStop::placeLift(LayoutBuilder& out) const {
@@ -38,20 +26,17 @@ void ElevatorStop::placeLift(LayoutBuilder& out) const {
     const glm::vec2 at = mouth_ - dir_ * (kLip + length_ * 0.5f);
     nlohmann::json& lift =
         out.addParent("Mechanisms", {M::elevator, "Elevator", at, dir_, 0, scale_});
-    lift["children"].push_back(station("Elevator Lower Station", M::elevatorLower, 0));
+    LayoutBuilder::addPart(lift, "Elevator Lower Station", M::elevatorLower, glm::vec3(0));
     // The lift's deck top level with the parking deck up there.
-    lift["children"].push_back(
-        station("Elevator Upper Station", M::elevatorUpper, rise_ - kDeckThickness));
+    LayoutBuilder::addPart(lift, "Elevator Upper Station", M::elevatorUpper,
+                           {0, rise_ - kDeckThickness, 0});
 }
 
 void ElevatorStop::placeDeck(LayoutBuilder& out, glm::vec2 centre, glm::vec2 size) const {
     // Its local x runs across the lane's heading: the area's lateral axis.
-    out.add("Mechanisms", {SceneryNumbers::kRaisedDeck,
-                           "Parking Deck",
-                           centre,
-                           dir_,
-                           0,
-                           {tidy(size.x), rise_, tidy(size.y)}});
+    out.add(
+        "Mechanisms",
+        {SceneryNumbers::kRaisedDeck, "Parking Deck", centre, dir_, 0, {size.x, rise_, size.y}});
 }
 
 }  // namespace parkline

@@ -14,20 +14,13 @@ constexpr float kWallLength = 4.0f;      // the wall template's
 constexpr float kParapetHeight = 0.55f;  // of the 2 m wall: waist high
 constexpr float kInset = 0.25f;
 
-float tidy(float v) {
-    return std::round(v * 1000.0f) / 1000.0f;
-}
-
 }  // namespace
 
 void GarageDecks::ceiling(glm::vec2 lo, glm::vec2 hi) const {
     const glm::vec2 size = hi - lo + glm::vec2(2 * kMargin);
-    out_.add("Garage", {N::kCeiling,
-                        "Ceiling",
-                        (lo + hi) * 0.5f,
-                        {0, 1},
-                        kPillarTop,
-                        {tidy(size.x), kSlab, tidy(size.y)}});
+    out_.add(
+        "Garage",
+        {N::kCeiling, "Ceiling", (lo + hi) * 0.5f, {0, 1}, kPillarTop, {size.x, kSlab, size.y}});
 }
 
 void GarageDecks::parapets(glm::vec2 origin, glm::vec2 f, glm::vec2 lat, glm::vec2 xRange,
@@ -48,7 +41,7 @@ void GarageDecks::parapets(glm::vec2 origin, glm::vec2 f, glm::vec2 lat, glm::ve
                                 mid,
                                 {-dir.y, dir.x},
                                 floor,
-                                {tidy(piece / kWallLength), kParapetHeight, 1}});
+                                {piece / kWallLength, kParapetHeight, 1}});
         }
     };
     edge(at(x0, d0), at(x1, d0), true);

@@ -62,4 +62,11 @@ void LayoutBuilder::addChild(nlohmann::json& parent, const std::string& name, gl
     parent["children"].push_back(std::move(o));
 }
 
+void LayoutBuilder::addPart(nlohmann::json& parent, const std::string& name, int32_t number,
+                            glm::vec3 local) {
+    parent["children"].push_back({{"name", name},
+                                  {"position", vec(local)},
+                                  {"modelData", {{"modelNumber", number}, {"modelName", name}}}});
+}
+
 }  // namespace parkline

@@ -5,16 +5,11 @@
 #include <sstream>
 
 #include "levelgen/RampBlock.h"
+#include "levelgen/Rise.h"
 
 namespace parkline {
 
 namespace {
-
-// Each knob goes from its first-level value to its thirtieth-level value.
-struct Rise {
-    float first, last;
-    float at(float t) const { return first + (last - first) * t; }
-};
 
 struct ModeCurve {
     int mode;

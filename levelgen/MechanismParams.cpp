@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "levelgen/LevelParams.h"
+#include "levelgen/Rise.h"
 
 namespace parkline {
 
@@ -13,11 +14,6 @@ namespace {
 constexpr int kFirstLevel = 8;  // machinery starts here
 
 // Each knob from its level-8 value to its level-30 value.
-struct Rise {
-    float first, last;
-    float at(float t) const { return first + (last - first) * t; }
-};
-
 struct MechanismCurve {
     int mode;
     Rise crossings, cars, speed, gap;

@@ -1,26 +1,9 @@
 #include "levelgen/PlatformCrossing.h"
 
-#include <cmath>
-
 #include "world/SceneryNumbers.h"
 #include "world/TemplateRoles.h"
 
 namespace parkline {
-
-namespace {
-
-// Centimetres, as the layout files keep them.
-float tidy(float v) {
-    return std::round(v * 1000.0f) / 1000.0f;
-}
-
-nlohmann::json station(const char* name, int32_t number, float z) {
-    return {{"name", name},
-            {"position", {0, 0.05, tidy(z)}},
-            {"modelData", {{"modelNumber", number}, {"modelName", name}}}};
-}
-
-}  // namespace
 
 PlatformCrossing::PlatformCrossing(const LaneRoute& route, float s, float gap, float stretch,
                                    const FitMeasures& fit)
@@ -45,11 +28,11 @@ void PlatformCrossing::place(LayoutBuilder& out) const {
                                                         at(deckLength_ * 0.5f),
                                                         dir_,
                                                         0,
-                                                        {tidy(widthScale_), 1, tidy(stretch_)}});
+                                                        {widthScale_, 1, stretch_}});
     // Stations are placed in the deck's own (stretched) frame.
-    deck["children"].push_back(station("Platform Start", TemplateRoles::kPlatformStart, 0));
-    deck["children"].push_back(
-        station("Platform End", TemplateRoles::kPlatformEnd, (deckLength_ + gap_) / stretch_));
+    LayoutBuilder::addPart(deck, "Platform Start", TemplateRoles::kPlatformStart, {0, 0.05f, 0});
+    LayoutBuilder::addPart(deck, "Platform End", TemplateRoles::kPlatformEnd,
+                           {0, 0.05f, (deckLength_ + gap_) / stretch_});
 }
 
 }  // namespace parkline
