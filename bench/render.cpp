@@ -80,8 +80,11 @@ void frames(benchmark::State& state, World& w, int quality, Extra extra = Extra:
     }
     r->renderer().setQuality(quality);
     BareRenderer plain(r->gles());
+    double bareCpuMs = 0;
     auto drawBare = [&] {
+        const auto c = Clock::now();
         plain.draw(r->renderer().scene().lastMainView());
+        bareCpuMs += msSince(c);
         r->finish();
     };
     for (int i = 0; i < 10; ++i) {  // shaders compiled, caches warm
@@ -92,7 +95,8 @@ void frames(benchmark::State& state, World& w, int quality, Extra extra = Extra:
     }
     r->renderer().probe().enable(extra == Extra::Stages);
     r->renderer().probe().clear();
-    double stepMs = 0, drawMs = 0, bareMs = 0;
+    double stepMs = 0, drawMs = 0, bareMs = 0, cpuMs = 0;
+    bareCpuMs = 0;
     int redraws = 0;
     for (auto _ : state) {
         const auto a = Clock::now();
@@ -104,6 +108,7 @@ void frames(benchmark::State& state, World& w, int quality, Extra extra = Extra:
         r->finish();
         drawMs += msSince(b);
         redraws += r->renderer().stats().scene.shadowRedraws;
+        cpuMs += r->renderer().stats().cpuMilliseconds;
         if (bare) {
             const auto c = Clock::now();
             drawBare();
@@ -115,6 +120,9 @@ void frames(benchmark::State& state, World& w, int quality, Extra extra = Extra:
     state.counters["fps"] = 1000.0 * n / (stepMs + drawMs);
     state.counters["game_ms"] = stepMs / n;
     state.counters["draw_ms"] = drawMs / n;
+    // The part of the drawing on the calling thread (ours and the GL driver's
+    // vertex work), which more rasteriser threads do not speed up.
+    state.counters["cpu_ms"] = cpuMs / n;
     state.counters["game_share_pct"] = 100.0 * stepMs / (stepMs + drawMs);
     const RenderStats& s = r->renderer().stats();
     state.counters["draws"] = s.scene.drawCalls;
@@ -132,6 +140,7 @@ void frames(benchmark::State& state, World& w, int quality, Extra extra = Extra:
     }
     if (bare) {
         state.counters["bare_ms"] = bareMs / n;
+        state.counters["bare_cpu_ms"] = bareCpuMs / n;
         state.counters["vs_bare"] = drawMs / bareMs;
         state.counters["bare_draws"] = plain.drawCalls();
         state.counters["bare_triangles"] = double(plain.triangles());

@@ -10,8 +10,8 @@ namespace {
 constexpr float kStep = 0.2f;      // metres between planned poses
 constexpr float kBackLook = 1.4f;  // pursuit lookahead backing in
 constexpr float kOutLook = 2.2f;   // and driving out
-constexpr float kBackKmh = 3.0f;
-constexpr float kOutKmh = 4.0f;
+constexpr float kBackKmh = 4.0f;
+constexpr float kOutKmh = 5.5f;
 constexpr float kLaneRun = 2.0f;   // straight in the lane at the plan's end
 constexpr float kApproach = 5.0f;  // clear lane before the start
 constexpr int kMostShuffles = 8;
@@ -45,6 +45,8 @@ BayManoeuvre::BayManoeuvre(Kind kind, const Pose& parked, float lane, const Car&
         planParallel(rear, clear);
     // Backing in starts from the plan's end.
     index_ = path_.empty() ? 0 : path_.size() - 1;
+    for (size_t i = 1; i < path_.size(); ++i)
+        metres_ += glm::length(path_[i].centre - path_[i - 1].centre);
 }
 
 BayManoeuvre::Pose BayManoeuvre::rearOf(const Pose& centre) const {

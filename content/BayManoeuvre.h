@@ -34,6 +34,8 @@ public:
     BayManoeuvre(Kind kind, const Pose& parked, float lane, const Car& car, const ClearTest& clear);
 
     bool ok() const { return !path_.empty(); }
+    // Metres of the planned way in.
+    float length() const { return metres_; }
     // Where the car stops in the lane to start backing in.
     Pose start() const;
 
@@ -48,6 +50,7 @@ public:
     bool done() const { return phase_ == Phase::Done; }
 
 private:
+    static constexpr float kStep = 0.2f;  // metres between planned poses
     enum class Phase { In, Square, Out, Done };
     // Rear-axle poses of the way out, from the bay to the lane.
     using Path = std::vector<Pose>;
@@ -68,6 +71,7 @@ private:
     size_t index_ = 0;
     int shuffles_ = 0;
     int squareGear_ = 0;
+    float metres_ = 0;
 };
 
 }  // namespace parkline

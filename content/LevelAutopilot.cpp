@@ -253,6 +253,7 @@ void LevelAutopilot::addBays() {
                std::abs(cross(axis, route_.back() - entry)) < 3.0f)
             route_.pop_back();
         route_.push_back(entry);
+        if (backing) manoeuvreMetres_ += 2.0f * backing->length();
         stops_.push_back({route_.size(), stopAt, axis, std::move(backing)});
         route_.push_back(stopAt);
         consumed = onLane ? on.along + (stops_.back().manoeuvre ? 1.0f : half) : total;

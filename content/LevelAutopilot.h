@@ -39,7 +39,9 @@ public:
     // Where the car is on its route, for failure messages.
     std::string describe() const;
     // Metres of the route it drives, bays included.
-    float routeLength() const { return length_.empty() ? 0.0f : length_.back(); }
+    float routeLength() const {
+        return (length_.empty() ? 0.0f : length_.back()) + manoeuvreMetres_;
+    }
     // Metres between the car's footprint and the nearest solid prop now.
     float clearance() const;
     // The car as read from the level: width, length and the radius of its
@@ -127,6 +129,7 @@ private:
     // The bay being backed into (index), while its manoeuvre runs.
     size_t backing_ = 0;
     bool backingActive_ = false;
+    float manoeuvreMetres_ = 0;  // backing in and driving out, every bay
 };
 
 }  // namespace parkline

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "levelgen/BarrierLine.h"
 #include "levelgen/ElevatorStop.h"
 #include "levelgen/LaneBlock.h"
 #include "levelgen/LaneRoute.h"
@@ -23,7 +24,7 @@ using Prop = LayoutBuilder::Prop;
 using N = SceneryNumbers;
 using R = TemplateRoles;
 
-constexpr float kBarrierLength = 2.0f, kBarrierDepth = 0.5f;
+constexpr float kBarrierDepth = BarrierLine::kDepth;
 constexpr float kConeHalf = 0.23f;
 constexpr float kWallRoom = 1.5f;  // metres between the lane's walls where it passes itself
 constexpr int kAttempts = 80;
@@ -135,9 +136,12 @@ private:
         Plan plan;
         const float quarter = 0.5f * kPi * corner_;
         const float behind = fit_.vehicleLength * 0.5f + 1.5f;
+        float blocks = 0;
+        for (const auto& b : blocks_)
+            blocks += b->span();
         const float straightTotal =
             std::max(0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun() -
-                               p_.mechanisms.length(fit_));
+                               blocks - p_.mechanisms.length(fit_));
         plan.straights = shareStraights(p_.turns + 1, straightTotal, rng_);
         std::uniform_int_distribution<int> coin(0, 1);
         for (int i = 0; i < p_.turns; ++i)
@@ -258,6 +262,7 @@ private:
     void laneBlocks(Plan& plan) {
         for (const auto& b : blocks_) {
             const float wide = b->widening();
+            plan.route.straight(LaneBlock::kBefore);
             if (wide > 0) plan.route.straight(LaneBlock::kTaper, half_ + wide);
             plan.blockS0.push_back(plan.route.length());
             plan.route.straight(b->run());
@@ -307,7 +312,7 @@ private:
         placeWalls();
         placeCones();
         placeParked();
-        placeBlocks();
+        placeMachinery();
         PlaceDresser dresser(out_, plan_.route, rng_);
         dresser.keepOff([this](glm::vec2 p, float r) { return taken(p, r); });
         const Area& a = plan_.area;
@@ -352,8 +357,8 @@ private:
             addPoint(r.at(s));
             if (i == plan_.blockStraight && !blocks_.empty()) {
                 const auto& last = blocks_.back();
-                s = plan_.blockS0.back() + last->run() +
-                    (last->widening() > 0 ? LaneBlock::kTaper : 0.0f) + LaneBlock::kAfter;
+                s = plan_.blockS0.back() + last->span() - LaneBlock::kBefore -
+                    (last->widening() > 0 ? LaneBlock::kTaper : 0.0f);
                 addPoint(r.at(s));
             }
             if (i < plan_.sides.size()) {
@@ -409,34 +414,23 @@ private:
     void placeBays() {
         const Area& a = plan_.area;
         // The lane's bays come first along the way.
-        for (size_t k = 0; k < blocks_.size(); ++k)
-            blocks_[k]->place(out_, plan_.route, plan_.blockS0[k], rng_);
+        placeBlocks(true);
         const int32_t number = fit_.truck ? R::kTruckParkingBay : R::kParkingBay;
         for (size_t i = 0; i < a.targets.size(); ++i)
             out_.add("ParkingBays", {number, fit_.truck ? "Truck Parking Bay" : "Parking Bay",
                                      a.bay(i), a.f, a.floor});
     }
 
-    // Barriers end to end along a line of ground points.
-    void barrierLine(const std::vector<glm::vec2>& line, float y = 0) {
-        float carried = 0;
-        glm::vec2 from = line.front();
-        for (size_t i = 1; i < line.size(); ++i) {
-            carried += glm::length(line[i] - line[i - 1]);
-            if (carried < kBarrierLength && i + 1 < line.size()) continue;
-            if (carried < 0.4f) break;
-            const glm::vec2 d = line[i] - from;
-            const glm::vec2 across = glm::normalize(glm::vec2(d.y, -d.x));
-            const bool white = barriers_++ % 2;
-            out_.add("Walls", {R::kBarrier, "Barrier", (from + line[i]) * 0.5f, across, y,
-                               glm::vec3(std::min(1.0f, carried / kBarrierLength + 0.02f), 1, 1),
-                               white ? "barrier white" : ""});
-            from = line[i];
-            carried = 0;
-        }
+    void barrierLine(const std::vector<glm::vec2>& line, float y = 0) { walls_.add(line, y); }
+
+    void placeBlocks(bool bays) {
+        for (size_t k = 0; k < blocks_.size(); ++k)
+            if (blocks_[k]->holdsBay() == bays)
+                blocks_[k]->place(out_, plan_.route, plan_.blockS0[k], rng_);
     }
 
     void placeWalls() {
+        placeBlocks(false);  // ramps wall their own stretch
         const LaneRoute& r = plan_.route;
         for (float side : {1.0f, -1.0f}) {
             std::vector<glm::vec2> line;
@@ -502,7 +496,7 @@ private:
         return false;
     }
 
-    void placeBlocks() {
+    void placeMachinery() {
         const MechanismParams& m = p_.mechanisms;
         for (const TrafficCrossing& c : plan_.crossings) {
             c.paint(out_);
@@ -557,7 +551,7 @@ private:
     std::vector<glm::vec2> points_, facings_;
     std::vector<glm::vec2> cones_;
     std::vector<TrafficSettings> traffic_;
-    int barriers_ = 0;
+    BarrierLine walls_{out_};
     std::vector<std::unique_ptr<LaneBlock>> blocks_;
 };
 

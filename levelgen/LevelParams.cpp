@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "levelgen/LaneBlock.h"
 #include "levelgen/RampBlock.h"
 #include "levelgen/Rise.h"
 
@@ -42,10 +43,11 @@ struct PieceCurve {
     Rise parallelGap, bayAngle, rampSlope, rampHeight;
 };
 constexpr PieceCurve pieces[] = {
-    {0, {1.7f, 1.4f}, {45, 65}, {0.08f, 0.16f}, {0.6f, 1.4f}},
-    {1, {1.55f, 1.32f}, {50, 70}, {0.1f, 0.18f}, {0.8f, 1.6f}},
+    {0, {1.75f, 1.48f}, {45, 65}, {0.08f, 0.16f}, {0.6f, 1.4f}},
+    {1, {1.6f, 1.45f}, {50, 70}, {0.1f, 0.18f}, {0.8f, 1.6f}},
 };
 constexpr int kFirstPieceLevel = 10;
+constexpr int kMostPieceBays = 3;
 
 void lanePieces(LevelParams& p, int level) {
     const PieceCurve* c = std::find_if(std::begin(pieces), std::end(pieces),
@@ -54,6 +56,8 @@ void lanePieces(LevelParams& p, int level) {
     const float t = std::clamp(static_cast<float>(level - kFirstPieceLevel) / 20.0f, 0.0f, 1.0f);
     constexpr LaneBay turnOf[] = {LaneBay::Parallel, LaneBay::Reverse, LaneBay::None};
     p.laneBay = turnOf[(level - kFirstPieceLevel) % 3];
+    // One bay more than the curve, three at most, the lane's among them.
+    p.bays = std::min(p.bays + 1, kMostPieceBays) - (p.laneBay == LaneBay::None ? 0 : 1);
     p.parallelGap = c->parallelGap.at(t);
     p.bayAngle = c->bayAngle.at(t);
     p.rampSlope = c->rampSlope.at(t);
@@ -146,8 +150,11 @@ float LevelParams::minimumLength(const FitMeasures& fit) const {
     const float quarter = 1.5707964f * cornerRadius(fit);
     const float straights = static_cast<float>(turns + 1) * kLeastStraight;
     const float weave = static_cast<float>(slalomCones + 1) * slalomSpacing(fit);
+    float blocks = 0;
+    for (const auto& b : LaneBlock::forLevel(*this, fit))
+        blocks += b->span();
     return static_cast<float>(turns) * quarter + straights + weave +
-           static_cast<float>(gates) * kGateRun + mechanisms.length(fit);
+           static_cast<float>(gates) * kGateRun + blocks + mechanisms.length(fit);
 }
 
 }  // namespace parkline

@@ -13,6 +13,7 @@ public:
     ParallelBayBlock(const FitMeasures& fit, float half, float gapRatio);
 
     float run() const override;
+    bool holdsBay() const override { return true; }
     float widening() const override { return fit_.bayWidth + 0.2f; }
     void place(LayoutBuilder& out, const LaneRoute& route, float s0,
                std::mt19937_64& rng) const override;

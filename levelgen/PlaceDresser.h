@@ -35,6 +35,8 @@ public:
     void keepOff(std::function<bool(glm::vec2 p, float radius)> taken) {
         taken_ = std::move(taken);
     }
+    // The place without the paint: for roads painted their own way.
+    void dressScenery(Setting setting);
 
 private:
     // Whether a prop of `radius` at `p` keeps `room` metres from the lane

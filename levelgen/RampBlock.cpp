@@ -83,6 +83,9 @@ void RampBlock::place(LayoutBuilder& out, const LaneRoute& route, float s0,
                       std::mt19937_64&) const {
     const LaneRoute::Sample& from = route.at(s0);
     const glm::vec2 dir = from.dir;
+    // Barriers first: a level's first solids stay things a car can hit.
+    for (float side : {1.0f, -1.0f})
+        edge(out, route, s0, side);
     slab(out, from.at, dir);
     const glm::vec2 deckMid = from.at + dir * (climb() + deckRun_ * 0.5f);
     const float width = 2.0f * (half_ + kBarrierDepth + kEdgeRoom);
@@ -90,8 +93,6 @@ void RampBlock::place(LayoutBuilder& out, const LaneRoute& route, float s0,
         "Decks",
         {SceneryNumbers::kRaisedDeck, "Deck", deckMid, dir, 0, {width, height_, deckRun_ + 0.02f}});
     slab(out, from.at + dir * run(), -dir);
-    for (float side : {1.0f, -1.0f})
-        edge(out, route, s0, side);
 }
 
 }  // namespace parkline

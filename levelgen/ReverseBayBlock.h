@@ -15,6 +15,7 @@ public:
     ReverseBayBlock(const FitMeasures& fit, float half, float gap, float angle);
 
     float run() const override;
+    bool holdsBay() const override { return true; }
     float widening() const override;
     void place(LayoutBuilder& out, const LaneRoute& route, float s0,
                std::mt19937_64& rng) const override;

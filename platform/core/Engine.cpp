@@ -178,7 +178,7 @@ void Engine::construct(const std::function<void()>& fn) {
 // -------------------------------------------------------------- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    auto obj = std::make_shared<GameObject>(*this, std::move(name));
+    auto obj = makePooled<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
     if (parent) {
         obj->parent_ = parent;
@@ -507,6 +507,7 @@ void Engine::applyScene(const SceneEntry& scene) {
     for (auto& r : roots_)
         if (!r->survives_) leaving.push_back(r);
     destroyAll(leaving);
+    leaving.clear();  // the old scene is freed before the new one is built
     activeScene_ = scene.name;
     construct([&] {
         if (scene.build) scene.build(*this);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/PersistentInstance.h"
 #include "tests/platform/TestEngine.h"
 
@@ -293,6 +294,30 @@ TEST(Core, TeardownGoesRootByRootEachOnce) {
     }
     EXPECT_EQ(journal, (std::vector<std::string>{"y.disable", "y.destroy", "x.disable", "x.destroy",
                                                  "k.disable", "k.destroy"}));
+}
+
+// A scene built again after its teardown takes its objects, components and
+// their lists from what the teardown gave back: the pool does not grow.
+TEST(Core, RebuiltSceneReusesTheBlocksOfTheOneTornDown) {
+    if (!BlockPool::pooled()) GTEST_SKIP() << "plain allocations under the sanitizer";
+    std::vector<std::string> journal;
+    TestEngine t;
+    t.engine.setBuildList({{"level", [&](Engine& e) {
+                                for (int i = 0; i < 500; ++i) {
+                                    auto& o = e.createObject("prop");
+                                    e.createObject("part", &o).addComponent<Probe>(&journal, "p");
+                                    o.addComponent<Counter>();
+                                }
+                            }}});
+    t.engine.loadSceneNow("level");
+    t.frames(1);
+    const size_t held = BlockPool::heldBytes();
+    for (int round = 0; round < 3; ++round) {
+        t.engine.loadSceneNow("level");
+        t.frames(1);
+        EXPECT_EQ(BlockPool::heldBytes(), held) << round;
+    }
+    EXPECT_EQ(t.engine.roots().size(), 500u);
 }
 
 TEST(Core, UnknownSceneIsAnErrorAndChangesNothing) {
