@@ -44,8 +44,10 @@ MechanismWatch::MechanismWatch(platform::Engine& engine, platform::GameObject& c
                                const std::vector<float>& length, float carWidth, float carLength)
     : car_(car), route_(route), length_(length), width_(carWidth), carLength_(carLength) {
     engine.forEachObject([this](platform::GameObject& o) {
-        if (o.getComponent<ElevatorController>()) lifts_.push_back(&o);
-        if (o.getComponent<MovingPlatform>()) platforms_.push_back(&o);
+        if (auto* lift = o.getComponent<ElevatorController>())
+            lifts_.push_back(lift->ref<ElevatorController>());
+        if (auto* mp = o.getComponent<MovingPlatform>())
+            platforms_.push_back(mp->ref<MovingPlatform>());
     });
     readTraffic(engine);
 }
@@ -91,14 +93,14 @@ void MechanismWatch::readTraffic(platform::Engine& engine) {
 }
 
 bool MechanismWatch::carried() const {
-    for (platform::GameObject* o : lifts_) {
-        const auto* lift = o->getComponent<ElevatorController>();
-        if (lift->start && lift->Player.get() == &car_) return true;
-    }
-    for (platform::GameObject* o : platforms_) {
-        const auto* mp = o->getComponent<MovingPlatform>();
-        if (mp->moveNow && mp->away() && car_.isDescendantOf(*o)) return true;
-    }
+    // Gone with its level: carries nothing.
+    for (const auto& r : lifts_)
+        if (const auto* lift = r.get(); lift && lift->start && lift->Player.get() == &car_)
+            return true;
+    for (const auto& r : platforms_)
+        if (const auto* mp = r.get();
+            mp && mp->moveNow && mp->away() && car_.isDescendantOf(mp->object()))
+            return true;
     return false;
 }
 

@@ -17,6 +17,8 @@ class GameObject;
 
 namespace parkline {
 
+class ElevatorController;
+class MovingPlatform;
 class TrafficController;
 
 class MechanismWatch {
@@ -64,7 +66,8 @@ private:
     const std::vector<float>& length_;
     float width_, carLength_;
     std::vector<Crossing> crossings_;
-    std::vector<platform::GameObject*> lifts_, platforms_;
+    std::vector<platform::Ref<ElevatorController>> lifts_;
+    std::vector<platform::Ref<MovingPlatform>> platforms_;
 };
 
 }  // namespace parkline
