@@ -229,7 +229,7 @@ private:
                 return std::none_of(plan.crossings.begin(), plan.crossings.end(),
                                     [&](const TrafficCrossing& o) { return o.onRoad(p, r); });
             };
-            if (!c.reachOut(free)) return false;
+            if (!c.reachOut(plan.route, free)) return false;
             plan.crossings.push_back(c);
         }
         return true;

@@ -18,7 +18,7 @@ constexpr float kPi = 3.14159265f;
 
 }  // namespace
 
-TrafficCrossing::TrafficCrossing(const LaneRoute& route, float s) : route_(route), s_(s) {
+TrafficCrossing::TrafficCrossing(const LaneRoute& route, float s) : s_(s) {
     const auto& c = route.at(s + MechanismParams::crossingRun() * 0.5f);
     centre_ = c.at;
     dir_ = c.dir;
@@ -26,7 +26,7 @@ TrafficCrossing::TrafficCrossing(const LaneRoute& route, float s) : route_(route
     half_ = c.half;
 }
 
-bool TrafficCrossing::reachOut(const Free& free) {
+bool TrafficCrossing::reachOut(const LaneRoute& route, const Free& free) {
     const float road = MechanismParams::kRoadWidth * 0.5f;
     for (int side = 0; side < 2; ++side) {
         const glm::vec2 out = road_ * (side ? 1.0f : -1.0f);
@@ -36,7 +36,7 @@ bool TrafficCrossing::reachOut(const Free& free) {
             // Clear of the rest of the lane, across the road's whole width.
             bool ok = free(p, road);
             for (float d : {-road, road})
-                ok = ok && route_.outside(p + dir_ * d) > 1.5f;
+                ok = ok && route.outside(p + dir_ * d) > 1.5f;
             if (!ok) break;
             reach += 1.0f;
         }

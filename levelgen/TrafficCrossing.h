@@ -22,9 +22,10 @@ public:
 
     // Whether a point with `radius` round it is free for the road.
     using Free = std::function<bool(glm::vec2 p, float radius)>;
-    // Runs the road out each side as far as `free` allows (at most kLongest);
-    // false when one side is shorter than kShortest.
-    bool reachOut(const Free& free);
+    // Runs the road out each side as far as `free` allows, clear of the rest
+    // of `route` (at most kLongest); false when one side is shorter than
+    // kShortest.
+    bool reachOut(const LaneRoute& route, const Free& free);
 
     // Whether the lane's walls stay open `s` metres along the route.
     bool opens(float s) const;
@@ -39,7 +40,6 @@ public:
 private:
     std::vector<glm::vec2> loop() const;
 
-    const LaneRoute& route_;
     float s_ = 0;          // run start
     glm::vec2 centre_{0};  // where the road's middle crosses the lane's
     glm::vec2 dir_{0, 1};  // the lane's heading
