@@ -8,11 +8,10 @@
 #include "levelgen/BarrierLine.h"
 #include "levelgen/ElevatorStop.h"
 #include "levelgen/LaneBlock.h"
+#include "levelgen/LaneMachinery.h"
 #include "levelgen/LaneRoute.h"
 #include "levelgen/LayoutBuilder.h"
 #include "levelgen/PlaceDresser.h"
-#include "levelgen/PlatformCrossing.h"
-#include "levelgen/TrafficCrossing.h"
 #include "world/SceneryNumbers.h"
 #include "world/TemplateRoles.h"
 
@@ -32,7 +31,6 @@ constexpr float kFlyInReach = 34.0f;  // metres along the lane to the camera's s
 constexpr float kGateRoom = 0.55f;    // least metres each side of the car in a gate
 constexpr float kGateApart = 15.0f;   // metres of lane between gates
 constexpr float kPi = 3.14159265f;
-constexpr float kBlockLead = 5.0f;  // metres of lane before each piece of machinery
 
 // Straight lengths for `count` straights sharing `total` metres, none under
 // the least, in random shares.
@@ -71,17 +69,9 @@ struct Area {
     }
 };
 
-// Machinery on a straight: where its run starts along the lane.
-struct Block {
-    enum Kind { Crossing, Ferry } kind;
-    size_t straight = 0;
-    float s = 0;
-};
-
 struct Plan {
     LaneRoute route{{0, 0}, {0, 1}, 1};
-    std::vector<Block> blocks;
-    std::vector<TrafficCrossing> crossings;
+    LaneMachinery machinery;
     std::vector<float> straights;
     std::vector<float> straightEnds;  // metres along the route
     std::vector<int> sides;
@@ -150,7 +140,8 @@ private:
             std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
         plan.blockStraight =
             std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
-        planBlocks(plan);
+        plan.machinery = LaneMachinery(p_.mechanisms, fit_);
+        plan.machinery.choose(plan.straights.size(), plan.slalomStraight, p_.slalomCones > 0, rng_);
         plan.route = LaneRoute({0, -behind}, {0, 1}, half_);
         plan.spawnS = behind;
         for (size_t i = 0; i < plan.straights.size(); ++i) {
@@ -163,7 +154,8 @@ private:
                 plan.route.straight(ramp, half_);
                 length = std::max(1.0f, length - 2 * ramp);
             }
-            length = std::max(1.0f, length - layBlocks(plan, i, i == 0 ? behind : 0.0f));
+            length =
+                std::max(1.0f, length - plan.machinery.lay(plan.route, i, i == 0 ? behind : 0.0f));
             plan.route.straight(length);
             plan.straightEnds.push_back(plan.route.length());
             if (i == plan.blockStraight) laneBlocks(plan);
@@ -176,86 +168,11 @@ private:
         const float mouthS = plan.route.length() - half_ - 2.0f;
         for (const auto& s : plan.route.samples())
             if (s.s < mouthS && plan.area.inside(s.at, s.half + kWallRoom)) return false;
-        if (!reachRoads(plan)) return false;
+        if (!plan.machinery.reachRoads(
+                plan.route, [&](glm::vec2 p, float r) { return !plan.area.inside(p, r + 2.0f); }))
+            return false;
         plan_ = std::move(plan);
         return true;
-    }
-
-    // Which straights carry the machinery: any but the slalom's while there
-    // are others. Draws nothing from the seed in a level without machinery.
-    void planBlocks(Plan& plan) {
-        const MechanismParams& m = p_.mechanisms;
-        std::vector<Block::Kind> kinds(static_cast<size_t>(m.crossings), Block::Crossing);
-        if (m.ferryGap > 0) kinds.push_back(Block::Ferry);
-        if (kinds.empty()) return;
-        std::vector<size_t> free;
-        for (size_t i = 0; i < plan.straights.size(); ++i)
-            if (i != plan.slalomStraight || p_.slalomCones == 0) free.push_back(i);
-        if (free.empty()) free.push_back(plan.slalomStraight);
-        std::shuffle(free.begin(), free.end(), rng_);
-        std::shuffle(kinds.begin(), kinds.end(), rng_);
-        for (size_t k = 0; k < kinds.size(); ++k)
-            plan.blocks.push_back({kinds[k], free[k % free.size()], 0});
-    }
-
-    float blockRun(const Block& b) const {
-        return b.kind == Block::Crossing ? MechanismParams::crossingRun()
-                                         : p_.mechanisms.ferryRun(fit_);
-    }
-
-    // Lays straight `i`'s machinery, each after a lead of lane; returns how
-    // much of the straight's own length the leads used.
-    float layBlocks(Plan& plan, size_t i, float behind) {
-        float used = 0;
-        for (Block& b : plan.blocks) {
-            if (b.straight != i) continue;
-            const float lead = kBlockLead + (used == 0 ? behind : 0.0f);
-            plan.route.straight(lead);
-            b.s = plan.route.length();
-            plan.route.straight(blockRun(b));
-            used += lead;
-        }
-        return used;
-    }
-
-    // Each crossing's road runs out clear of the lane, the parking area and
-    // the roads before it.
-    bool reachRoads(Plan& plan) {
-        for (const Block& b : plan.blocks) {
-            if (b.kind != Block::Crossing) continue;
-            TrafficCrossing c(plan.route, b.s);
-            const auto free = [&](glm::vec2 p, float r) {
-                if (plan.area.inside(p, r + 2.0f)) return false;
-                return std::none_of(plan.crossings.begin(), plan.crossings.end(),
-                                    [&](const TrafficCrossing& o) { return o.onRoad(p, r); });
-            };
-            if (!c.reachOut(plan.route, free)) return false;
-            plan.crossings.push_back(c);
-        }
-        return true;
-    }
-
-    bool inBlock(float s, float room) const {
-        if (s > plan_.route.length() - p_.mechanisms.liftRun(fit_) - room) return true;
-        return std::any_of(plan_.blocks.begin(), plan_.blocks.end(), [&](const Block& b) {
-            return s > b.s - room && s < b.s + blockRun(b) + room;
-        });
-    }
-
-    // On a crossing's road, or on the lane over a ferry's run.
-    bool taken(glm::vec2 p, float radius) const {
-        if (std::any_of(plan_.crossings.begin(), plan_.crossings.end(),
-                        [&](const TrafficCrossing& c) { return c.onRoad(p, radius); }))
-            return true;
-        const LaneRoute& r = plan_.route;
-        return std::any_of(plan_.blocks.begin(), plan_.blocks.end(), [&](const Block& b) {
-            if (b.kind != Block::Ferry) return false;
-            const auto& start = r.at(b.s);
-            const glm::vec2 q = p - start.at;
-            const float along = glm::dot(q, start.dir);
-            return along > -radius && along < blockRun(b) + radius &&
-                   std::abs(glm::dot(q, LaneRoute::left(start.dir))) < start.half + radius;
-        });
     }
 
     // The lane's blocks one after the other, each widening the lane as it asks.
@@ -314,7 +231,8 @@ private:
         placeParked();
         placeMachinery();
         PlaceDresser dresser(out_, plan_.route, rng_);
-        dresser.keepOff([this](glm::vec2 p, float r) { return taken(p, r); });
+        dresser.keepOff(
+            [this](glm::vec2 p, float r) { return plan_.machinery.taken(plan_.route, p, r); });
         const Area& a = plan_.area;
         dresser.setArea(a.origin, a.f, a.lat, {a.xMin, a.xMax}, a.depth);
         std::vector<PlaceDresser::Slot> slots;
@@ -436,9 +354,7 @@ private:
             std::vector<glm::vec2> line;
             for (const auto& s : r.samples()) {
                 // Open where a road crosses, broken where a block walls the lane itself.
-                if (inOwnWalls(s.s) ||
-                    std::any_of(plan_.crossings.begin(), plan_.crossings.end(),
-                                [&](const TrafficCrossing& c) { return c.opens(s.s); })) {
+                if (inOwnWalls(s.s) || plan_.machinery.opens(s.s)) {
                     if (line.size() > 1) barrierLine(line);
                     line.clear();
                     continue;
@@ -471,7 +387,8 @@ private:
         for (int g = 0, tries = 0; g < p_.gates && tries < 200; ++tries) {
             const auto& c = r.at(where(rng_));
             if (c.half > half_ + 0.01f || gap >= 2 * c.half - 0.2f) continue;
-            if (nearTurn(c.s) || inOwnWalls(c.s) || inBlock(c.s, 6.0f)) continue;
+            if (nearTurn(c.s) || inOwnWalls(c.s) || plan_.machinery.inRun(c.s, 6.0f, r.length()))
+                continue;
             if (std::any_of(placed.begin(), placed.end(),
                             [&](float o) { return std::abs(o - c.s) < kGateApart; }))
                 continue;
@@ -498,14 +415,7 @@ private:
 
     void placeMachinery() {
         const MechanismParams& m = p_.mechanisms;
-        for (const TrafficCrossing& c : plan_.crossings) {
-            c.paint(out_);
-            for (auto& t : c.traffic(m.trafficCars, m.trafficSpeed, rng_))
-                traffic_.push_back(std::move(t));
-        }
-        for (const Block& b : plan_.blocks)
-            if (b.kind == Block::Ferry)
-                PlatformCrossing(plan_.route, b.s, m.ferryGap, m.stretch(fit_), fit_).place(out_);
+        plan_.machinery.place(out_, plan_.route, rng_, traffic_);
         if (m.liftRise <= 0) return;
         const Area& a = plan_.area;
         const ElevatorStop lift(a.origin, a.f, 2 * half_, p_, fit_);
