@@ -76,6 +76,10 @@ void reportLatencies(benchmark::State& state, std::vector<double> micros) {
     state.counters["p99_us"] = at(0.99);
     state.counters["p999_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
+    // The frame budget a single write must stay under.
+    constexpr double kSpikeMicros = 2000;
+    state.counters["over_2ms"] = static_cast<double>(
+        micros.end() - std::upper_bound(micros.begin(), micros.end(), kSpikeMicros));
 }
 
 void reportWal(benchmark::State& state, const BenchDir& dir) {
@@ -153,6 +157,9 @@ void BM_PrefWritePaced(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefWritePaced)->Arg(1000)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrefWritePaced)->Arg(16000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// The game's own pattern: writes seconds apart, so the log is cut to nothing
+// between them and each write starts a new one (its header synced).
+BENCHMARK(BM_PrefWritePaced)->Arg(1500000)->Iterations(8)->Unit(benchmark::kMicrosecond);
 
 // A purchase: coins and ownership written as one group.
 void BM_PrefGroupWrite(benchmark::State& state) {

@@ -1,21 +1,25 @@
 // Makes one level's layout from its parameters: a walled lane of straights,
-// quarter turns, a slalom and gates, then a parking area with a row of bays
+// quarter turns, a slalom, gates and lane blocks (a bay beside the lane, a
+// ramp), then a parking area with a row of bays
 // between parked cars, the bays used in turn; dressed as the level's place.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "levelgen/LevelParams.h"
+#include "world/ModeTable.h"
 
 namespace parkline {
 
 struct GeneratedLevel {
-    nlohmann::json layout;  // the layout file's root
-    glm::vec3 spawn{0};     // the car's start, on the ground
-    float spawnYaw = 0;     // degrees about +y
-    std::string error;      // why no level was made
+    nlohmann::json layout;                 // the layout file's root
+    glm::vec3 spawn{0};                    // the car's start, on the ground
+    float spawnYaw = 0;                    // degrees about +y
+    std::vector<TrafficSettings> traffic;  // the crossings' cars, for the mode table
+    std::string error;                     // why no level was made
 
     explicit operator bool() const { return error.empty(); }
 };

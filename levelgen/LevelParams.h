@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "levelgen/MechanismParams.h"
 #include "levelgen/Setting.h"
 
 namespace parkline {
@@ -19,8 +20,15 @@ struct FitMeasures {
     float turnRadius = 5.0f;                  // of the car's middle at full lock, metres
     float bayWidth = 3.1f, bayLength = 5.9f;  // inner area
     float parkedWidth = 1.9f, parkedLength = 4.3f;
+    // The moving platform's deck, and metres from its middle to its car zone.
+    float platformWidth = 5.0f, platformLength = 8.0f, platformZoneNear = 1.0f;
+    // The elevator's deck between its rails, and where its car zone begins.
+    float liftWidth = 4.4f, liftLength = 6.5f, liftZoneNear = 0.8f;
     bool truck = false;
 };
+
+// A bay beside the lane, used before the parking area's bays.
+enum class LaneBay { None, Parallel, Reverse };
 
 struct LevelParams {
     int mode = 0, level = 1;
@@ -33,6 +41,17 @@ struct LevelParams {
     int slalomCones = 0;
     int gates = 0;
     Setting setting = Setting::OpenCarPark;
+    MechanismParams mechanisms;
+    LaneBay laneBay = LaneBay::None;
+    float parallelGap =
+        1.6f;                // room between the cars round a parallel bay over the vehicle's length
+    float bayAngle = 45;     // degrees between a reverse bay and the lane
+    float rampSlope = 0.1f;  // rise over run
+    float rampHeight = 0;    // metres of the deck; 0: no ramp
+    float deckRun = 8;       // metres of deck between the slopes
+
+    // Every bay: the lane's and the parking area's.
+    int totalBays() const { return bays + (laneBay == LaneBay::None ? 0 : 1); }
 
     // The designed curve of `mode` at `level` (1 to 30; modes 0, 1, 2, 4).
     static LevelParams forLevel(int mode, int level, uint64_t seed);
@@ -47,6 +66,8 @@ struct LevelParams {
     // Least room for the bay's painted line between the bay and a neighbour.
     static constexpr float kLineRoom = 0.1f;
     static constexpr int kMostBays = 5;
+    // Least metres round the car in the gap of a parallel bay.
+    static constexpr float kParallelRoom = 1.0f;
     // Metres of straight lane between turns, and of lane each gate takes.
     static constexpr float kLeastStraight = 6.0f;
     static constexpr float kGateRun = 6.0f;
