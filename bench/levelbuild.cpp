@@ -539,16 +539,20 @@ void BM_SceneTeardown(benchmark::State& state) {
                           {coord(rng), 0, coord(rng)}, glm::quat(1, 0, 0, 0), glm::vec3(1)});
           }},
          {"empty", nullptr}});
+    double us = 0;
+    size_t built = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine.loadSceneNow("props");
         platform::PhysicsWorld::of(engine).sync();
+        built = engine.roots().size();
         state.ResumeTiming();
+        const auto t0 = ThreadClock::now();
         engine.loadSceneNow("empty");
+        us += std::chrono::duration<double, std::micro>(ThreadClock::now() - t0).count();
     }
-    state.counters["us_per_root"] =
-        benchmark::Counter(double(roots) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    state.counters["us_per_root"] = us / double(state.iterations()) / double(roots);
+    state.counters["roots"] = double(built);
 }
 BENCHMARK(BM_SceneTeardown)->Arg(300)->Arg(900)->Arg(2700)->Unit(benchmark::kMicrosecond);
 

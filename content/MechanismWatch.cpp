@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
 #include "world/ElevatorController.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr float kSample = 0.5f;        // metres between samples of a traffic path
 constexpr float kCrossingKmh = 7.0f;   // the pace assumed over a crossing, from a standstill
 constexpr float kStartSeconds = 2.0f;  // pulling away
+constexpr float kOnRoute = 3.0f;       // metres off the route a station may stand
 
 glm::vec2 ground(const glm::vec3& v) {
     return {v.x, v.z};
@@ -44,10 +46,14 @@ MechanismWatch::MechanismWatch(platform::Engine& engine, platform::GameObject& c
                                const std::vector<float>& length, float carWidth, float carLength)
     : car_(car), route_(route), length_(length), width_(carWidth), carLength_(carLength) {
     engine.forEachObject([this](platform::GameObject& o) {
-        if (auto* lift = o.getComponent<ElevatorController>())
+        if (auto* lift = o.getComponent<ElevatorController>()) {
             lifts_.push_back(lift->ref<ElevatorController>());
-        if (auto* mp = o.getComponent<MovingPlatform>())
+            addCarrier(&o, (lift->up ? lift->point1 : lift->point2).get());
+        }
+        if (auto* mp = o.getComponent<MovingPlatform>()) {
             platforms_.push_back(mp->ref<MovingPlatform>());
+            addCarrier(mp->platform.get(), mp->startPosition.get());
+        }
     });
     readTraffic(engine);
 }
@@ -125,7 +131,36 @@ bool MechanismWatch::clearFor(const Crossing& c, float seconds) {
     return true;
 }
 
+void MechanismWatch::addCarrier(platform::GameObject* mover, platform::GameObject* station) {
+    if (!mover || !station || route_.size() < 2) return;
+    const auto [off, s] = nearest(route_, length_, ground(station->position()));
+    if (off > kOnRoute) return;
+    float half = 0;
+    std::vector<platform::BoxCollider*> boxes;
+    mover->collectInChildren(boxes, false);
+    for (const auto* b : boxes)
+        if (!b->trigger()) {
+            half = b->size().z * b->object().worldPose().scale.z * 0.5f;
+            break;
+        }
+    carriers_.push_back({mover->ref(), station->ref(), s, half});
+}
+
 MechanismWatch::Ahead MechanismWatch::ahead(float front) {
+    Ahead next = crossingAhead(front);
+    for (const Carrier& c : carriers_) {
+        const platform::GameObject *mover = c.mover.get(), *station = c.station.get();
+        const float edge = c.s - c.half;
+        if (!mover || !station || front > edge + 0.5f) continue;  // on it, or past
+        if (glm::distance(mover->position(), station->position()) <=
+            MovingPlatform::kArrivedDistance)
+            continue;  // there to board
+        if (const float room = edge - kStopShort - front; room < next.room) next = {room, false};
+    }
+    return next;
+}
+
+MechanismWatch::Ahead MechanismWatch::crossingAhead(float front) {
     for (Crossing& c : crossings_) {
         if (front > c.to + carLength_) continue;  // behind the car
         if (c.committed) return {};

@@ -1,6 +1,7 @@
-// What the level's machinery asks of the autopilot: hold still while a
-// platform or an elevator carries the car, and stop before a road crossing
-// until its traffic leaves a gap long enough to cross. Reads the mechanisms'
+// What the level's machinery asks of the autopilot: stop before a platform
+// or an elevator until it is back at the station the car boards at, hold
+// still while it carries the car, and stop before a road crossing until its
+// traffic leaves a gap long enough to cross. Reads the mechanisms'
 // own state (traffic cars' place and speed on their paths, the platform's
 // arrival, the elevator's travel); never moves anything itself.
 #pragma once
@@ -31,9 +32,10 @@ public:
 
     // Whether the car stands on machinery that is still carrying it.
     bool carried() const;
-    // The next crossing the car's front (at `front` metres along the route)
-    // has not yet started over: metres to its stop line (kNone when there
-    // is none) and whether its traffic leaves a gap to cross now.
+    // The next place the car's front (at `front` metres along the route)
+    // must stop at: a crossing not yet started over, or a platform or an
+    // elevator away from the car's station; metres to its stop line (kNone
+    // when there is none) and whether it may go on now.
     struct Ahead {
         float room = kNone;
         bool clear = true;
@@ -57,7 +59,16 @@ private:
         bool committed = false;
     };
 
+    // A platform or elevator: the object that travels, the station the car
+    // boards it at (on the route, `s` metres along) and half its deck.
+    struct Carrier {
+        platform::Ref<platform::GameObject> mover, station;
+        float s = 0, half = 0;
+    };
+
     void readTraffic(platform::Engine& engine);
+    void addCarrier(platform::GameObject* mover, platform::GameObject* station);
+    Ahead crossingAhead(float front);
     // Whether every traffic car keeps out of the crossing for `seconds`.
     static bool clearFor(const Crossing& c, float seconds);
 
@@ -68,6 +79,7 @@ private:
     std::vector<Crossing> crossings_;
     std::vector<platform::Ref<ElevatorController>> lifts_;
     std::vector<platform::Ref<MovingPlatform>> platforms_;
+    std::vector<Carrier> carriers_;
 };
 
 }  // namespace parkline

@@ -81,16 +81,41 @@ TEST(MechanismWatch, OnceStartedOverItGoesOnAndPassedCrossingsAreForgotten) {
     EXPECT_EQ(watch.ahead(50.0f).room, MechanismWatch::kNone);
 }
 
+// A platform whose deck waits at z = 10 (20 m along the route) and travels to z = 30.
+struct Ferry : Level {
+    GameObject& root = engine.createObject("Moving Platform");
+    GameObject& deck = engine.createObject("platform", &root);
+    GameObject& start = engine.createObject("startPosition");
+    GameObject& end = engine.createObject("EndPosition");
+    parkline::MovingPlatform& mp = root.addComponent<parkline::MovingPlatform>();
+    Ferry() {
+        start.setPosition({0, 0, 10});
+        deck.setPosition({0, 0, 10});
+        end.setPosition({0, 0, 30});
+        mp.platform = deck.ref();
+        mp.rouundPlatform = deck.ref();
+        mp.startPosition = start.ref();
+        mp.EndPosition = end.ref();
+    }
+};
+
+TEST(MechanismWatch, TheCarWaitsForAPlatformAwayFromItsStation) {
+    Ferry level;
+    MechanismWatch watch(level.engine, level.car, level.route, level.length, 1.9f, 4.3f);
+    EXPECT_EQ(watch.ahead(5.0f).room, MechanismWatch::kNone) << "there to board";
+    level.deck.setPosition({0, 0, 22});
+    const MechanismWatch::Ahead away = watch.ahead(5.0f);
+    EXPECT_FALSE(away.clear);
+    EXPECT_NEAR(away.room, 20.0f - MechanismWatch::kStopShort - 5.0f, 0.01f);
+    EXPECT_EQ(watch.ahead(21.0f).room, MechanismWatch::kNone) << "on it already";
+    level.deck.setPosition({0, 0, 10.3f});
+    EXPECT_EQ(watch.ahead(5.0f).room, MechanismWatch::kNone) << "back again";
+}
+
 TEST(MechanismWatch, TheCarHoldsStillOnlyWhileAPlatformCarriesIt) {
-    Level level;
-    GameObject& root = level.engine.createObject("Moving Platform");
-    GameObject& deck = level.engine.createObject("platform", &root);
-    GameObject& end = level.engine.createObject("EndPosition");
-    end.setPosition({0, 0, 30});
-    auto& mp = root.addComponent<parkline::MovingPlatform>();
-    mp.platform = deck.ref();
-    mp.rouundPlatform = deck.ref();
-    mp.EndPosition = end.ref();
+    Ferry level;
+    GameObject &deck = level.deck, &end = level.end;
+    auto& mp = level.mp;
     MechanismWatch watch(level.engine, level.car, level.route, level.length, 1.9f, 4.3f);
     EXPECT_FALSE(watch.carried()) << "not on the deck";
     level.car.setParent(&deck);
