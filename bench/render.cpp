@@ -256,6 +256,8 @@ void VsBareGameScene(benchmark::State& state) {
 void VsBareBusiestLevel(benchmark::State& state) {
     RasteriserThreads threads(state);
     const auto [mode, level, records] = busiestLevel();
+    state.counters["mode"] = mode;
+    state.counters["level"] = level;
     gameScene(state, false, mode, level, Extra::Bare);
 }
 // Where the frame's time and pixels go: per stage, milliseconds and
