@@ -72,7 +72,7 @@ const Model cars[VehicleTemplates::count] = {
 const Model truck{"Truck",
                   {0.15f, 0.35f, 0.75f, 1},
                   {8.0f,  2.5f,  0.5f, 3.2f, -3.2f,     0.55f,      1.55f, 1.7f,  3.9f,  3.7f,
-                   2.35f, 2.95f, 2.3f, 1.8f, Rear::Box, Wing::None, false, false, 2.15f, 3.3f},
+                   2.35f, 2.95f, 2.3f, 1.8f, Rear::Box, Wing::None, false, false, 2.15f, 3.1f},
                   false};
 
 void buildVehicle(GameObject& root, const Model& m, int index, const VehicleTemplates::Fit& fit) {

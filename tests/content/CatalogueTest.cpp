@@ -2,6 +2,8 @@
 // survey geometry the level checks rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/GameCatalogue.h"
 #include "content/LevelSurvey.h"
 #include "content/PropTemplates.h"
@@ -9,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshView.h"
 #include "platform/vehicle/VehicleCameraConfig.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/platform/TestEngine.h"
@@ -152,6 +155,31 @@ TEST(Vehicles, ElevenCarsAndATruckWithTheirAnchors) {
     GameObject& truck = t.engine.instantiate(parkline::VehicleTemplates::SecondmodeTruck());
     EXPECT_TRUE(truck.findChild("camTarget"));
     EXPECT_FALSE(truck.findChild("hoodCamTarget"));
+}
+
+namespace {
+float lookTop(const GameObject& o) {
+    float top = -1e9f;
+    if (const auto* view = o.getComponent<platform::MeshView>(); view && view->mesh) {
+        const glm::mat4 m = o.worldPose().matrix();
+        for (const auto& v : view->mesh->vertices)
+            top = std::max(top, (m * glm::vec4(v.position, 1)).y);
+    }
+    for (const auto& c : o.children())
+        top = std::max(top, lookTop(*c));
+    return top;
+}
+}  // namespace
+
+// Levels are fitted to the truck's chassis (the garage's ceiling clears it by
+// a hand's width), so its look may not stand above it.
+TEST(Vehicles, TruckLookStaysUnderItsChassisTop) {
+    testing_support::TestEngine t;
+    GameObject& truck = t.engine.instantiate(parkline::VehicleTemplates::SecondmodeTruck());
+    const auto* chassis = truck.getComponent<platform::BoxCollider>();
+    ASSERT_TRUE(chassis);
+    const float chassisTop = chassis->center().y + chassis->size().y * 0.5f;
+    EXPECT_LE(lookTop(truck), chassisTop + 0.01f);
 }
 
 TEST(LevelSurvey, BoxesOverlapAndClearanceAsGeometrySays) {
