@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CommandExit.h"
 #include "content/GameCatalogue.h"
 #include "content/LevelAutopilot.h"
 #include "content/PropTemplates.h"
@@ -36,7 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRefused = 2, kFailed = 1;
 constexpr int kVipMode = 2;
 
 using platform::GameObject;
@@ -96,9 +96,7 @@ std::string two(int n) {
 }
 
 int refuse(const std::string& message, int code) {
-    platform::Log::error(message);
-    std::fprintf(stderr, "generate-levels: %s\n", platform::Log::printable(message).c_str());
-    return code;
+    return CommandExit::refuse(message, code, "generate-levels: ");
 }
 
 LevelParams paramsFor(const GenerateOptions& o, const FitMeasures& fit, int level, int attempt) {
@@ -173,11 +171,11 @@ int runGenerateLevels(const GenerateOptions& o) {
     if (o.mode == 3 || o.mode == 5 || o.mode < 0 || o.mode > 4)
         return refuse("--mode " + std::to_string(o.mode) +
                           ": levels are generated for the parking modes 0, 1, 2 and 4",
-                      kRefused);
+                      CommandExit::kRefused);
     if (o.from < 1 || o.to < o.from)
         return refuse("--from " + std::to_string(o.from) + " --to " + std::to_string(o.to) +
                           ": need 1 <= from <= to",
-                      kRefused);
+                      CommandExit::kRefused);
     const auto& catalogue = GameCatalogue::get();
     PropTemplates::registerGameProps(catalogue);
     const FitMeasures fit = readFit(o.mode == kVipMode);
@@ -186,12 +184,13 @@ int runGenerateLevels(const GenerateOptions& o) {
         if (const std::string why = paramsFor(o, fit, level, 0).refusal(fit); !why.empty())
             return refuse(
                 "mode " + std::to_string(o.mode) + " level " + std::to_string(level) + ": " + why,
-                kRefused);
+                CommandExit::kRefused);
 
     const fs::path data = platform::AssetPath::root();
     const fs::path tableFile = data / "modes.json";
     auto table = nlohmann::ordered_json::parse(readText(tableFile), nullptr, false);
-    if (table.is_discarded()) return refuse(tableFile.string() + ": not JSON", kFailed);
+    if (table.is_discarded())
+        return refuse(tableFile.string() + ": not JSON", CommandExit::kFailed);
     Staging staging(data);
     for (int level = o.from; level <= o.to; ++level) {
         const std::string name = "m" + std::to_string(o.mode) + "_l" + two(level);
@@ -208,11 +207,11 @@ int runGenerateLevels(const GenerateOptions& o) {
             }
             std::string why;
             const std::string layoutText = made.layout.dump(1) + "\n";
-            if (!staging.put(layoutRel, layoutText, why)) return refuse(why, kFailed);
+            if (!staging.put(layoutRel, layoutText, why)) return refuse(why, CommandExit::kFailed);
             auto recorded = LevelRecorder::record(staging.root() / layoutRel);
-            if (!recorded) return refuse(recorded.error, kFailed);
+            if (!recorded) return refuse(recorded.error, CommandExit::kFailed);
             auto checked = LevelAssetLoader::check(*recorded.level, layoutRel, catalogue, false);
-            if (!checked) return refuse(checked.error, kFailed);
+            if (!checked) return refuse(checked.error, CommandExit::kFailed);
             const std::string assetText = LevelAsset::toText(*recorded.level);
             nlohmann::ordered_json entry = {
                 {"name", ModeTableText::levelName(table, o.mode, level)},
@@ -223,10 +222,10 @@ int runGenerateLevels(const GenerateOptions& o) {
             nlohmann::ordered_json next = table;
             if (const std::string bad = ModeTableText::setLevel(next, o.mode, level, entry);
                 !bad.empty())
-                return refuse(bad, kRefused);
+                return refuse(bad, CommandExit::kRefused);
             if (!staging.put(assetRel, assetText, why) ||
                 !staging.put("modes.json", ModeTableText::format(next), why))
-                return refuse(why, kFailed);
+                return refuse(why, CommandExit::kFailed);
             if (!prove(staging, o.mode, level)) {
                 std::fprintf(stderr, "%s: attempt %d not finished by the autopilot\n", name.c_str(),
                              attempt);
@@ -235,7 +234,7 @@ int runGenerateLevels(const GenerateOptions& o) {
             if (!platform::TextFile::replace(data / layoutRel, layoutText, why) ||
                 !platform::TextFile::replace(data / assetRel, assetText, why) ||
                 !platform::TextFile::replace(tableFile, ModeTableText::format(next), why))
-                return refuse(why, kFailed);
+                return refuse(why, CommandExit::kFailed);
             table = std::move(next);
             proven = true;
             std::printf("%s: %zu records, proven\n", name.c_str(), recorded.level->models.size());
@@ -243,7 +242,7 @@ int runGenerateLevels(const GenerateOptions& o) {
         if (!proven)
             return refuse(name + ": no layout in " + std::to_string(o.attempts) +
                               " tries was finished by the autopilot; nothing written for it",
-                          kFailed);
+                          CommandExit::kFailed);
     }
     return 0;
 }

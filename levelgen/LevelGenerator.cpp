@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <random>
 #include <vector>
 
@@ -26,7 +27,6 @@ constexpr int kAttempts = 80;
 constexpr float kFlyInReach = 34.0f;  // metres along the lane to the camera's start
 constexpr float kGateRoom = 0.55f;    // least metres each side of the car in a gate
 constexpr float kGateApart = 15.0f;   // metres of lane between gates
-constexpr float kPi = 3.14159265f;
 
 // Straight lengths for `count` straights sharing `total` metres, none under
 // the least, in random shares.
@@ -110,7 +110,7 @@ private:
 
     bool plan() {
         Plan plan;
-        const float quarter = 0.5f * kPi * corner_;
+        const float quarter = 0.5f * glm::pi<float>() * corner_;
         const float behind = fit_.vehicleLength * 0.5f + 1.5f;
         const float straightTotal =
             std::max(0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun());
@@ -221,7 +221,7 @@ private:
             s += length;
             addPoint(r.at(s));
             if (i < plan_.sides.size()) {
-                const float quarter = 0.5f * kPi * corner_;
+                const float quarter = 0.5f * glm::pi<float>() * corner_;
                 // Points a little outside the arc: chords would cut the inner wall.
                 for (float k : {0.25f, 0.5f, 0.75f}) {
                     const auto& on = r.at(s + quarter * k);
