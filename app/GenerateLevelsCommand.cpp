@@ -17,6 +17,7 @@
 #include "content/VehicleTemplates.h"
 #include "levelgen/LevelGenerator.h"
 #include "levelgen/ModeTableText.h"
+#include "levelgen/RaceGenerator.h"
 #include "platform/core/AssetPath.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TextFile.h"
@@ -38,6 +39,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kVipMode = 2;
+constexpr int kRaceMode = 5;
+constexpr int kBalanceRuns = 3;        // proving runs that may set the opponent's speed
+constexpr double kCloseEnough = 0.05;  // off the wanted share of the drive
 
 using platform::GameObject;
 
@@ -114,6 +118,50 @@ LevelParams paramsFor(const GenerateOptions& o, const FitMeasures& fit, int leve
     return p;
 }
 
+RaceParams raceParamsFor(const GenerateOptions& o, const FitMeasures& fit, int level, int attempt) {
+    RaceParams p =
+        RaceParams::forLevel(level, o.seed + static_cast<uint64_t>(attempt) * 7919u, fit);
+    if (o.laneRatio) p.laneRatio = *o.laneRatio;
+    if (o.pathLength) p.length = *o.pathLength;
+    if (o.turns) p.turnCount = *o.turns;
+    p.layOut(fit, !o.pathLength);
+    return p;
+}
+
+// The level's parameters refused, or "".
+std::string refusalOf(const GenerateOptions& o, const FitMeasures& fit, int level) {
+    if (o.mode != kRaceMode) return paramsFor(o, fit, level, 0).refusal(fit);
+    if (o.bayGap || o.bays || o.slalomCones || o.gates)
+        return "--bay-gap, --bays, --slalom and --gates: a race has none";
+    return raceParamsFor(o, fit, level, 0).refusal(fit);
+}
+
+GeneratedRace make(const GenerateOptions& o, const FitMeasures& fit, int level, int attempt) {
+    if (o.mode == kRaceMode)
+        return RaceGenerator::generate(raceParamsFor(o, fit, level, attempt), fit);
+    GeneratedRace out;
+    static_cast<GeneratedLevel&>(out) =
+        LevelGenerator::generate(paramsFor(o, fit, level, attempt), fit);
+    return out;
+}
+
+nlohmann::ordered_json raceEntry(const GeneratedRace& made, float speed) {
+    nlohmann::ordered_json path = nlohmann::ordered_json::array();
+    for (const glm::vec3& p : made.opponentPath)
+        path.push_back({tidy(p.x), tidy(p.y), tidy(p.z)});
+    return {{"AiDir", true}, {"carSpeed", tidy(speed)}, {"path", path}};
+}
+
+// The player's and the opponent's seconds in a race's check line, if both are there.
+bool raceTimes(const std::string& output, double& driven, double& opponent) {
+    const size_t colon = output.find(": ");
+    const size_t at = output.find(", opponent ");
+    if (colon == std::string::npos || at == std::string::npos) return false;
+    driven = std::strtod(output.c_str() + colon + 2, nullptr);
+    opponent = std::strtod(output.c_str() + at + 11, nullptr);
+    return driven > 0 && opponent > 0;
+}
+
 std::string readText(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream s;
@@ -156,21 +204,36 @@ private:
     fs::path data_, root_;
 };
 
+struct Proof {
+    bool passed = false;
+    std::string output;  // what the run printed (and was shown)
+};
+
 // Proves the staged level in a run of its own, with the staged data folder.
-bool prove(const Staging& staging, int mode, int level) {
+Proof prove(const Staging& staging, int mode, int level) {
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const std::string command = "PARKLINE_ASSETS='" + staging.root().string() + "' '" +
                                 self.string() + "' check-levels --mode " + std::to_string(mode) +
                                 " --level " + std::to_string(level);
-    return std::system(command.c_str()) == 0;
+    Proof proof;
+    FILE* run = ::popen(command.c_str(), "r");
+    if (!run) return proof;
+    char line[4096];
+    while (std::fgets(line, sizeof line, run)) {
+        proof.output += line;
+        std::fputs(line, stdout);
+    }
+    proof.passed = ::pclose(run) == 0;
+    return proof;
 }
 
 }  // namespace
 
 int runGenerateLevels(const GenerateOptions& o) {
-    if (o.mode == 3 || o.mode == 5 || o.mode < 0 || o.mode > 4)
+    if (o.mode == 3 || o.mode < 0 || o.mode > kRaceMode)
         return refuse("--mode " + std::to_string(o.mode) +
-                          ": levels are generated for the parking modes 0, 1, 2 and 4",
+                          ": levels are generated for the parking modes 0, 1, 2 and 4 and the "
+                          "races of mode 5",
                       CommandExit::kRefused);
     if (o.from < 1 || o.to < o.from)
         return refuse("--from " + std::to_string(o.from) + " --to " + std::to_string(o.to) +
@@ -181,7 +244,7 @@ int runGenerateLevels(const GenerateOptions& o) {
     const FitMeasures fit = readFit(o.mode == kVipMode);
     // Every level's parameters first: a refusal writes nothing.
     for (int level = o.from; level <= o.to; ++level)
-        if (const std::string why = paramsFor(o, fit, level, 0).refusal(fit); !why.empty())
+        if (const std::string why = refusalOf(o, fit, level); !why.empty())
             return refuse(
                 "mode " + std::to_string(o.mode) + " level " + std::to_string(level) + ": " + why,
                 CommandExit::kRefused);
@@ -198,8 +261,7 @@ int runGenerateLevels(const GenerateOptions& o) {
         const std::string assetRel = "levels/" + name + ".json";
         bool proven = false;
         for (int attempt = 0; attempt < o.attempts && !proven; ++attempt) {
-            const GeneratedLevel made =
-                LevelGenerator::generate(paramsFor(o, fit, level, attempt), fit);
+            const GeneratedRace made = make(o, fit, level, attempt);
             if (!made) {
                 std::fprintf(stderr, "%s: attempt %d: %s\n", name.c_str(), attempt,
                              made.error.c_str());
@@ -210,7 +272,8 @@ int runGenerateLevels(const GenerateOptions& o) {
             if (!staging.put(layoutRel, layoutText, why)) return refuse(why, CommandExit::kFailed);
             auto recorded = LevelRecorder::record(staging.root() / layoutRel);
             if (!recorded) return refuse(recorded.error, CommandExit::kFailed);
-            auto checked = LevelAssetLoader::check(*recorded.level, layoutRel, catalogue, false);
+            auto checked =
+                LevelAssetLoader::check(*recorded.level, layoutRel, catalogue, o.mode == kRaceMode);
             if (!checked) return refuse(checked.error, CommandExit::kFailed);
             const std::string assetText = LevelAsset::toText(*recorded.level);
             nlohmann::ordered_json entry = {
@@ -219,14 +282,38 @@ int runGenerateLevels(const GenerateOptions& o) {
                 {"spawn",
                  {{"position", {tidy(made.spawn.x), tidy(made.spawn.y), tidy(made.spawn.z)}},
                   {"euler", {0, tidy(made.spawnYaw), 0}}}}};
+            const bool race = o.mode == kRaceMode;
+            float speed = made.opponentSpeed;
             nlohmann::ordered_json next = table;
-            if (const std::string bad = ModeTableText::setLevel(next, o.mode, level, entry);
-                !bad.empty())
+            auto stageEntry = [&]() -> std::string {
+                if (race) entry["race"] = raceEntry(made, speed);
+                next = table;
+                if (const std::string bad = ModeTableText::setLevel(next, o.mode, level, entry);
+                    !bad.empty())
+                    return bad;
+                return staging.put("modes.json", ModeTableText::format(next), why) ? std::string()
+                                                                                   : why;
+            };
+            if (!staging.put(assetRel, assetText, why)) return refuse(why, CommandExit::kFailed);
+            if (const std::string bad = stageEntry(); !bad.empty())
                 return refuse(bad, CommandExit::kRefused);
-            if (!staging.put(assetRel, assetText, why) ||
-                !staging.put("modes.json", ModeTableText::format(next), why))
-                return refuse(why, CommandExit::kFailed);
-            if (!prove(staging, o.mode, level)) {
+            Proof proof = prove(staging, o.mode, level);
+            // The opponent's speed follows the drive until the race is close.
+            double driven = 0, opponent = 0;
+            auto balanceable = [&] {
+                return (proof.passed ||
+                        proof.output.find("the opponent is too") != std::string::npos) &&
+                       raceTimes(proof.output, driven, opponent);
+            };
+            for (int run = 1; race && run < kBalanceRuns && balanceable() &&
+                              std::abs(opponent / driven - RaceGenerator::kShare) > kCloseEnough;
+                 ++run) {
+                speed = RaceGenerator::balancedSpeed(speed, driven, opponent);
+                if (const std::string bad = stageEntry(); !bad.empty())
+                    return refuse(bad, CommandExit::kRefused);
+                proof = prove(staging, o.mode, level);
+            }
+            if (!proof.passed) {
                 std::fprintf(stderr, "%s: attempt %d not finished by the autopilot\n", name.c_str(),
                              attempt);
                 continue;

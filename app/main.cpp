@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
 
     parkline::GenerateOptions gen;
     auto* genCmd = app.add_subcommand("generate-levels",
-                                      "Generate parking levels, each proven by the autopilot");
-    genCmd->add_option("--mode", gen.mode, "Mode index (0, 1, 2 or 4)")->required();
+                                      "Generate parking levels and races, each proven by the autopilot");
+    genCmd->add_option("--mode", gen.mode, "Mode index (0, 1, 2, 4 or 5)")->required();
     genCmd->add_option("--from", gen.from, "First level number")
         ->required()
         ->check(CLI::Range(1, 999));

@@ -10,23 +10,18 @@
 #include <memory>
 #include <random>
 
+#include "bench/BenchScene.h"
 #include "content/EffectTemplates.h"
-#include "content/GameScene.h"
-#include "platform/core/Engine.h"
-#include "platform/device/Device.h"
-#include "platform/log/Log.h"
-#include "platform/prefs/MemoryPrefStore.h"
-#include "play/GameplayManager.h"
 #include "world/ScriptableLevel.h"
 
 namespace {
 
+using bench::Clock;
+using bench::kFrame;
 using parkline::EffectTemplates;
 using parkline::ScriptableLevel;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRecords = 300;
-constexpr double kFrame = 1.0 / 60.0;
 
 ScriptableLevel makeLevel() {
     std::mt19937 rng(7);
@@ -96,37 +91,27 @@ struct PhysicsEnd : platform::EngineSystem {
     }
 };
 
-struct Scene {
-    platform::MemoryPrefStore prefs;
-    platform::Device device;
-    platform::Engine engine{prefs, device};
+struct Scene : bench::BenchScene {
     StepWatch watch;
-    parkline::GameplayManager* gm = nullptr;
 
-    Scene() {
-        platform::Log::setConsole(false);
-        device.online = false;
-        for (auto [key, value] : {std::pair{"mode", 0},
-                                  {"CurrentLevel", 1},
-                                  {"quality", 2},
-                                  {"frontCam", 0},
-                                  {"firsttimelvl", 1},
-                                  {"controls", 1}})
-            prefs.setInt(key, value);
+    Scene()
+        : BenchScene({{"mode", 0},
+                      {"CurrentLevel", 1},
+                      {"quality", 2},
+                      {"frontCam", 0},
+                      {"firsttimelvl", 1},
+                      {"controls", 1}}) {
         engine.addSystem<PhysicsStart>(&watch);
-        engine.setBuildList({parkline::GameScene::entry()});
-        engine.loadSceneNow("GameScene");
+        load();
         engine.addSystem<PhysicsEnd>(&watch);
-        gm = engine.findComponent<parkline::GameplayManager>(true);
         gm->Gamemodes[0].Levels[1].scriptableLevel = std::make_shared<ScriptableLevel>(makeLevel());
-        for (int i = 0; i < 60 * 10 && gm->phase() != parkline::LevelPhase::Running; ++i)
-            engine.step(kFrame);
+        untilRunning();
     }
 };
 
 void BM_RunningLevelFrame(benchmark::State& state) {
     Scene s;
-    if (s.gm->phase() != parkline::LevelPhase::Running) {
+    if (!s.running()) {
         state.SkipWithError("the level never started running");
         return;
     }

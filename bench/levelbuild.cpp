@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -20,6 +22,45 @@
 #include "play/LevelLoader.h"
 #include "world/LevelAssetLoader.h"
 #include "world/ModeTable.h"
+
+// Every allocation of the process counted: the game's through operator new,
+// Bullet's through its own allocator hook (set by the first benchmark that
+// counts).
+namespace {
+size_t gAllocations = 0;
+void* counted(size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* countedBullet(size_t n) {
+    ++gAllocations;
+    return std::malloc(n);
+}
+void countAllocations() {
+    static const bool set = (btAlignedAllocSetCustom(countedBullet, std::free), true);
+    (void)set;
+}
+}  // namespace
+
+void* operator new(size_t n) {
+    return counted(n);
+}
+void* operator new[](size_t n) {
+    return counted(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -418,15 +459,21 @@ void BM_LevelBuildVsBare(benchmark::State& state) {
     const BareCopy copy(platform::PhysicsWorld::of(rig.engine).bulletWorld());
     rig.clear();
     BareWorld bare;
+    countAllocations();
     double ours = 0, oursDeferred = 0, ref = 0, refDeferred = 0;
+    size_t oursAllocs = 0, bareAllocs = 0;
     for (auto _ : state) {
+        const size_t a0 = gAllocations;
         const auto t0 = clock::now();
         rig.fresh();
         const auto t1 = clock::now();
+        oursAllocs += gAllocations - a0;
         oursDeferred += rig.play();
+        const size_t a1 = gAllocations;
         const auto t2 = clock::now();
         bare.build(copy);
         const auto t3 = clock::now();
+        bareAllocs += gAllocations - a1;
         refDeferred += bare.play();
         state.PauseTiming();
         rig.clear();
@@ -445,7 +492,47 @@ void BM_LevelBuildVsBare(benchmark::State& state) {
     state.counters["build_only_vs_bare"] = ref > 0 ? ours / ref : 0;
     state.counters["us_per_record"] = (ours + oursDeferred) / n / double(records);
     state.counters["objects"] = double(copy.objects.size());
+    // Allocations of one build (a build after the previous one was torn
+    // down), ours and bare.
+    state.counters["ours_allocs"] = double(oursAllocs) / n;
+    state.counters["bare_allocs"] = double(bareAllocs) / n;
 }
 BENCHMARK(BM_LevelBuildVsBare)->Arg(300)->Arg(900)->Unit(benchmark::kMicrosecond);
+
+// A scene of N root props (scenery of the shipped kinds, each a template
+// copy with its collider) replaced by an empty one: the teardown alone is
+// timed. us_per_root compares sizes; it stays flat when teardown is linear.
+void BM_SceneTeardown(benchmark::State& state) {
+    const auto roots = size_t(state.range(0));
+    platform::Log::setConsole(false);
+    platform::MemoryPrefStore prefs;
+    platform::Device device;
+    platform::Engine engine{prefs, device};
+    const auto& catalogue = parkline::GameCatalogue::get();
+    const int32_t scenery[] = {18, 19, 30, 31, 32, 33, 23, 24};
+    engine.setBuildList(
+        {{"props",
+          [&](platform::Engine& e) {
+              std::mt19937 rng(5);
+              std::uniform_real_distribution<float> coord(-150.0f, 150.0f);
+              for (size_t i = 0; i < roots; ++i)
+                  e.instantiate(
+                      *catalogue.LoadModels(scenery[i % std::size(scenery)]), nullptr,
+                      platform::Pose{
+                          {coord(rng), 0, coord(rng)}, glm::quat(1, 0, 0, 0), glm::vec3(1)});
+          }},
+         {"empty", nullptr}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.loadSceneNow("props");
+        platform::PhysicsWorld::of(engine).sync();
+        state.ResumeTiming();
+        engine.loadSceneNow("empty");
+    }
+    state.counters["us_per_root"] =
+        benchmark::Counter(double(roots) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SceneTeardown)->Arg(300)->Arg(900)->Arg(2700)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -76,6 +76,10 @@ void reportLatencies(benchmark::State& state, std::vector<double> micros) {
     state.counters["p99_us"] = at(0.99);
     state.counters["p999_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
+    // The frame budget a single write must stay under.
+    constexpr double kSpikeMicros = 2000;
+    state.counters["over_2ms"] = static_cast<double>(
+        micros.end() - std::upper_bound(micros.begin(), micros.end(), kSpikeMicros));
 }
 
 void reportWal(benchmark::State& state, const BenchDir& dir) {

@@ -5,38 +5,19 @@
 // Goal: the cars add under 30 us per frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
-#include "content/GameScene.h"
-#include "platform/core/Engine.h"
-#include "platform/device/Device.h"
-#include "platform/log/Log.h"
-#include "platform/prefs/MemoryPrefStore.h"
-#include "play/GameplayManager.h"
+#include "bench/BenchScene.h"
 #include "play/PlayerScript.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60.0;
+using bench::kFrame;
 constexpr int kTraffic = 8;
 
-struct Scene {
-    platform::MemoryPrefStore prefs;
-    platform::Device device;
-    platform::Engine engine{prefs, device};
-    parkline::GameplayManager* gm = nullptr;
-
-    explicit Scene(bool cars) {
-        platform::Log::setConsole(false);
-        device.online = false;
-        for (auto [key, value] :
-             {std::pair{"mode", 5}, {"CurrentLevel", 1}, {"hits", 4}, {"quality", 2}})
-            prefs.setInt(key, value);
-        engine.setBuildList({parkline::GameScene::entry()});
-        engine.loadSceneNow("GameScene");
-        gm = engine.findComponent<parkline::GameplayManager>(true);
-        engine.step(kFrame);  // the first level start spawns the car
+struct Scene : bench::BenchScene {
+    explicit Scene(bool cars)
+        : BenchScene({{"mode", 5}, {"CurrentLevel", 1}, {"hits", 4}, {"quality", 2}}) {
+        load();
+        frames(1);  // the first level start spawns the car
         auto& level = gm->Gamemodes[5].Levels[1];
         level.traffic.clear();
         if (cars) {
@@ -56,8 +37,7 @@ struct Scene {
         }
         // The level start ran with the scene; run it again with these settings.
         gm->loadNextLevel();
-        for (int i = 0; i < 60 * 15; ++i)
-            engine.step(kFrame);
+        frames(60 * 15);
     }
 };
 
@@ -72,9 +52,7 @@ void run(benchmark::State& state, bool cars) {
         return;
     }
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        s.engine.step(kFrame);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        state.SetIterationTime(bench::secondsOf([&] { s.engine.step(kFrame); }));
     }
     state.counters["cars"] = cars ? double(kTraffic + 1) : 0.0;
 }

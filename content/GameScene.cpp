@@ -1,9 +1,11 @@
 #include "content/GameScene.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "content/GameCatalogue.h"
 #include "content/HudContent.h"
@@ -58,6 +60,27 @@ using ObjectRef = platform::Ref<GameObject>;
 
 constexpr int kModes = 6;  // mode indices 0 to 5 are played here
 constexpr float kFloorSize = 400.0f;
+
+// Panels: text sizes and buttons, canvas units.
+constexpr float kTitleText = 72;   // a panel's heading
+constexpr float kNoticeText = 48;  // the notice banner, the VIP notice
+constexpr float kAmountText = 60;  // reward and total
+constexpr float kLabelText = 44;   // their labels
+constexpr glm::vec2 kPanelButton{300, 110};
+constexpr glm::vec2 kWideButton{360, 110};  // the pause panel's extras
+constexpr float kRowGap = 60;               // between a result row's buttons
+// The pause column's rows, and the extras' column beside it.
+constexpr float kPauseRows[] = {-80, 60, 200};
+constexpr float kPauseExtras = 390;
+// Completion confetti: showers in a row, each swaying a little more.
+constexpr int kShowers = 4;
+constexpr float kShowerSway = 30.0f, kShowerSwayStep = 12.0f, kShowerSpin = 70.0f;
+// The loading screen's level picture, its frame border and the bar.
+constexpr glm::vec2 kLoadingPicture{1040, 580};
+constexpr float kLoadingBorder = 12;
+constexpr glm::vec2 kLoadingBar{800, 22};
+// Race start lamps.
+constexpr int kLamps = 4;
 
 // ------------------------------------------------------------ level data
 
@@ -117,7 +140,8 @@ void fillModes(Engine& e, GameplayManager& gm) {
 Button& button(Engine& e, GameObject& parent, const std::string& name, glm::vec2 offset,
                glm::vec2 size, const std::string& label, std::function<void()> onClick) {
     return K::captionButton(e, parent, name, UiPlace::centred(UiPlace::kCentre, offset, size),
-                            HudContent::buttonFace, label, 36, std::move(onClick));
+                            HudContent::buttonFace, label, HudContent::buttonText,
+                            std::move(onClick));
 }
 
 Text& words(Engine& e, GameObject& parent, const std::string& name, glm::vec2 offset,
@@ -126,29 +150,47 @@ Text& words(Engine& e, GameObject& parent, const std::string& name, glm::vec2 of
                     fontSize);
 }
 
+// A result panel's buttons, left to right: one row of equal buttons with
+// equal gaps, centred. Gives the last one (the way on) back.
+struct RowEntry {
+    const char* name;
+    const char* label;
+    std::function<void()> onClick;
+};
+
+ObjectRef resultRow(Engine& e, GameObject& panel, float y, std::initializer_list<RowEntry> row) {
+    constexpr float kStep = kPanelButton.x + kRowGap;
+    const float first = -kStep * float(row.size() - 1) / 2;
+    const auto places =
+        UiGrid::row(UiPlace::centred(UiPlace::kCentre, {first, y}, kPanelButton), {{}, {kStep, 0}});
+    ObjectRef last;
+    int i = 0;
+    for (const RowEntry& b : row)
+        last = K::captionButton(e, panel, b.name, places.at(i++), HudContent::buttonFace, b.label,
+                                HudContent::buttonText, b.onClick)
+                   .object()
+                   .ref();
+    return last;
+}
+
 void buildComplete(Engine& e, GameObject& canvas, GameplayManager& gm) {
     GameObject& done = K::panel(e, canvas, "MissionCompletePanel", {"", {0, 0, 0, 0.75f}});
     gm.MissionCompletePanel = done.ref();
     gm.completepanel = done.ref();  // the same panel: Next hides what Complete showed
-    words(e, done, "completeTitle", {0, -330}, {900, 120}, "Level Completed", 72);
+    words(e, done, "completeTitle", {0, -330}, {900, 120}, "Level Completed", kTitleText);
     // The reward and the new balance, each with its label and a coin.
     const std::tuple<const char*, const char*, float, platform::Ref<Text>*> amounts[] = {
         {"Coins", "REWARD", -200, &gm.Coins}, {"totalcoins", "TOTAL", -110, &gm.totalcoins}};
     for (auto [name, label, y, slot] : amounts) {
-        words(e, done, std::string(name) + "Label", {-170, y}, {300, 80}, label, 44);
+        words(e, done, std::string(name) + "Label", {-170, y}, {300, 80}, label, kLabelText);
         K::picture(e, done, "coinIcon", UiPlace::centred(UiPlace::kCentre, {20, y}, {64, 64}),
                    {"icon_coin"});
-        *slot = words(e, done, name, {170, y}, {300, 90}, "0", 60).ref<Text>();
+        *slot = words(e, done, name, {170, y}, {300, 90}, "0", kAmountText).ref<Text>();
     }
-    // One row, equal widths and gaps, centred under the notice.
-    gm.NextBTN = button(e, done, "NextBTN", {360, 220}, {300, 110}, "NEXT",
-                        K::call(gm, &GameplayManager::Next))
-                     .object()
-                     .ref();
-    button(e, done, "RestartBTN", {0, 220}, {300, 110}, "RESTART",
-           K::call(gm, &GameplayManager::Restart));
-    button(e, done, "HomeBTN", {-360, 220}, {300, 110}, "HOME",
-           K::call(gm, &GameplayManager::Home));
+    gm.NextBTN = resultRow(e, done, 220,
+                           {{"HomeBTN", "HOME", K::call(gm, &GameplayManager::Home)},
+                            {"RestartBTN", "RESTART", K::call(gm, &GameplayManager::Restart)},
+                            {"NextBTN", "NEXT", K::call(gm, &GameplayManager::Next)}});
     gm.tut =
         HudContent::hint(e, done, "tut", UiPlace::kCentre, {0, 360}, "Tap NEXT for the next level")
             .ref();
@@ -158,18 +200,18 @@ void buildComplete(Engine& e, GameObject& canvas, GameplayManager& gm) {
                                .object();
     unlocked.setActive(false);
     gm.Mode3Unlocked = unlocked.ref();
-    words(e, unlocked, "Mode3UnlockedText", {-120, 0}, {520, 90}, "VIP Mode Unlocked", 48);
+    words(e, unlocked, "Mode3UnlockedText", {-120, 0}, {520, 90}, "VIP Mode Unlocked", kNoticeText);
     button(e, unlocked, "PlayVipBTN", {270, 0}, {200, 90}, "PLAY",
            K::call(gm, &GameplayManager::LoadMode3));
     const auto showers =
         UiGrid::row(UiPlace::centred({0.15f, 0.08f}, {0, 0}, {280, 280}), {{0.23f, 0}, {}});
-    K::list("CompleteParticle", showers, 4,
+    K::list("CompleteParticle", showers, kShowers,
             [&](const std::string& name, const UiPlace& place, int i) -> GameObject& {
                 GameObject& p = K::picture(e, canvas, name, place, {"confetti"}).object();
                 p.setActive(false);
                 auto& shower = p.addComponent<ConfettiShower>();
-                shower.swayUnits = 30.0f + 12.0f * float(i);
-                shower.spinDegrees = i % 2 ? -70.0f : 70.0f;
+                shower.swayUnits = kShowerSway + kShowerSwayStep * float(i);
+                shower.spinDegrees = i % 2 ? -kShowerSpin : kShowerSpin;
                 gm.CompleteParticle.push_back(p.ref());
                 return p;
             });
@@ -178,36 +220,34 @@ void buildComplete(Engine& e, GameObject& canvas, GameplayManager& gm) {
 void buildFailed(Engine& e, GameObject& canvas, GameplayManager& gm) {
     GameObject& failPanel = K::panel(e, canvas, "MissionFailPanel", {"", {0.2f, 0, 0, 0.75f}});
     gm.MissionFailPanel = failPanel.ref();
-    words(e, failPanel, "failTitle", {0, -250}, {900, 120}, "Level Failed", 72);
-    gm.SkipButton = button(e, failPanel, "SkipButton", {260, 150}, {300, 110}, "SKIP",
-                           K::call(gm, &GameplayManager::SkipLevel))
-                        .object()
-                        .ref();
-    button(e, failPanel, "RestartFailBTN", {-100, 150}, {300, 110}, "RESTART",
-           K::call(gm, &GameplayManager::Restart));
-    button(e, failPanel, "HomeFailBTN", {-400, 150}, {200, 110}, "HOME",
-           K::call(gm, &GameplayManager::Home));
+    words(e, failPanel, "failTitle", {0, -250}, {900, 120}, "Level Failed", kTitleText);
+    gm.SkipButton =
+        resultRow(e, failPanel, 150,
+                  {{"HomeFailBTN", "HOME", K::call(gm, &GameplayManager::Home)},
+                   {"RestartFailBTN", "RESTART", K::call(gm, &GameplayManager::Restart)},
+                   {"SkipButton", "SKIP", K::call(gm, &GameplayManager::SkipLevel)}});
 }
 
 GameObject& buildPaused(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls& hud) {
     GameObject& paused = K::panel(e, canvas, "PausePanel", {"", {0, 0, 0, 0.7f}});
     hud.PausePanel = paused.ref();
     const auto resumeGame = K::call(hud, &HudControls::resumeGame);
-    words(e, paused, "pauseTitle", {0, -240}, {700, 110}, "Paused", 72);
+    words(e, paused, "pauseTitle", {0, -240}, {700, 110}, "Paused", kTitleText);
     // The column every pause shows stands in the middle; the extras, shown
     // only where they apply (hard mode open; the truck's mode), beside it.
-    button(e, paused, "ResumeBTN", {0, -80}, {300, 110}, "RESUME", resumeGame);
-    hud.LoadMode2Button = button(e, paused, "LoadMode2Button", {390, -80}, {360, 110}, "HARD MODE",
-                                 K::call(gm, &GameplayManager::LoadMode2))
+    button(e, paused, "ResumeBTN", {0, kPauseRows[0]}, kPanelButton, "RESUME", resumeGame);
+    hud.LoadMode2Button = button(e, paused, "LoadMode2Button", {kPauseExtras, kPauseRows[0]},
+                                 kWideButton, "HARD MODE", K::call(gm, &GameplayManager::LoadMode2))
                               .object()
                               .ref();
-    auto& release = button(e, paused, "ReleaseTruckButton", {390, 60}, {360, 110}, "RELEASE TRUCK",
-                           K::call(gm, &GameplayManager::ReleaseTruck));
+    auto& release =
+        button(e, paused, "ReleaseTruckButton", {kPauseExtras, kPauseRows[1]}, kWideButton,
+               "RELEASE TRUCK", K::call(gm, &GameplayManager::ReleaseTruck));
     release.onClick(resumeGame);
     hud.ReleaseTruckButton = release.object().ref();
-    button(e, paused, "RestartPauseBTN", {0, 60}, {300, 110}, "RESTART",
+    button(e, paused, "RestartPauseBTN", {0, kPauseRows[1]}, kPanelButton, "RESTART",
            K::call(gm, &GameplayManager::Restart));
-    button(e, paused, "HomePauseBTN", {0, 200}, {300, 110}, "HOME",
+    button(e, paused, "HomePauseBTN", {0, kPauseRows[2]}, kPanelButton, "HOME",
            K::call(gm, &GameplayManager::Home));
     return paused;
 }
@@ -216,13 +256,13 @@ GameObject& buildPaused(Engine& e, GameObject& canvas, GameplayManager& gm, HudC
 void buildChooser(Engine& e, GameObject& canvas, GameplayManager& gm, const HudControls& hud) {
     GameObject& chooser = K::panel(e, canvas, "controlSelectionPanel", {"", {0, 0, 0, 0.8f}});
     gm.controlSelectionPanel = chooser.ref();
-    button(e, chooser, "CloseControlsBTN", {0, 250}, {300, 110}, "OK",
+    button(e, chooser, "CloseControlsBTN", {0, 250}, kPanelButton, "OK",
            K::call(gm, &GameplayManager::hidecontrolPanel));
     const std::pair<const char*, std::string> choices[] = {{"chooseButtons", hud.BtnControls},
                                                            {"chooseWheel", hud.SteeringControls}};
     const auto row =
         UiGrid::row(UiPlace::centred({0.35f, 0.45f}, {0, 0}, {360, 260}), {{0.3f, 0}, {}});
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < std::ssize(choices); ++c)
         K::button(e, chooser, choices[c].first, row.at(c), {choices[c].second},
                   K::call(gm, &GameplayManager::SetControls, c));
 }
@@ -233,22 +273,23 @@ void buildLoading(Engine& e, GameObject& canvas, GameplayManager& gm) {
     GameObject& loading = K::panel(e, canvas, "LoadingPanel", {"", {0.06f, 0.07f, 0.09f, 1}});
     gm.LoadingPanel = loading.ref();
     GameObject& frame = K::picture(e, loading, "loadingFrame",
-                                   UiPlace::centred(UiPlace::kCentre, {0, -90}, {1064, 604}),
-                                   {"rounded", {1.0f, 0.78f, 0.2f, 1}})
+                                   UiPlace::centred(UiPlace::kCentre, {0, -90},
+                                                    kLoadingPicture + 2 * kLoadingBorder),
+                                   {"rounded", HudContent::accent})
                             .object();
     gm.loadingimage = K::picture(e, frame, "loadingimage",
-                                 UiPlace::centred(UiPlace::kCentre, {0, 0}, {1040, 580}), {})
+                                 UiPlace::centred(UiPlace::kCentre, {0, 0}, kLoadingPicture), {})
                           .ref<Image>();
     gm.loadingScenes = {"loading0", "loading1", "loading2", "loading3"};
     words(e, loading, "loadingText", {0, 270}, {600, 80}, "Loading...", 52);
     GameObject& track = K::picture(e, loading, "loadingTrack",
-                                   UiPlace::centred(UiPlace::kCentre, {0, 340}, {800, 22}),
+                                   UiPlace::centred(UiPlace::kCentre, {0, 340}, kLoadingBar),
                                    {"bar", {1, 1, 1, 0.18f}})
                             .object();
-    GameObject& bar =
-        K::picture(e, track, "LoadingBar", UiPlace::between({0, 0}, {0, 1}, {800, 0}, {0, 0.5f}),
-                   {"bar", {1.0f, 0.78f, 0.2f, 1}})
-            .object();
+    GameObject& bar = K::picture(e, track, "LoadingBar",
+                                 UiPlace::between({0, 0}, {0, 1}, {kLoadingBar.x, 0}, {0, 0.5f}),
+                                 {"bar", HudContent::accent})
+                          .object();
     bar.addComponent<LoadingBar>().seconds = GameplayManager::kLoadingPanelDelay;
 }
 
@@ -262,7 +303,8 @@ void buildPanels(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls
             .object();
     banner.setActive(false);
     gm.Checkpoint = banner.ref();
-    gm.checkpointText = words(e, banner, "checkpointText", {0, 0}, {880, 90}, "", 48).ref<Text>();
+    gm.checkpointText =
+        words(e, banner, "checkpointText", {0, 0}, {880, 90}, "", kNoticeText).ref<Text>();
 
     buildComplete(e, canvas, gm);
     buildFailed(e, canvas, gm);
@@ -301,9 +343,10 @@ void buildRaceLights(Engine& e, GameObject& canvas, GameplayManager& gm) {
     control.red = "red";
     control.green = "green";
     control.gm = gm.ref<GameplayManager>();
-    const auto lamps =
-        UiGrid::row(UiPlace::centred({0.125f, 0.5f}, {0, 0}, {96, 96}), {{0.25f, 0}, {}});
-    for (Image* lamp : K::list("lights", lamps, 4,
+    constexpr float kLampShare = 1.0f / kLamps;  // of the row's width
+    const auto lamps = UiGrid::row(UiPlace::centred({kLampShare / 2, 0.5f}, {0, 0}, {96, 96}),
+                                   {{kLampShare, 0}, {}});
+    for (Image* lamp : K::list("lights", lamps, kLamps,
                                [&](const std::string&name, const UiPlace&place, int) -> Image& {
                                    return K::picture(e, lights, name, place, {"lamp_off"});
                                }))
@@ -338,19 +381,22 @@ void buildSounds(Engine& e, GameplayManager& gm) {
     gm.Crash = sound("Crash");
 }
 
+// The ground, and its flat stand-in a shade lighter (no lighting darkens it).
+constexpr glm::vec4 kAsphalt{0.22f, 0.22f, 0.24f, 1};
+constexpr glm::vec4 kFlatAsphalt{0.26f, 0.26f, 0.28f, 1};
+
 void buildWorld(Engine& e, GameplayManager& gm) {
     GameObject& floor = e.createObject("Floor");
     floor.setTag("ignore");  // the ground is never a hit
     PropKit::solid(floor, {0, -0.5f, 0}, {kFloorSize, 1, kFloorSize});
-    GameObject& look =
-        PropKit::boxPart(floor, "floorRenderer", {0, -0.05f, 0}, {kFloorSize, 0.1f, kFloorSize},
-                         "asphalt", {0.22f, 0.22f, 0.24f, 1});
+    GameObject& look = PropKit::boxPart(floor, "floorRenderer", {0, -0.05f, 0},
+                                        {kFloorSize, 0.1f, kFloorSize}, "asphalt", kAsphalt);
     gm.floorRenderer.push_back(look.getComponent<platform::MeshView>()->ref());
     // The flat ground of the lowest quality: one unlit plane in the floor's colour.
-    GameObject& flat =
-        PropKit::part(floor, "SpriteFloor", {0, 0.001f, 0}, "sprite floor",
-                      [] { return platform::MeshBuilder::plane(kFloorSize, kFloorSize); },
-                      "sprite floor", {0.26f, 0.26f, 0.28f, 1});
+    GameObject& flat = PropKit::part(
+        floor, "SpriteFloor", {0, 0.001f, 0}, "sprite floor",
+        [] { return platform::MeshBuilder::plane(kFloorSize, kFloorSize); }, "sprite floor",
+        kFlatAsphalt);
     flat.getComponent<platform::MeshView>()->material->unlit = true;
     flat.setActive(false);
     gm.SpriteFloor = flat.ref();
@@ -364,6 +410,9 @@ void buildWorld(Engine& e, GameplayManager& gm) {
 // Speed steps 0, 1, 2 as shares of the car's own top speed and torque.
 constexpr float kStepShare[3] = {0.6f, 1.0f, 1.4f};
 constexpr float kStepDrag[3] = {0.10f, 0.05f, 0.02f};
+// The tyres' grip at each speed step: less as the car gets faster.
+constexpr std::pair<const char*, float> kTyres[3] = {
+    {"tyres slow", 0.8f}, {"tyres", 0.6f}, {"tyres fast", 0.45f}};
 
 // What every drivable vehicle gets on top of its model: the player script,
 // its anchors and its speed steps.
@@ -380,7 +429,7 @@ void fitPlayer(GameObject& root) {
     if (auto* chassis = root.getComponent<platform::BoxCollider>())
         ps.FrictionCollider = chassis->ref<platform::Collider>();
     if (auto* c = root.getComponent<platform::VehicleController>())
-        for (size_t i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < std::size(kStepShare); ++i) {
             ps.drag[i] = kStepDrag[i];
             ps.maxSpeed[i] = static_cast<int>(c->maxSpeed * kStepShare[i]);
             ps.engineTorque[i] = static_cast<int>(c->engineTorque * kStepShare[i]);
@@ -394,12 +443,15 @@ void fitPlayer(GameObject& root) {
     HudContent::fitVehicle(root);
 }
 
+// The crash mark over a hit prop: metres across, and its red.
+constexpr float kCrashMarkSize = 0.8f;
+constexpr glm::vec4 kCrashMarkColour{1, 0.25f, 0.1f, 1};
+
 void fillVehicles(GameplayManager& gm) {
     gm.Vehicles = VehicleTemplates::vehicles(fitPlayer);
     gm.SecondmodeTruck = VehicleTemplates::SecondmodeTruck(fitPlayer);
-    gm.frictionPhysicsMaterials = {platform::PhysicsMaterial::make("tyres slow", 0.8f),
-                                   platform::PhysicsMaterial::make("tyres", 0.6f),
-                                   platform::PhysicsMaterial::make("tyres fast", 0.45f)};
+    for (const auto& [name, grip] : kTyres)
+        gm.frictionPhysicsMaterials.push_back(platform::PhysicsMaterial::make(name, grip));
     // The crash mark over a hit prop: the hit picture, always facing the camera.
     gm.AiVehicles = {VehicleTemplates::opponent()};
     gm.race().trafficTemplates = VehicleTemplates::traffic();
@@ -409,8 +461,8 @@ void fillVehicles(GameplayManager& gm) {
                         face.setLocalRotation(platform::eulerDegrees(90, 0, 0));
                         auto& mark = face.addComponent<platform::SpriteView>();
                         mark.sprite = "crashIndicator";
-                        mark.size = {0.8f, 0.8f};
-                        mark.color = {1, 0.25f, 0.1f, 1};
+                        mark.size = glm::vec2(kCrashMarkSize);
+                        mark.color = kCrashMarkColour;
                         mark.lit = false;
                     }};
 }

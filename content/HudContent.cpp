@@ -1,6 +1,7 @@
 #include "content/HudContent.h"
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -63,6 +64,35 @@ const glm::vec4 kPressedTint{0.72f, 0.72f, 0.72f, 1};
 const glm::vec4 kIdleTint{1, 1, 1, 1};
 // Border of the parking view's frame, canvas units.
 constexpr float kFrameWidth = 8.0f;
+// The parking camera draws over the main one, and sees the car's bumper.
+constexpr int kParkingViewDepth = 1;
+constexpr float kParkingViewNear = 0.05f;
+// How much of the obstacle between camera and car still shows.
+constexpr float kSeeThroughAlpha = 0.3f;
+// The drag area's canvas lies under the HUD's.
+constexpr int kUnderHud = -1;
+// The round buttons' row along the top right, right to left.
+constexpr glm::vec2 kTopRight{-80, 80};
+constexpr float kRoundStep = 140;
+// The view buttons are a little smaller than the top row's.
+constexpr float kViewButton = HudContent::roundButton - 10;
+// D and R sit this far in from the gear panel's top and bottom edges.
+constexpr float kGearMarkInset = 42;
+constexpr float kGearText = 40;
+// The highlight under the chosen speed step.
+constexpr glm::vec4 kSpeedMark{1, 0.8f, 0.1f, 1};
+// A tutorial hint: the card, its line of text and the text's size.
+constexpr glm::vec2 kHintCard{400, 110};
+constexpr glm::vec2 kHintLine{280, 100};
+constexpr float kHintText = 32;
+// The proximity sensor starts this far past the bumper.
+constexpr float kSensorGap = 0.1f;
+
+// Place `k` of the round buttons' top row, from the right.
+UiPlace topRight(int k) {
+    return UiPlace::centred({1, 0}, kTopRight - glm::vec2(kRoundStep * float(k), 0),
+                            glm::vec2(HudContent::roundButton));
+}
 
 template <class T>
 platform::Ref<T> refOf(T& c) {
@@ -115,10 +145,9 @@ void flipGear(const platform::Ref<GameplayManager>& g) {
 
 void buildTopBar(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls& hud,
                  std::map<std::string_view, GameObject*>& entry) {
-    const UiPlace round = UiPlace::centred({1, 0}, {-80, 80}, glm::vec2(HudContent::roundButton));
     // 0: pause; the pause panel opens with it.
     entry["PauseButton"] =
-        &iconButton(e, canvas, "PauseButton", round, K::call(hud, &HudControls::pauseGame))
+        &iconButton(e, canvas, "PauseButton", topRight(0), K::call(hud, &HudControls::pauseGame))
              .object();
 
     // 1: hits left, with the hit indicator.
@@ -178,7 +207,7 @@ GameObject& buildControls(Engine& e, GameObject& canvas, GameplayManager& gm, Hu
         {"ControlsBtn", &hud.ControlsBtn}, {"ControlsWheel", &hud.ControlsWheel}};
     const auto choiceRow =
         UiGrid::row(UiPlace::centred({0.25f, 0.5f}, {0, 0}, {105, 80}), {{0.5f, 0}, {}});
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < std::ssize(choices); ++c) {
         auto [name, slot] = choices[c];
         auto& b = K::button(e, chooser, name, choiceRow.at(c), {},
                             K::call(gm, &GameplayManager::SetControls, c));
@@ -192,7 +221,7 @@ GameObject& buildControls(Engine& e, GameObject& canvas, GameplayManager& gm, Hu
                                                    {"rightButton", Pedal::Right}};
     const auto sideRow =
         UiGrid::row(UiPlace::centred({0.25f, 0.5f}, {0, 0}, {200, 200}), {{0.5f, 0}, {}});
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < std::ssize(sides); ++i)
         holdControl(named(e, group, sides[i].first, sideRow.at(i)).object(), sides[i].second);
     hud.steerButtons = group.ref();
 
@@ -201,9 +230,8 @@ GameObject& buildControls(Engine& e, GameObject& canvas, GameplayManager& gm, Hu
     const std::tuple<const char*, Toggle, platform::Ref<Image>*> toggles[] = {
         {"SoundButton", &GameplayManager::SetSound, &hud.SoundButton},
         {"MusicButton", &GameplayManager::SetMusic, &hud.MusicButton}};
-    const auto toggleRow = UiGrid::row(
-        UiPlace::centred({1, 0}, {-360, 80}, glm::vec2(HudContent::roundButton)), {{}, {-140, 0}});
-    for (int i = 0; i < 2; ++i) {
+    const auto toggleRow = UiGrid::row(topRight(2), {{}, {-kRoundStep, 0}});
+    for (int i = 0; i < std::ssize(toggles); ++i) {
         auto [name, toggle, slot] = toggles[i];
         auto& b = K::button(e, controls, name, toggleRow.at(i), {}, K::call(gm, toggle));
         *slot = refOf(*b.object().getComponent<Image>());
@@ -228,16 +256,20 @@ GameObject& buildGear(Engine& e, GameObject& canvas, GameplayManager& gm) {
     for (auto [name, at, slot] : {std::tuple{"DButton", glm::vec2(0.5f, 0), &gm.DButton},
                                   std::tuple{"revButton", glm::vec2(0.5f, 1), &gm.revButton}}) {
         GameObject& mark =
-            K::picture(e, gear, name,
-                       UiPlace::centred(at, {0, at.y == 0 ? 42.0f : -42.0f}, {110, 64}), glow)
+            K::picture(
+                e, gear, name,
+                UiPlace::centred(at, {0, at.y == 0 ? kGearMarkInset : -kGearMarkInset}, {110, 64}),
+                glow)
                 .object();
         mark.setActive(false);
         *slot = mark.ref();
     }
-    gm.RevText = refOf(
-        K::words(e, gear, "RevText", UiPlace::centred({0.5f, 1}, {0, -42}, {60, 60}), "R", 40));
+    gm.RevText = refOf(K::words(e, gear, "RevText",
+                                UiPlace::centred({0.5f, 1}, {0, -kGearMarkInset}, {60, 60}), "R",
+                                kGearText));
     gm.DText =
-        refOf(K::words(e, gear, "DText", UiPlace::centred({0.5f, 0}, {0, 42}, {60, 60}), "D", 40));
+        refOf(K::words(e, gear, "DText", UiPlace::centred({0.5f, 0}, {0, kGearMarkInset}, {60, 60}),
+                       "D", kGearText));
     return gear;
 }
 
@@ -249,17 +281,19 @@ GameObject& buildSpeedSteps(Engine& e, GameObject& canvas, GameplayManager& gm, 
     hud.speedButtons = speed.ref();
     const auto steps =
         UiGrid::row(UiPlace::centred({0.17f, 0.5f}, {0, 0}, {110, 90}), {{0.33f, 0}, {}});
-    K::list("speed", steps, 3, [&](const std::string& name, const UiPlace& place, int i) -> Image& {
-        auto& b = K::captionButton(e, speed, name, place, HudContent::buttonFace,
-                                   std::to_string(i + 1) + "x", 36,
-                                   K::call(gm, &GameplayManager::speedControl, i));
-        Image& mark =
-            K::picture(e, b.object(), K::entryName("speedXImage", i),
-                       UiPlace::centred({0.5f, 1}, {0, -6}, {100, 12}), {"", {1, 0.8f, 0.1f, 1}});
-        mark.setEnabled(false);
-        hud.speedXImages[size_t(i)] = refOf(mark);
-        return mark;
-    });
+    const int count = static_cast<int>(hud.speedXImages.size());
+    K::list("speed", steps, count,
+            [&](const std::string& name, const UiPlace& place, int i) -> Image& {
+                auto& b = K::captionButton(e, speed, name, place, HudContent::buttonFace,
+                                           std::to_string(i + 1) + "x", HudContent::buttonText,
+                                           K::call(gm, &GameplayManager::speedControl, i));
+                Image& mark =
+                    K::picture(e, b.object(), K::entryName("speedXImage", i),
+                               UiPlace::centred({0.5f, 1}, {0, -6}, {100, 12}), {"", kSpeedMark});
+                mark.setEnabled(false);
+                hud.speedXImages[size_t(i)] = refOf(mark);
+                return mark;
+            });
     return speed;
 }
 
@@ -294,11 +328,9 @@ GameObject& HudContent::buildHud(Engine& e, GameObject& canvas, GameplayManager&
     entry["Controls"] = &controls;
     entry["GearPanel"] = &buildGear(e, canvas, gm);
     // 5: hazard lights on.
-    entry["IndicatorButton"] =
-        &iconButton(e, canvas, "IndicatorButton",
-                    UiPlace::centred({1, 0}, {-220, 80}, glm::vec2(roundButton)),
-                    K::call(gm, &GameplayManager::indicatorControllerON))
-             .object();
+    entry["IndicatorButton"] = &iconButton(e, canvas, "IndicatorButton", topRight(1),
+                                           K::call(gm, &GameplayManager::indicatorControllerON))
+                                    .object();
     entry["speedButtons"] = &buildSpeedSteps(e, canvas, gm, hud);
     // Last: respawn on the last path point.
     entry["RespawnButton"] =
@@ -329,7 +361,8 @@ void HudContent::buildViews(Engine& e, GameObject& canvas, GameObject& controls,
     box.setSize(kFadeSize);
     auto& fading = volume.addComponent<fadingobject>();
     fading.Target = camera.ref();
-    auto glass = std::make_shared<platform::Material>("fadingmat", glm::vec4(1, 1, 1, 0.3f));
+    auto glass =
+        std::make_shared<platform::Material>("fadingmat", glm::vec4(1, 1, 1, kSeeThroughAlpha));
     glass->transparent = true;
     fading.fadingmat = glass;
     fading.gm = refOf(gm);
@@ -339,21 +372,21 @@ void HudContent::buildViews(Engine& e, GameObject& canvas, GameObject& controls,
     GameObject& parking = e.createObject("CarSensitivityCam");
     auto& view = parking.addComponent<platform::CameraView>();
     view.viewport = parkingView;
-    view.depth = 1;
-    view.nearPlane = 0.05f;
+    view.depth = kParkingViewDepth;
+    view.nearPlane = kParkingViewNear;
     parking.setActive(false);
     views.CarSensitivityCam = parking.ref();
     const glm::vec4 v = parkingView;
     GameObject& frame =
         K::picture(e, canvas, "ParkingViewFrame",
                    UiPlace::between({v.x, v.y}, {v.x + v.z, v.y + v.w}, glm::vec2(kFrameWidth * 2)),
-                   {"frame", {1.0f, 0.78f, 0.2f, 1}})
+                   {"frame", accent})
             .object();
     frame.setActive(false);
     views.ParkingViewFrame = frame.ref();
 
     // Orbit by dragging anywhere the HUD's controls are not.
-    GameObject& under = K::canvas(e, "RotateCanvas", -1);
+    GameObject& under = K::canvas(e, "RotateCanvas", kUnderHud);
     auto& press = K::pressArea(e, under, "RotatePanel", UiPlace::fill());
     GameObject& orbitObject = e.createObject("CameraRotate");
     auto& orbit = orbitObject.addComponent<CameraRotate>();
@@ -368,9 +401,9 @@ void HudContent::buildViews(Engine& e, GameObject& canvas, GameObject& controls,
         {"CameraButton", K::call(gm, &GameplayManager::Changecamaera)},
         {"ForwardViewButton", K::call(gm, &GameplayManager::ChangeCamDirection, 0)},
         {"RearViewButton", K::call(gm, &GameplayManager::ChangeCamDirection, 2)}};
-    const auto row = UiGrid::row(UiPlace::centred({0, 0}, {75, 320}, glm::vec2(roundButton - 10)),
-                                 {{}, {125, 0}});
-    for (int i = 0; i < 3; ++i)
+    const auto row =
+        UiGrid::row(UiPlace::centred({0, 0}, {75, 320}, glm::vec2(kViewButton)), {{}, {125, 0}});
+    for (int i = 0; i < std::ssize(directions); ++i)
         iconButton(e, controls, directions[i].first, row.at(i), directions[i].second);
 
     // The target pointer: turns toward a level's pointer goal, relative to
@@ -378,7 +411,7 @@ void HudContent::buildViews(Engine& e, GameObject& canvas, GameObject& controls,
     // the way.
     auto& arrow =
         K::picture(e, controls, "TargetPointer", UiPlace::centred({0.5f, 0}, {0, 350}, {140, 140}),
-                   {"targetPointer", {1.0f, 0.78f, 0.2f, 1}, false});
+                   {"targetPointer", accent, false});
     GameObject& pointer = arrow.object();
     auto& fade = pointer.addComponent<platform::AnimController>();
     auto& look = pointer.addComponent<lookat2d>();
@@ -394,8 +427,9 @@ void HudContent::buildViews(Engine& e, GameObject& canvas, GameObject& controls,
 
 GameObject& HudContent::hint(Engine& e, GameObject& parent, const std::string& name,
                              glm::vec2 anchor, glm::vec2 offset, const std::string& line) {
-    GameObject& o = named(e, parent, name, UiPlace::centred(anchor, offset, {400, 110})).object();
-    K::words(e, o, name + " text", UiPlace::centred({0.62f, 0.5f}, {0, 0}, {280, 100}), line, 32);
+    GameObject& o = named(e, parent, name, UiPlace::centred(anchor, offset, kHintCard)).object();
+    K::words(e, o, name + " text", UiPlace::centred({0.62f, 0.5f}, {0, 0}, kHintLine), line,
+             kHintText);
     o.setActive(false);
     return o;
 }
@@ -410,7 +444,7 @@ void HudContent::fitVehicle(GameObject& root) {
     }
     const glm::vec3 size = chassis->size();
     const glm::vec3 centre = chassis->center();
-    const float reach = size.z * 0.5f + 0.1f + kSensorReach * 0.5f;
+    const float reach = size.z * 0.5f + kSensorGap + kSensorReach * 0.5f;
     auto anchor = [&](const char* name, float z, float yaw) {
         GameObject& a = root.engine().createObject(name, &root);
         a.setLocalPosition({centre.x, centre.y, centre.z + z});

@@ -27,8 +27,12 @@ public:
     static constexpr glm::vec4 parkingView{0.73f, 0.17f, 0.26f, 0.30f};
     // Side of the round HUD buttons, canvas units.
     static constexpr float roundButton = 120.0f;
-    // The face of the HUD's and its panels' text buttons.
+    // The face of the HUD's and its panels' text buttons, and their text size.
     static inline const platform::UiKit::Look buttonFace{"rounded", {0.15f, 0.15f, 0.18f, 0.85f}};
+    static constexpr float buttonText = 36.0f;
+    // The gold of the parking view's frame, the target pointer and the
+    // loading screen's frame and bar.
+    static constexpr glm::vec4 accent{1.0f, 0.78f, 0.2f, 1};
 
     // The HUD on `canvas`, its objects in `gm` and `hud`; returns the driving
     // layer, which the views join.

@@ -108,6 +108,14 @@ Projection project(const std::vector<glm::vec2>& pts, const std::vector<float>& 
     return best;
 }
 
+// Heading of the route's segment `i` (radians, as the car's).
+float laneHeading(const std::vector<glm::vec2>& pts, size_t i) {
+    if (pts.size() < 2) return 0.0f;
+    i = std::min(i, pts.size() - 2);
+    const glm::vec2 d = pts[i + 1] - pts[i];
+    return std::atan2(d.x, d.y);
+}
+
 std::vector<float> lengths(const std::vector<glm::vec2>& pts) {
     std::vector<float> out{0.0f};
     for (size_t i = 1; i < pts.size(); ++i)
@@ -217,29 +225,74 @@ void LevelAutopilot::addBays() {
         GameObject* inner = area ? area->innerArea() : nullptr;
         if (!inner) continue;
         const glm::vec2 centre = ground(inner->position());
-        const glm::vec2 axis = glm::normalize(ground(bay->worldPose().forward()));
+        glm::vec2 axis = glm::normalize(ground(bay->worldPose().forward()));
         const float half = innerLength(*inner) * 0.5f;
+        Projection on = project(base, baseLength, centre, from, base.size());
+        auto backing = backingInto(centre, axis, half, laneHeading(base, on.segment));
+        // Backing in starts from a stop in the lane.
+        const glm::vec2 stopAt = backing ? backing->start().centre : centre;
+        if (backing) {
+            axis = along(backing->start().heading);
+            on = project(base, baseLength, stopAt, from, base.size());
+        }
         // A bay on the lane is driven through; one past the path's end is the goal.
-        const Projection on = project(base, baseLength, centre, from, base.size());
-        const bool onLane = on.off < 1.5f && on.along < total - 0.5f;
+        const bool onLane = (backing || on.off < 1.5f) && on.along < total - 0.5f;
         const float until = onLane ? on.along : total + 1.0f;
         for (size_t j = 0; j < base.size(); ++j)
             if (baseLength[j] > consumed && baseLength[j] < until) route_.push_back(base[j]);
-        const glm::vec2 entry = centre - axis * (half + tune.approach);
+        const glm::vec2 entry = backing ? stopAt - axis * (tune.approach + 2.0f)
+                                        : centre - axis * (half + tune.approach);
         // Points already in the straight run-in would turn the car back.
         const size_t firstOfLeg = stops_.empty() ? 1 : stops_.back().point + 1;
         while (route_.size() > firstOfLeg && glm::dot(route_.back() - entry, axis) > -1.0f &&
                std::abs(cross(axis, route_.back() - entry)) < 3.0f)
             route_.pop_back();
         route_.push_back(entry);
-        stops_.push_back({route_.size(), centre, axis});
-        route_.push_back(centre);
-        consumed = onLane ? on.along + half : total;
+        if (backing) manoeuvreMetres_ += 2.0f * backing->length();
+        stops_.push_back({route_.size(), stopAt, axis, std::move(backing)});
+        route_.push_back(stopAt);
+        consumed = onLane ? on.along + (stops_.back().manoeuvre ? 1.0f : half) : total;
         from = onLane ? on.segment : base.size();
     }
     for (size_t j = 0; j < base.size(); ++j)
         if (baseLength[j] > consumed) route_.push_back(base[j]);
     length_ = lengths(route_);
+}
+
+std::unique_ptr<BayManoeuvre> LevelAutopilot::backingInto(glm::vec2 centre, glm::vec2 axis,
+                                                          float half, float lane) const {
+    std::vector<const Box*> near;
+    for (const Box& b : obstacles_)
+        if (glm::length(b.centre - centre) < kNearRadius) near.push_back(&b);
+    // Room for the car just outside either end of the bay?
+    const float heading = std::atan2(axis.x, axis.y);
+    const float out = half + footprint_.y * 0.5f + 0.3f;
+    if (clearOf(near, {centre - axis * out, heading}, 0.0f)) return nullptr;
+    const auto kind = clearOf(near, {centre + axis * out, heading}, 0.0f)
+                          ? BayManoeuvre::Kind::Reverse
+                          : BayManoeuvre::Kind::Parallel;
+    const auto clear = [&](const BayManoeuvre::Pose& p, float margin) {
+        return clearOf(near, {p.centre, p.heading}, margin);
+    };
+    auto m =
+        std::make_unique<BayManoeuvre>(kind, BayManoeuvre::Pose{centre, heading}, lane,
+                                       BayManoeuvre::Car{wheelbase_, turnRadius(), lock_}, clear);
+    return m->ok() ? std::move(m) : nullptr;
+}
+
+bool LevelAutopilot::manoeuvre(const Pose2& at) {
+    const Stop& stop = stops_[backing_];
+    const bool counted = gm_.MissionCompleted || gm_.parkingcounter > static_cast<int>(backing_);
+    const BayManoeuvre::Command c = stop.manoeuvre->steer({at.centre, at.heading}, counted);
+    if (stop.manoeuvre->done()) {
+        // On along the route from where the car stopped to back in.
+        backingActive_ = false;
+        segment_ = stop.point;
+        progress_ = length_[stop.point];
+        return false;
+    }
+    hold(c.gear, c.steer, c.kmh);
+    return true;
 }
 
 const LevelAutopilot::Stop* LevelAutopilot::nextStop() const {
@@ -267,13 +320,14 @@ float LevelAutopilot::progressOf(glm::vec2 p) {
     return progress_;
 }
 
-bool LevelAutopilot::clearAt(const Pose2& p, float margin) const {
+bool LevelAutopilot::clearOf(const std::vector<const Box*>& boxes, const Pose2& p,
+                             float margin) const {
     Box me;
     me.centre = p.centre;
     me.x = across(p.heading);
     me.z = along(p.heading);
     me.half = footprint_ * 0.5f + glm::vec2(margin);
-    for (const Box* b : near_)
+    for (const Box* b : boxes)
         if (overlap(me, *b)) return false;
     return true;
 }
@@ -343,6 +397,7 @@ void LevelAutopilot::steer() {
         nearAge_ = 0;
     }
 
+    if (backingActive_ && manoeuvre(at)) return;
     // Backing up until there is room to go on.
     if (reverseLeft_ > 0) {
         const float backed = glm::length(at.centre - reverseFrom_);
@@ -370,7 +425,13 @@ void LevelAutopilot::steer() {
         }
         // Level with the bay's middle, and there on the route (a bay in the
         // same row as the one just used is level with it from the start).
-        if (before < 0.3f && length_[stop->point] - s < kArrivedRoute) return hold(0, pursuit, 0);
+        if (before < 0.3f && length_[stop->point] - s < kArrivedRoute) {
+            if (stop->manoeuvre) {
+                backingActive_ = true;
+                backing_ = static_cast<size_t>(stop - stops_.data());
+            }
+            return hold(0, pursuit, 0);
+        }
     }
     float margin = kWideMargin, look = horizon;
     const float u = chooseForward(at, pursuit, horizon, &margin, &look);

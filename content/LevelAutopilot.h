@@ -4,8 +4,11 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "content/BayManoeuvre.h"
 
 namespace platform {
 class Engine;
@@ -34,7 +37,9 @@ public:
     // Where the car is on its route, for failure messages.
     std::string describe() const;
     // Metres of the route it drives, bays included.
-    float routeLength() const { return length_.empty() ? 0.0f : length_.back(); }
+    float routeLength() const {
+        return (length_.empty() ? 0.0f : length_.back()) + manoeuvreMetres_;
+    }
     // Metres between the car's footprint and the nearest solid prop now.
     float clearance() const;
     // The car as read from the level: width, length and the radius of its
@@ -64,6 +69,8 @@ private:
         size_t point = 0;      // index of the bay's middle in the route
         glm::vec2 centre{0};   // middle of the inner area
         glm::vec2 axis{0, 1};  // the way in, along the bay
+        // A bay backed into: the stop is where the car starts backing.
+        std::unique_ptr<BayManoeuvre> manoeuvre;
     };
     struct Pose2 {
         glm::vec2 centre{0};
@@ -74,6 +81,12 @@ private:
     void readObstacles();
     void readCar();
     void addBays();
+    // The manoeuvre into a bay that cannot be driven into forwards, or
+    // nullptr when it can. `lane`: heading of the route near it.
+    std::unique_ptr<BayManoeuvre> backingInto(glm::vec2 centre, glm::vec2 axis, float half,
+                                              float lane) const;
+    // Drives the manoeuvre under way; false once it is done.
+    bool manoeuvre(const Pose2& at);
     // Arc length of `p` projected on the route near the current segment.
     float progressOf(glm::vec2 p);
     // The route point at arc length `s`, carried on straight past the next stop.
@@ -82,7 +95,8 @@ private:
     // Whether the footprint, grown by `margin`, stays clear along `length`
     // metres of the arc of steer `u` (backwards for negative lengths).
     bool clearArc(const Pose2& from, float u, float length, float margin) const;
-    bool clearAt(const Pose2& p, float margin) const;
+    bool clearAt(const Pose2& p, float margin) const { return clearOf(near_, p, margin); }
+    bool clearOf(const std::vector<const Box*>& boxes, const Pose2& p, float margin) const;
     // The clear steer nearest `wanted`; NaN when none. Tells the margin kept and
     // how far ahead the arc was checked.
     float chooseForward(const Pose2& at, float wanted, float horizon, float* margin,
@@ -109,6 +123,10 @@ private:
     float reverseLeft_ = 0;
     float reverseSteer_ = 0;
     glm::vec2 reverseFrom_{0};
+    // The bay being backed into (index), while its manoeuvre runs.
+    size_t backing_ = 0;
+    bool backingActive_ = false;
+    float manoeuvreMetres_ = 0;  // backing in and driving out, every bay
 };
 
 }  // namespace parkline

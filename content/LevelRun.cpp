@@ -24,7 +24,12 @@ std::string LevelMeasures::line() const {
         "mode %d level %d: %.1f s of %.0f s, %.0f m, %d hits, tightest %.2f m, %d records", mode,
         level, seconds, budget, static_cast<double>(pathLength), hits,
         static_cast<double>(clearance), records);
-    return failure.empty() ? text : std::string(text) + ": " + failure;
+    std::string out = text;
+    if (opponent > 0) {
+        std::snprintf(text, sizeof text, ", opponent %.1f s", opponent);
+        out += text;
+    }
+    return failure.empty() ? out : out + ": " + failure;
 }
 
 LevelRun::LevelRun(int mode, int level) : mode_(mode), level_(level) {
@@ -73,9 +78,12 @@ LevelMeasures LevelRun::drive() {
     const double start = engine_.clock().time();
     int hitsLeft = gm_->crash;
     std::string firstHit;
+    double opponentAt = 0;
     while (!gm_->MissionCompleted && engine_.clock().time() - start < m.budget) {
         pilot_->steer();
         frames(1);
+        if (gm_->AiMode && !gm_->position1st && opponentAt == 0)
+            opponentAt = engine_.clock().time();
         m.clearance = std::min(m.clearance, pilot_->clearance());
         // Checkpoints give hits back; a hit takes one, a graze included.
         if (gm_->crash < hitsLeft) {
@@ -96,7 +104,31 @@ LevelMeasures LevelRun::drive() {
                     " s: " + pilot_->describe();
     else if (!firstHit.empty())
         m.failure = "hit " + firstHit;
+    if (gm_->AiMode) judgeRace(m, start, opponentAt);
     return m;
+}
+
+void LevelRun::judgeRace(LevelMeasures& m, double start, double opponentAt) {
+    const bool lost = gm_->phase() == LevelPhase::Failed && opponentAt > 0;
+    // The opponent drives on to the line.
+    while (opponentAt == 0 && engine_.clock().time() - start < kOpponentLimit) {
+        frames(1);
+        if (!gm_->position1st) opponentAt = engine_.clock().time();
+    }
+    m.opponent = opponentAt > 0 ? opponentAt - start : 0;
+    if (!m.failure.empty() && !lost) return;
+    char text[120];
+    if (m.opponent == 0)
+        std::snprintf(text, sizeof text, "the opponent never reached the finish line");
+    else if (lost || m.opponent < kOpponentFastest * m.seconds)
+        std::snprintf(text, sizeof text, "the opponent is too fast (%.2f times the drive)",
+                      m.opponent / m.seconds);
+    else if (m.opponent > kOpponentSlowest * m.seconds)
+        std::snprintf(text, sizeof text, "the opponent is too slow (%.2f times the drive)",
+                      m.opponent / m.seconds);
+    else
+        return;
+    m.failure = text;
 }
 
 }  // namespace parkline

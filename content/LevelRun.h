@@ -24,10 +24,12 @@ struct LevelMeasures {
     int hits = 0;          // hits taken (checkpoints give hits back; not counted)
     float clearance = 0;   // the tightest metres between the car and a solid
     int records = 0;       // placement records of the level
+    double opponent = 0;   // a race: game seconds the opponent took to the finish line
     std::string failure;   // why the level is not proven; empty when it is
 
     bool passed() const { return failure.empty(); }
-    // One line: "mode 0 level 3: 31.2 s of 60 s, 84 m, 0 hits, tightest 0.42 m".
+    // One line: "mode 0 level 3: 31.2 s of 60 s, 84 m, 0 hits, tightest 0.42 m",
+    // a race's with ", opponent 38.5 s".
     std::string line() const;
 };
 
@@ -52,8 +54,15 @@ public:
     static double budgetFor(float metres) { return 30.0 + metres / 1.2; }
     static constexpr double kFrame = 1.0 / 60.0;
     static constexpr double kFlyInLimit = 20.0;  // game seconds
+    // A good player beats the opponent by 10 to 40 per cent of the drive.
+    static constexpr double kOpponentFastest = 1.1, kOpponentSlowest = 1.4;
+    static constexpr double kOpponentLimit = 120.0;  // game seconds
 
 private:
+    // After the drive: how long the opponent took, and whether that makes
+    // the race won and close.
+    void judgeRace(LevelMeasures& m, double start, double opponentAt);
+
     platform::MemoryPrefStore prefs_;
     platform::Device device_;
     platform::Engine engine_{prefs_, device_};

@@ -467,7 +467,8 @@ void buildLevelPanels(Builder& b, GameObject& canvas, const ModeTable* table) {
     }
     // Mode index 6 holds the parking-jam entry.
     GameObject& jam = *b.mm.Mode7LevelsPanel.get();
-    b.button(jam, "ParkingJamEntry", UiPlace::kCentre, {0, 0}, {640, 180}, UiKit::kOrange,
+    // Wide enough for its label on one line at the height's font size.
+    b.button(jam, "ParkingJamEntry", UiPlace::kCentre, {0, 0}, {820, 180}, UiKit::kOrange,
              "PLAY PARKING JAM", [](M& m) { m.ParkingJamMode(); });
     b.text(*b.mm.Mode4LevelsPanel.get(), "Mode4Soon", UiPlace::kCentre, {0, 0}, {900, 100},
            "Coming soon", 60);

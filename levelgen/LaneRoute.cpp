@@ -24,14 +24,13 @@ void LaneRoute::straight(float length, float endHalf) {
     }
 }
 
-void LaneRoute::turn(float radius, int side) {
+void LaneRoute::arc(float radius, float angle, int side) {
     const Sample from = samples_.back();
     const glm::vec2 toCentre = left(from.dir) * static_cast<float>(side);
     const glm::vec2 centre = from.at + toCentre * radius;
-    const float quarter = 1.5707964f;
-    const int n = std::max(2, static_cast<int>(std::ceil(quarter * radius / kStep)));
+    const int n = std::max(2, static_cast<int>(std::ceil(angle * radius / kStep)));
     for (int i = 1; i <= n; ++i) {
-        const float a = quarter * static_cast<float>(i) / static_cast<float>(n);
+        const float a = angle * static_cast<float>(i) / static_cast<float>(n);
         // Turning towards the centre: the radius vector swings the same way.
         const glm::vec2 out = -toCentre * std::cos(a) + from.dir * std::sin(a);
         const glm::vec2 dir = from.dir * std::cos(a) + toCentre * std::sin(a);

@@ -22,7 +22,9 @@ public:
     // A straight whose half width goes evenly to `endHalf` (negative: kept).
     void straight(float length, float endHalf = -1);
     // A quarter turn of middle radius `radius`, left (+1) or right (-1).
-    void turn(float radius, int side);
+    void turn(float radius, int side) { arc(radius, 1.5707964f, side); }
+    // A turn through `angle` radians.
+    void arc(float radius, float angle, int side);
 
     const std::vector<Sample>& samples() const { return samples_; }
     const Sample& end() const { return samples_.back(); }

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "levelgen/BarrierLine.h"
+#include "levelgen/LaneBlock.h"
 #include "levelgen/LaneRoute.h"
 #include "levelgen/LayoutBuilder.h"
 #include "levelgen/PlaceDresser.h"
@@ -20,7 +22,7 @@ using Prop = LayoutBuilder::Prop;
 using N = SceneryNumbers;
 using R = TemplateRoles;
 
-constexpr float kBarrierLength = 2.0f, kBarrierDepth = 0.5f;
+constexpr float kBarrierDepth = BarrierLine::kDepth;
 constexpr float kConeHalf = 0.23f;
 constexpr float kWallRoom = 1.5f;  // metres between the lane's walls where it passes itself
 constexpr int kAttempts = 80;
@@ -69,6 +71,8 @@ struct Plan {
     std::vector<float> straights;
     std::vector<int> sides;
     size_t slalomStraight = 0;
+    size_t blockStraight = 0;
+    std::vector<float> blockS0;  // where each lane block starts
     float spawnS = 0;
     Area area;
 };
@@ -76,7 +80,11 @@ struct Plan {
 class Builder {
 public:
     Builder(const LevelParams& p, const FitMeasures& fit)
-        : p_(p), fit_(fit), rng_(p.seed), out_("Generated " + std::to_string(p.level)) {
+        : p_(p),
+          fit_(fit),
+          rng_(p.seed),
+          out_("Generated " + std::to_string(p.level)),
+          blocks_(LaneBlock::forLevel(p, fit)) {
         half_ = p.laneWidth(fit) * 0.5f;
         corner_ = p.cornerRadius(fit);
         approach_ = fit.truck ? 6.0f : 4.0f;
@@ -112,13 +120,18 @@ private:
         Plan plan;
         const float quarter = 0.5f * glm::pi<float>() * corner_;
         const float behind = fit_.vehicleLength * 0.5f + 1.5f;
-        const float straightTotal =
-            std::max(0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun());
+        float blocks = 0;
+        for (const auto& b : blocks_)
+            blocks += b->span();
+        const float straightTotal = std::max(
+            0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun() - blocks);
         plan.straights = shareStraights(p_.turns + 1, straightTotal, rng_);
         std::uniform_int_distribution<int> coin(0, 1);
         for (int i = 0; i < p_.turns; ++i)
             plan.sides.push_back(coin(rng_) ? 1 : -1);
         plan.slalomStraight =
+            std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
+        plan.blockStraight =
             std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
         plan.route = LaneRoute({0, -behind}, {0, 1}, half_);
         plan.spawnS = behind;
@@ -133,6 +146,7 @@ private:
                 length = std::max(1.0f, length - 2 * ramp);
             }
             plan.route.straight(length);
+            if (i == plan.blockStraight) laneBlocks(plan);
             if (i < plan.sides.size()) plan.route.turn(corner_, plan.sides[i]);
         }
         if (plan.route.crossesItself(2.0f * corner_ + 4.0f * half_ + 6.0f, kWallRoom)) return false;
@@ -142,6 +156,26 @@ private:
             if (s.s < mouthS && plan.area.inside(s.at, s.half + kWallRoom)) return false;
         plan_ = std::move(plan);
         return true;
+    }
+
+    // The lane's blocks one after the other, each widening the lane as it asks.
+    void laneBlocks(Plan& plan) {
+        for (const auto& b : blocks_) {
+            const float wide = b->widening();
+            plan.route.straight(LaneBlock::kBefore);
+            if (wide > 0) plan.route.straight(LaneBlock::kTaper, half_ + wide);
+            plan.blockS0.push_back(plan.route.length());
+            plan.route.straight(b->run());
+            if (wide > 0) plan.route.straight(LaneBlock::kTaper, half_);
+            plan.route.straight(LaneBlock::kAfter);
+        }
+    }
+    bool inOwnWalls(float s) const {
+        for (size_t k = 0; k < blocks_.size(); ++k)
+            if (blocks_[k]->ownWalls() && s > plan_.blockS0[k] - 0.3f &&
+                s < plan_.blockS0[k] + blocks_[k]->run() + 0.3f)
+                return true;
+        return false;
     }
 
     void planArea(Plan& plan) {
@@ -220,6 +254,12 @@ private:
             }
             s += length;
             addPoint(r.at(s));
+            if (i == plan_.blockStraight && !blocks_.empty()) {
+                const auto& last = blocks_.back();
+                s = plan_.blockS0.back() + last->span() - LaneBlock::kBefore -
+                    (last->widening() > 0 ? LaneBlock::kTaper : 0.0f);
+                addPoint(r.at(s));
+            }
             if (i < plan_.sides.size()) {
                 const float quarter = 0.5f * glm::pi<float>() * corner_;
                 // Points a little outside the arc: chords would cut the inner wall.
@@ -269,39 +309,38 @@ private:
 
     void placeBays() {
         const Area& a = plan_.area;
+        // The lane's bays come first along the way.
+        placeBlocks(true);
         const int32_t number = fit_.truck ? R::kTruckParkingBay : R::kParkingBay;
         for (size_t i = 0; i < a.targets.size(); ++i)
             out_.add("ParkingBays",
                      {number, fit_.truck ? "Truck Parking Bay" : "Parking Bay", a.bay(i), a.f});
     }
 
-    // Barriers end to end along a line of ground points.
-    void barrierLine(const std::vector<glm::vec2>& line) {
-        float carried = 0;
-        glm::vec2 from = line.front();
-        for (size_t i = 1; i < line.size(); ++i) {
-            carried += glm::length(line[i] - line[i - 1]);
-            if (carried < kBarrierLength && i + 1 < line.size()) continue;
-            if (carried < 0.4f) break;
-            const glm::vec2 d = line[i] - from;
-            const glm::vec2 across = glm::normalize(glm::vec2(d.y, -d.x));
-            const bool white = barriers_++ % 2;
-            out_.add("Walls", {R::kBarrier, "Barrier", (from + line[i]) * 0.5f, across, 0,
-                               glm::vec3(std::min(1.0f, carried / kBarrierLength + 0.02f), 1, 1),
-                               white ? "barrier white" : ""});
-            from = line[i];
-            carried = 0;
-        }
+    void barrierLine(const std::vector<glm::vec2>& line) { walls_.add(line); }
+
+    void placeBlocks(bool bays) {
+        for (size_t k = 0; k < blocks_.size(); ++k)
+            if (blocks_[k]->holdsBay() == bays)
+                blocks_[k]->place(out_, plan_.route, plan_.blockS0[k], rng_);
     }
 
     void placeWalls() {
+        placeBlocks(false);  // ramps wall their own stretch
         const LaneRoute& r = plan_.route;
         for (float side : {1.0f, -1.0f}) {
             std::vector<glm::vec2> line;
-            for (const auto& s : r.samples())
+            for (const auto& s : r.samples()) {
+                // Broken where a block walls the lane itself.
+                if (inOwnWalls(s.s)) {
+                    if (line.size() > 1) barrierLine(line);
+                    line.clear();
+                    continue;
+                }
                 line.push_back(s.at +
                                LaneRoute::left(s.dir) * side * (s.half + kBarrierDepth * 0.5f));
-            barrierLine(line);
+            }
+            if (line.size() > 1) barrierLine(line);
         }
         const auto& start = r.samples().front();
         const glm::vec2 l = LaneRoute::left(start.dir) * (start.half + kBarrierDepth);
@@ -325,7 +364,7 @@ private:
         for (int g = 0, tries = 0; g < p_.gates && tries < 200; ++tries) {
             const auto& c = r.at(where(rng_));
             if (c.half > half_ + 0.01f || gap >= 2 * c.half - 0.2f) continue;
-            if (nearTurn(c.s)) continue;
+            if (nearTurn(c.s) || inOwnWalls(c.s)) continue;
             if (std::any_of(placed.begin(), placed.end(),
                             [&](float o) { return std::abs(o - c.s) < kGateApart; }))
                 continue;
@@ -380,7 +419,8 @@ private:
     Plan plan_;
     std::vector<glm::vec2> points_, facings_;
     std::vector<glm::vec2> cones_;
-    int barriers_ = 0;
+    BarrierLine walls_{out_};
+    std::vector<std::unique_ptr<LaneBlock>> blocks_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Makes one level's layout from its parameters: a walled lane of straights,
-// quarter turns, a slalom and gates, then a parking area with a row of bays
+// quarter turns, a slalom, gates and lane blocks (a bay beside the lane, a
+// ramp), then a parking area with a row of bays
 // between parked cars, the bays used in turn; dressed as the level's place.
 #pragma once
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "levelgen/LaneBlock.h"
+#include "levelgen/RampBlock.h"
+
 namespace parkline {
 
 namespace {
@@ -38,6 +41,34 @@ float leastGap(const FitMeasures& fit) {
     return (fit.bayWidth - fit.vehicleWidth) * 0.5f + LevelParams::kLineRoom;
 }
 
+// From level 10 on, the parking modes' levels take turns: a parallel bay, a
+// bay to back into, forward bays only; every other level climbs a ramp.
+struct PieceCurve {
+    int mode;
+    Rise parallelGap, bayAngle, rampSlope, rampHeight;
+};
+constexpr PieceCurve pieces[] = {
+    {0, {1.75f, 1.48f}, {45, 65}, {0.08f, 0.16f}, {0.6f, 1.4f}},
+    {1, {1.6f, 1.45f}, {50, 70}, {0.1f, 0.18f}, {0.8f, 1.6f}},
+};
+constexpr int kFirstPieceLevel = 10;
+constexpr int kMostPieceBays = 3;
+
+void lanePieces(LevelParams& p, int level) {
+    const PieceCurve* c = std::find_if(std::begin(pieces), std::end(pieces),
+                                       [&p](const PieceCurve& m) { return m.mode == p.mode; });
+    if (c == std::end(pieces) || level < kFirstPieceLevel) return;
+    const float t = std::clamp(static_cast<float>(level - kFirstPieceLevel) / 20.0f, 0.0f, 1.0f);
+    constexpr LaneBay turnOf[] = {LaneBay::Parallel, LaneBay::Reverse, LaneBay::None};
+    p.laneBay = turnOf[(level - kFirstPieceLevel) % 3];
+    // One bay more than the curve, three at most, the lane's among them.
+    p.bays = std::min(p.bays + 1, kMostPieceBays) - (p.laneBay == LaneBay::None ? 0 : 1);
+    p.parallelGap = c->parallelGap.at(t);
+    p.bayAngle = c->bayAngle.at(t);
+    p.rampSlope = c->rampSlope.at(t);
+    p.rampHeight = (level - kFirstPieceLevel) % 2 == 0 ? c->rampHeight.at(t) : 0.0f;
+}
+
 }  // namespace
 
 LevelParams LevelParams::forLevel(int mode, int level, uint64_t seed) {
@@ -56,6 +87,7 @@ LevelParams LevelParams::forLevel(int mode, int level, uint64_t seed) {
     p.pathLength = c->pathLength.at(t);
     p.slalomCones = whole(c->slalom.at(t));
     p.gates = whole(c->gates.at(t));
+    lanePieces(p, level);
     // Settings change every few levels, so a mode's run visits them all.
     p.setting = static_cast<Setting>((level - 1) / 2 % kSettingCount);
     return p;
@@ -71,9 +103,26 @@ std::string LevelParams::refusal(const FitMeasures& fit) const {
             << " m vehicle (needs at least " << leastLane / fit.vehicleWidth << ")";
     else if (bays < 1)
         out << "bays " << bays << ": a parking level needs at least one bay";
-    else if (bays > kMostBays)
-        out << "bays " << bays << ": no room for more than " << kMostBays
-            << " bays in one parking area";
+    else if (totalBays() > kMostBays)
+        out << "bays " << bays << (laneBay == LaneBay::None ? "" : " and a lane bay")
+            << ": no room for more than " << kMostBays << " bays in one level";
+    else if (laneBay == LaneBay::Parallel &&
+             !(parallelGap * fit.vehicleLength >= fit.vehicleLength + kParallelRoom))
+        out << "parallel gap " << parallelGap << ": a " << parallelGap * fit.vehicleLength
+            << " m gap leaves less than " << kParallelRoom << " m round the " << fit.vehicleLength
+            << " m vehicle (needs at least "
+            << (fit.vehicleLength + kParallelRoom) / fit.vehicleLength << ")";
+    else if (laneBay == LaneBay::Reverse && !(bayAngle >= 30 && bayAngle <= 80))
+        out << "bay angle " << bayAngle << ": a bay to back into stands 30 to 80 degrees"
+            << " from the lane";
+    else if (rampHeight != 0 && !(rampSlope >= 0.02f && rampSlope <= RampBlock::kSteepest))
+        out << "ramp slope " << rampSlope << ": the car climbs slopes of 0.02 to "
+            << RampBlock::kSteepest << " (rise over run)";
+    else if (!(rampHeight >= 0 && rampHeight <= RampBlock::kHighest))
+        out << "ramp height " << rampHeight << ": must be 0 to " << RampBlock::kHighest << " m";
+    else if (rampHeight > 0 && !(deckRun >= fit.vehicleLength + 2.0f && deckRun <= 60))
+        out << "deck run " << deckRun << ": no room for the car on a deck shorter than "
+            << fit.vehicleLength + 2.0f << " m (at most 60 m)";
     else if (!(bayGap >= leastGap(fit)))
         out << "bay gap " << bayGap << ": the parked neighbours would stand on the bay's lines"
             << " (needs at least " << leastGap(fit) << " m)";
@@ -103,8 +152,11 @@ float LevelParams::minimumLength(const FitMeasures& fit) const {
     const float quarter = 1.5707964f * cornerRadius(fit);
     const float straights = static_cast<float>(turns + 1) * kLeastStraight;
     const float weave = static_cast<float>(slalomCones + 1) * slalomSpacing(fit);
+    float blocks = 0;
+    for (const auto& b : LaneBlock::forLevel(*this, fit))
+        blocks += b->span();
     return static_cast<float>(turns) * quarter + straights + weave +
-           static_cast<float>(gates) * kGateRun;
+           static_cast<float>(gates) * kGateRun + blocks;
 }
 
 }  // namespace parkline

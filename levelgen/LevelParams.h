@@ -22,6 +22,9 @@ struct FitMeasures {
     bool truck = false;
 };
 
+// A bay beside the lane, used before the parking area's bays.
+enum class LaneBay { None, Parallel, Reverse };
+
 struct LevelParams {
     int mode = 0, level = 1;
     uint64_t seed = 1;
@@ -33,6 +36,16 @@ struct LevelParams {
     int slalomCones = 0;
     int gates = 0;
     Setting setting = Setting::OpenCarPark;
+    LaneBay laneBay = LaneBay::None;
+    float parallelGap =
+        1.6f;                // room between the cars round a parallel bay over the vehicle's length
+    float bayAngle = 45;     // degrees between a reverse bay and the lane
+    float rampSlope = 0.1f;  // rise over run
+    float rampHeight = 0;    // metres of the deck; 0: no ramp
+    float deckRun = 8;       // metres of deck between the slopes
+
+    // Every bay: the lane's and the parking area's.
+    int totalBays() const { return bays + (laneBay == LaneBay::None ? 0 : 1); }
 
     // The designed curve of `mode` at `level` (1 to 30; modes 0, 1, 2, 4).
     static LevelParams forLevel(int mode, int level, uint64_t seed);
@@ -47,6 +60,8 @@ struct LevelParams {
     // Least room for the bay's painted line between the bay and a neighbour.
     static constexpr float kLineRoom = 0.1f;
     static constexpr int kMostBays = 5;
+    // Least metres round the car in the gap of a parallel bay.
+    static constexpr float kParallelRoom = 1.0f;
     // Metres of straight lane between turns, and of lane each gate takes.
     static constexpr float kLeastStraight = 6.0f;
     static constexpr float kGateRun = 6.0f;

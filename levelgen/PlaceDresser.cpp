@@ -242,6 +242,10 @@ void PlaceDresser::backdrop(Setting setting) {
 void PlaceDresser::dress(Setting setting, const std::vector<Slot>& slots, float bayLength) {
     paintSlots(slots, bayLength);
     paintLane();
+    dressScenery(setting);
+}
+
+void PlaceDresser::dressScenery(Setting setting) {
     furniture(setting);
     blocks(setting);
     backdrop(setting);

@@ -28,6 +28,8 @@ public:
         float pitch = 3.5f;
     };
     void dress(Setting setting, const std::vector<Slot>& slots, float bayLength);
+    // The place without the paint: for roads painted their own way.
+    void dressScenery(Setting setting);
 
 private:
     // Whether a prop of `radius` at `p` keeps `room` metres from the lane

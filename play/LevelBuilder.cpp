@@ -174,19 +174,24 @@ void LevelBuilder::afterNextLevelStart() {
     g.sensorRefreshColliders();
 }
 
+// Coin i goes onto path point i + 1: the first and last points have none.
+// A sound level has exactly one coin per inner point; only a mismatch is
+// worth a line in the log.
 void LevelBuilder::DelayedWork() {
     LevelScript* level = gm_.runningLevel.get();
     GameObject* container = level ? level->carWaypoint.get() : nullptr;
     if (!container) return;
-    const int n = static_cast<int>(container->childCount());
-    for (int i = 0; i + 3 <= n; ++i) {
-        GameObject* point = container->child(static_cast<size_t>(i + 1));
-        platform::Log::error(container->name() + "Has Child : " + point->name() +
-                             "     Was looking for  " + std::to_string(n - 2));
-        if (i < static_cast<int>(level->checkpointCoins.size()))
-            if (GameObject* coin = level->checkpointCoins[static_cast<size_t>(i)].get())
-                coin->setPosition(point->position());
-    }
+    const size_t points = container->childCount();
+    const size_t inner = points >= 2 ? points - 2 : 0;
+    const size_t coins = level->checkpointCoins.size();
+    if (coins != inner)
+        platform::Log::warning("Level " + std::to_string(gm_.currentLevel) + " of mode " +
+                               std::to_string(gm_.Mode) + ": its path \"" + container->name() +
+                               "\" has " + std::to_string(inner) + " inner points but " +
+                               std::to_string(coins) + " checkpoint coins");
+    for (size_t i = 0; i < inner && i < coins; ++i)
+        if (GameObject* coin = level->checkpointCoins[i].get())
+            coin->setPosition(container->child(i + 1)->position());
 }
 
 }  // namespace parkline

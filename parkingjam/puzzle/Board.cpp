@@ -17,8 +17,15 @@ std::optional<E> byName(const std::array<const char*, N>& names, const std::stri
     return std::nullopt;
 }
 
+// Appended piece by piece: GCC 12 at -O3 mistakes `"(" + std::to_string(x)`
+// for an overlapping copy (-Wrestrict).
 std::string cellText(int x, int y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    std::string out(1, '(');
+    out += std::to_string(x);
+    out += ", ";
+    out += std::to_string(y);
+    out += ')';
+    return out;
 }
 
 }  // namespace

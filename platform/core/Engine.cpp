@@ -11,8 +11,9 @@ Engine::Engine(PrefStore& prefs, Device& device) : prefs_(&prefs), device_(&devi
 
 Engine::~Engine() {
     // Components may still talk to systems while they go; systems go last.
+    // Last root first; a hook may add roots, which go in the next round.
     while (!roots_.empty())
-        destroyNow(*roots_.back());
+        destroyAll({roots_.rbegin(), roots_.rend()});
     routines_.clear();
     systems_.clear();
 }
@@ -174,7 +175,7 @@ void Engine::construct(const std::function<void()>& fn) {
 // -------------------------------------------------------------- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    auto obj = std::make_shared<GameObject>(*this, std::move(name));
+    auto obj = makePooled<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
     if (parent) {
         obj->parent_ = parent;
@@ -278,27 +279,36 @@ void Engine::destroyNow(GameObject& object) {
         releaseRoot(object);
 }
 
+void Engine::destroyAll(const std::vector<std::shared_ptr<GameObject>>& objects) {
+    // As destroyNow one by one, but the roots leave the root list in one pass
+    // at the end (a level's worth of props would otherwise search and shift
+    // the list once each). Until then they read destroyed().
+    bool roots = false;
+    for (const auto& o : objects) {
+        // Gone with a tree destroyed before it: its hooks ran; only a root
+        // still has to leave the list.
+        if (o->gone_) {
+            if (!o->parent_) roots = o->leavingRoots_ = true;
+            continue;
+        }
+        destroyTree(*o);
+        if (o->parent_)
+            unlinkChild(*o);
+        else
+            roots = o->leavingRoots_ = true;
+    }
+    if (roots) std::erase_if(roots_, [](const auto& p) { return p->leavingRoots_; });
+}
+
 void Engine::flushDestroyed() {
     while (!doomed_.empty() || !doomedComponents_.empty()) {
         std::vector<Ref<GameObject>> objs;
         objs.swap(doomed_);
-        // As destroyNow one by one, but the roots leave the root list in one
-        // pass at the end (a level's worth of props would otherwise search
-        // and shift the list once each). Until then they read destroyed().
         std::vector<std::shared_ptr<GameObject>> gone;
         gone.reserve(objs.size());
-        bool roots = false;
-        for (auto& r : objs) {
-            GameObject* o = r.get();
-            if (!o || o->gone_) continue;  // went with a tree destroyed before it
-            gone.push_back(o->shared_from_this());
-            destroyTree(*o);
-            if (o->parent_)
-                unlinkChild(*o);
-            else
-                roots = o->leavingRoots_ = true;
-        }
-        if (roots) std::erase_if(roots_, [](const auto& p) { return p->leavingRoots_; });
+        for (auto& r : objs)
+            if (GameObject* o = r.get()) gone.push_back(o->shared_from_this());
+        destroyAll(gone);
         gone.clear();
         std::vector<Ref<Component>> comps;
         comps.swap(doomedComponents_);
@@ -489,11 +499,12 @@ void Engine::flushSceneLoad() {
 
 void Engine::applyScene(const SceneEntry& scene) {
     if (!activeScene_.empty()) notify(Notice::SceneUnloading);
-    std::vector<GameObject*> leaving;
+    std::vector<std::shared_ptr<GameObject>> leaving;
+    leaving.reserve(roots_.size());
     for (auto& r : roots_)
-        if (!r->survives_) leaving.push_back(r.get());
-    for (GameObject* o : leaving)
-        destroyNow(*o);
+        if (!r->survives_) leaving.push_back(r);
+    destroyAll(leaving);
+    leaving.clear();  // the old scene is freed before the new one is built
     activeScene_ = scene.name;
     construct([&] {
         if (scene.build) scene.build(*this);

@@ -153,6 +153,9 @@ private:
     void flushSceneLoad();
     void applyScene(const SceneEntry& scene);
     void destroyTree(GameObject& object);
+    // Each tree in turn, as destroyNow; the roots leave the root list in one
+    // pass.
+    void destroyAll(const std::vector<std::shared_ptr<GameObject>>& objects);
     void unlinkChild(GameObject& object);
     // Marks the subtree so destroyed() reads true at once everywhere in it;
     // collects it (depth-first) into `all` when given.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Pose.h"
 #include "platform/core/Ref.h"
@@ -19,6 +20,20 @@
 namespace platform {
 
 class Engine;
+
+// The lists an object holds (children, components), kept in the block pool.
+template <class T>
+using SharedList = std::vector<std::shared_ptr<T>, PoolAllocator<std::shared_ptr<T>>>;
+
+// Shared storage for T from the block pool (one block for the object and its
+// count), or the general heap for types the pool cannot align.
+template <class T, class... Args>
+std::shared_ptr<T> makePooled(Args&&... args) {
+    if constexpr (alignof(T) <= BlockPool::kAlign)
+        return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
+    else
+        return std::make_shared<T>(std::forward<Args>(args)...);
+}
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
 public:
@@ -52,7 +67,7 @@ public:
     GameObject* parent() const { return parent_; }
     // Re-parents (nullptr = root). By default the world pose is kept.
     void setParent(GameObject* parent, bool keepWorldPose = true);
-    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    const SharedList<GameObject>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     GameObject* child(size_t i) const {
         return i < children_.size() ? children_[i].get() : nullptr;
@@ -86,7 +101,7 @@ public:
     // ---- Components ----
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        auto c = makePooled<T>(std::forward<Args>(args)...);
         T& ref = *c;
         c->framePhases_ = framePhasesOf<T>();
         attach(std::move(c));
@@ -129,14 +144,14 @@ public:
             if (T* t = o->getComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    const SharedList<Component>& components() const { return components_; }
 
 private:
     friend class Engine;
     // Calls fn on each element of a copy of the list (a hook may add to or
     // remove from the list meanwhile); short lists are copied on the stack.
     template <class T, class Fn>
-    static void forEachOfCopy(const std::vector<std::shared_ptr<T>>& list, Fn&& fn) {
+    static void forEachOfCopy(const SharedList<T>& list, Fn&& fn) {
         constexpr size_t kOnStack = 8;
         const size_t n = list.size();
         if (n > kOnStack) {
@@ -168,8 +183,8 @@ private:
     GameObject* parent_ = nullptr;
     Pose local_;
     uint32_t poseVersion_ = 0;
-    std::vector<std::shared_ptr<GameObject>> children_;
-    std::vector<std::shared_ptr<Component>> components_;
+    SharedList<GameObject> children_;
+    SharedList<Component> components_;
 };
 
 }  // namespace platform

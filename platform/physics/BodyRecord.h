@@ -15,6 +15,10 @@ namespace platform {
 class RigidBody;
 
 struct BodyRecord {
+    // Records come and go with a level's props: from the block pool.
+    static void* operator new(size_t bytes) { return BlockPool::take(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { BlockPool::give(p, bytes); }
+
     uint32_t id = 0;
     RigidBody* body = nullptr;
     GameObject* object = nullptr;

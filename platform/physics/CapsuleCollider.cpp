@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/BlockPool.h"
 #include "platform/physics/ShapeChecks.h"
 
 namespace platform {
@@ -40,11 +41,11 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::buildShape(const glm::vec3& s
     const float cylinder = std::max(0.0f, h - 2.0f * r);
     switch (axis_) {
         case Axis::X:
-            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            return std::make_unique<PoolBacked<btCapsuleShapeX>>(r, cylinder);
         case Axis::Z:
-            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<PoolBacked<btCapsuleShapeZ>>(r, cylinder);
         default:
-            return std::make_unique<btCapsuleShape>(r, cylinder);
+            return std::make_unique<PoolBacked<btCapsuleShape>>(r, cylinder);
     }
 }
 

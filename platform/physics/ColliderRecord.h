@@ -31,6 +31,10 @@ inline uint64_t poseStamp(const GameObject* o, const GameObject* stop = nullptr)
 }
 
 struct ColliderRecord {
+    // Records come and go with a level's props: from the block pool.
+    static void* operator new(size_t bytes) { return BlockPool::take(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { BlockPool::give(p, bytes); }
+
     uint32_t id = 0;
     Collider* collider = nullptr;
     GameObject* object = nullptr;

@@ -353,7 +353,7 @@ struct PhysicsWorld::Impl {
 
     btCollisionObject& makeOwn(ColliderRecord& r) {
         if (!r.own) {
-            r.own = std::make_unique<btCollisionObject>();
+            r.own = std::make_unique<PoolBacked<btCollisionObject>>();
             r.own->setUserPointer(&r);
             r.own->setUserIndex(kColliderRecord);
         }

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/BlockPool.h"
 #include "platform/physics/ShapeChecks.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ std::unique_ptr<btCollisionShape> SphereCollider::buildShape(const glm::vec3& sc
         error = "sphere radius " + std::to_string(r) + " must be positive and finite";
         return nullptr;
     }
-    return std::make_unique<btSphereShape>(r);
+    return std::make_unique<PoolBacked<btSphereShape>>(r);
 }
 
 }  // namespace platform

@@ -94,6 +94,37 @@ const GpuCache::GpuMesh& GpuCache::shadowMesh(const std::shared_ptr<Mesh>& m) {
     return p.gpu;
 }
 
+const Mesh& GpuCache::shadowProxy(const std::shared_ptr<Mesh>& m) {
+    shadowMesh(m);
+    return *proxies_.at(m.get()).mesh;
+}
+
+const std::shared_ptr<Mesh>& GpuCache::farMesh(const std::shared_ptr<Mesh>& m) {
+    auto [it, fresh] = far_.try_emplace(m.get());
+    Far& f = it->second;
+    if (fresh || f.source.lock() != m || f.version != m->version()) {
+        const Mesh& hull = shadowProxy(m);
+        f = {m, m->version(), nullptr};
+        if (&hull != m.get() && hull.triangleCount() * 2 < m->triangleCount()) {
+            // Unwelded, so each face is lit flat like the low-poly original.
+            f.mesh = std::make_shared<Mesh>();
+            f.mesh->name = m->name + " (far)";
+            for (size_t i = 0; i + 2 < hull.indices.size(); i += 3) {
+                const glm::vec3 a = hull.vertices[hull.indices[i]].position,
+                                b = hull.vertices[hull.indices[i + 1]].position,
+                                c = hull.vertices[hull.indices[i + 2]].position;
+                const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+                const uint32_t first = uint32_t(f.mesh->vertices.size());
+                for (glm::vec3 p : {a, b, c})
+                    f.mesh->addVertex(p, n, glm::vec2(0));
+                f.mesh->addTriangle(first, first + 1, first + 2);
+            }
+            f.mesh->updateBounds();
+        }
+    }
+    return f.mesh ? f.mesh : m;
+}
+
 void GpuCache::upload(GpuTexture& g, const Texture& t) {
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
@@ -160,6 +191,7 @@ void GpuCache::sweep() {
             ++it;
         }
     }
+    std::erase_if(far_, [](const auto& f) { return f.second.source.expired(); });
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
             glDeleteTextures(1, &it->second.id);

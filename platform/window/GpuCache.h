@@ -36,6 +36,11 @@ public:
     const GpuMesh& mesh(const std::shared_ptr<Mesh>& mesh);
     // The mesh's shadow stand-in (ShadowProxy), built and uploaded once.
     const GpuMesh& shadowMesh(const std::shared_ptr<Mesh>& mesh);
+    // Its CPU side.
+    const Mesh& shadowProxy(const std::shared_ptr<Mesh>& mesh);
+    // A stand-in for drawing the mesh far away: its shadow stand-in with a
+    // normal per face, or the mesh itself when that saves little.
+    const std::shared_ptr<Mesh>& farMesh(const std::shared_ptr<Mesh>& mesh);
     // 0 for a null texture is never returned: the white texture is.
     unsigned texture(const std::shared_ptr<Texture>& texture);
     unsigned white() const { return white_; }
@@ -56,6 +61,12 @@ private:
         GpuMesh gpu;
     };
     std::unordered_map<const Mesh*, Proxy> proxies_;
+    struct Far {
+        std::weak_ptr<Mesh> source;
+        uint32_t version = 0;
+        std::shared_ptr<Mesh> mesh;  // null: the mesh itself
+    };
+    std::unordered_map<const Mesh*, Far> far_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     unsigned white_ = 0;
     unsigned instances_ = 0;

@@ -46,6 +46,10 @@ OffscreenRenderer::~OffscreenRenderer() {
     window_.reset();
 }
 
+unsigned OffscreenRenderer::framebuffer() const {
+    return target_->framebuffer();
+}
+
 void OffscreenRenderer::render() {
     renderer_->render(size_, target_->framebuffer());
 }

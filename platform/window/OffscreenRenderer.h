@@ -29,6 +29,8 @@ public:
 
     Renderer& renderer() { return *renderer_; }
     glm::ivec2 size() const { return size_; }
+    unsigned framebuffer() const;
+    bool gles() const { return window_->gles(); }
     // Draws the engine's current state.
     void render();
     // Draws and reads it back: RGBA, top row first.

@@ -21,7 +21,7 @@ Renderer::Renderer(Engine& engine, Options options)
       font_(std::make_unique<Font>()) {
     font_->load(options.fontPath.empty() ? Font::bundledPath() : options.fontPath);
     software_ = options.software;
-    scene_ = std::make_unique<SceneRenderer>(options.gles, *cache_);
+    scene_ = std::make_unique<SceneRenderer>(options.gles, *cache_, probe_);
     ui_ = std::make_unique<UiRenderer>(options.gles, *cache_);
 }
 
@@ -57,7 +57,9 @@ void Renderer::render(glm::ivec2 size, unsigned framebuffer) {
     scene_->draw(*engine_, size, level, q, *sprites_, ui);
     if (smooth) smooth_.blitTo(framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    probe_.start(FrameStage::Ui);
     ui_->draw(ui, size, *sprites_, *font_);
+    probe_.stop();
     if (++frames_ % 300 == 0) cache_->sweep();
     stats_.scene = scene_->stats();
     stats_.uiQuads = ui_->quadCount();

@@ -59,6 +59,9 @@ public:
     // The framebuffer's pixels, RGBA, top row first.
     std::vector<uint8_t> readPixels(glm::ivec2 size, unsigned framebuffer = 0) const;
     const RenderStats& stats() const { return stats_; }
+    const SceneRenderer& scene() const { return *scene_; }
+    // Per-stage times and fragment counts (benchmarks; slows frames down).
+    StageProbe& probe() { return probe_; }
 
     SpriteAtlas& sprites() { return *sprites_; }
     const Font& font() const { return *font_; }
@@ -68,6 +71,7 @@ public:
 private:
     Engine* engine_;
     std::unique_ptr<GpuCache> cache_;
+    StageProbe probe_;
     std::unique_ptr<SpriteAtlas> sprites_;
     std::unique_ptr<Font> font_;
     std::unique_ptr<SceneRenderer> scene_;

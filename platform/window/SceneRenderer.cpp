@@ -29,6 +29,9 @@ constexpr float kShadowStep = 0.2f;
 // ground shadow below the second figure.
 constexpr float kMinPixels = 1.5f;
 constexpr float kMinShadowPixels = 4.0f;
+// Untextured things smaller than this radius in pixels are drawn with their
+// far stand-ins.
+constexpr float kFarPixels = 10.0f;
 // Frames a caster must stand still to count as scenery (see moved()).
 constexpr uint64_t kStillFrames = 60;
 
@@ -53,7 +56,8 @@ void uniform(ShaderProgram& p, const char* n, int v) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(bool gles, GpuCache& cache) : cache_(&cache), gles_(gles) {
+SceneRenderer::SceneRenderer(bool gles, GpuCache& cache, StageProbe& probe)
+    : cache_(&cache), probe_(&probe), gles_(gles) {
     ok_ = depth_.build("depth", ShaderSources::depthVertex, ShaderSources::depthFragment, gles) &&
           groundShadow_.build("ground shadow", ShaderSources::groundShadowVertex,
                               ShaderSources::groundShadowFragment, gles) &&
@@ -210,6 +214,7 @@ void SceneRenderer::addItem(std::vector<Item>& list, const void* key,
             localRadius * scale,
             key};
     it.moving = castShadows && moved(key, model);
+    it.drawn = mesh;
     list.push_back(it);
 }
 
@@ -252,13 +257,14 @@ bool byMeshThenMaterial(const Item* a, const Item* b) {
 
 }  // namespace
 
-void SceneRenderer::pack(std::vector<Item*>& items, std::vector<Batch>& out) {
+void SceneRenderer::pack(std::vector<Item*>& items, std::vector<Batch>& out, bool drawn) {
     for (Item* it : items) {
+        const std::shared_ptr<Mesh>* mesh = drawn ? it->drawn : it->mesh;
         Batch* last = out.empty() ? nullptr : &out.back();
-        if (last && last->mesh->get() == it->mesh->get() && last->material == it->material) {
+        if (last && last->mesh->get() == mesh->get() && last->material == it->material) {
             ++last->count;
         } else {
-            out.push_back({it->mesh, it->material, instances_.size(), 1, it->distance});
+            out.push_back({mesh, it->material, instances_.size(), 1, it->distance});
         }
         instances_.push_back(it->data);
     }
@@ -278,13 +284,19 @@ SceneRenderer::Pass SceneRenderer::prepare(const Planes& planes, glm::vec3 eye,
         return out;
     };
     auto opaque = select(opaque_);
+    // Small on screen: a few flat faces show as much as the whole mesh.
+    for (Item* it : opaque)
+        it->drawn =
+            !it->material->texture && it->radius * pixelsPerMetre < kFarPixels * it->distance
+                ? &cache_->farMesh(*it->mesh)
+                : it->mesh;
     // Grouped by mesh and material, nearest first within a group.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
-        if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
+        if (a->drawn->get() != b->drawn->get()) return a->drawn->get() < b->drawn->get();
         if (a->material != b->material) return a->material < b->material;
         return a->distance < b->distance;
     });
-    pack(opaque, pass.opaque);
+    pack(opaque, pass.opaque, true);
     // Nearest batches first so the depth test rejects what they hide before
     // it is shaded; ground-sized meshes last (smallest first), as they hide
     // little.
@@ -334,8 +346,12 @@ SceneRenderer::ShadowPasses SceneRenderer::prepareGroundShadows(const Planes& pl
     std::erase_if(casters, [&](const Item* it) {
         return it->radius * pixelsPerMetre < kMinShadowPixels * glm::length(it->centre - eye);
     });
-    std::stable_sort(casters.begin(), casters.end(), byMeshThenMaterial<Item>);
-    pack(casters, out.still.opaque);
+    footprints_.begin(glm::normalize(light_.sunDirection), out.groundHeight);
+    for (const Item* it : casters)
+        footprints_.add(it->key, cache_->shadowProxy(*it->mesh), it->data.model);
+    out.footprints = &footprints_.finish();
+    out.footprintInstance = instances_.size();
+    instances_.push_back(InstanceData{});
     return out;
 }
 
@@ -622,7 +638,7 @@ void SceneRenderer::drawSky(const View& v) {
 }
 
 void SceneRenderer::drawGroundShadows(const View& v) {
-    if (shadows_.still.opaque.empty() && shadows_.moving.opaque.empty()) return;
+    if (!shadows_.footprints || (*shadows_.footprints)->indices.empty()) return;
     const glm::vec3 dir = glm::normalize(light_.sunDirection);
     if (dir.y > -0.05f) return;  // the sun at the horizon: no sensible shadows
     // As dark as the sun's share of the ground's light.
@@ -635,17 +651,24 @@ void SceneRenderer::drawGroundShadows(const View& v) {
     uniform(groundShadow_, "uGround", shadows_.groundHeight);
     uniform(groundShadow_, "uStrength", strength);
     glDisable(GL_CULL_FACE);
+    // Where footprints overlap the ground is darkened once.
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    drawBatches(shadows_.still.opaque, -1);
-    drawBatches(shadows_.moving.opaque, -1);
+    const GpuCache::GpuMesh& g = cache_->mesh(*shadows_.footprints);
+    glBindVertexArray(g.vao);
+    cache_->bindInstances(shadows_.footprintInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    stats_.triangles += g.indexCount / 3;
     glDisable(GL_STENCIL_TEST);
     current_ = nullptr;
 }
 
 void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
                                const RenderQuality& q) {
+    probe_->start(FrameStage::Clear);
     glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
@@ -678,7 +701,9 @@ void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    probe_->start(FrameStage::Opaque);
     drawBatches(v.pass.opaque, taps);
+    probe_->start(FrameStage::Sky);
     drawSky(v);
 
     glEnable(GL_BLEND);
@@ -686,9 +711,12 @@ void SceneRenderer::renderView(const View& v, const glm::mat4& lightViewProj,
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
+    probe_->start(FrameStage::Sprites);
     drawBatches(v.pass.sprites, taps);
+    probe_->start(FrameStage::GroundShadows);
     if (q.shadowMode == ShadowMode::Ground) drawGroundShadows(v);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    probe_->start(FrameStage::Transparent);
     drawBatches(v.pass.transparent, taps);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -701,6 +729,7 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 size, int quality, con
     ui_ = &ui;
     stats_ = SceneStats{};
     if (!ok_) return;
+    probe_->start(FrameStage::Prepare);
     ++frame_;
     if (frame_ % 600 == 0)
         std::erase_if(motion_, [&](const auto& m) { return m.second.seenFrame + 600 < frame_; });
@@ -731,11 +760,29 @@ void SceneRenderer::draw(const Engine& engine, glm::ivec2 size, int quality, con
                                         0.5f * float(main.viewport.w) * main.proj[1][1]);
     }
     upload();
+    probe_->start(FrameStage::Shadows);
     if (q.shadowMap()) renderShadows(shadows_, lightViewProj, q.shadowMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     for (const View& v : views_)
         renderView(v, lightViewProj, q);
     glViewport(0, 0, size.x, size.y);
+}
+
+ViewDraws SceneRenderer::lastMainView() const {
+    ViewDraws out;
+    if (views_.empty()) return out;
+    const View& v = views_.front();
+    out.viewProj = v.proj * v.view;
+    out.eye = v.position;
+    out.viewport = v.viewport;
+    for (const auto* list : {&v.pass.opaque, &v.pass.sprites, &v.pass.transparent})
+        for (const Batch& b : *list) {
+            ViewDraws::Draw d{*b.mesh, {}, b.material->doubleSided};
+            for (size_t i = b.first; i < b.first + b.count; ++i)
+                d.models.push_back(instances_[i].model);
+            out.draws.push_back(std::move(d));
+        }
+    return out;
 }
 
 }  // namespace platform

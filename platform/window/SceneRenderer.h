@@ -21,6 +21,8 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/window/InstanceData.h"
 #include "platform/window/ShaderProgram.h"
+#include "platform/window/ShadowFootprints.h"
+#include "platform/window/StageProbe.h"
 
 namespace platform {
 
@@ -30,6 +32,20 @@ class CameraView;
 class GpuCache;
 class SpriteAtlas;
 struct Pose;
+
+// What the first view drew in the last frame, batch by batch: for drawing
+// the same geometry with a plain renderer beside ours.
+struct ViewDraws {
+    struct Draw {
+        std::shared_ptr<Mesh> mesh;
+        std::vector<glm::mat4> models;
+        bool doubleSided = false;
+    };
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 eye{0.0f};
+    glm::ivec4 viewport{0};
+    std::vector<Draw> draws;
+};
 
 struct SceneStats {
     int views = 0;
@@ -44,7 +60,7 @@ struct SceneStats {
 
 class SceneRenderer {
 public:
-    SceneRenderer(bool gles, GpuCache& cache);
+    SceneRenderer(bool gles, GpuCache& cache, StageProbe& probe);
     ~SceneRenderer();
     bool ok() const { return ok_; }
 
@@ -54,6 +70,7 @@ public:
     void draw(const Engine& engine, glm::ivec2 size, int quality, const RenderQuality& q,
               const SpriteAtlas& atlas, const std::vector<UiNode>& ui);
     const SceneStats& stats() const { return stats_; }
+    ViewDraws lastMainView() const;
 
 private:
     struct Item {
@@ -66,6 +83,8 @@ private:
         const void* key;  // the drawing component
         bool moving = false;
         float distance = 0;
+        // What the view draws: the mesh, or its far stand-in.
+        const std::shared_ptr<Mesh>* drawn = nullptr;
     };
     struct Batch {
         const std::shared_ptr<Mesh>* mesh;
@@ -110,6 +129,10 @@ private:
         // Where flat ground shadows lie: the top of the ground meshes in the
         // shadow box, else the lighting's ground height.
         float groundHeight = 0;
+        // Flat ground shadows: the casters' footprints, and the (identity)
+        // instance they are drawn with.
+        const std::shared_ptr<Mesh>* footprints = nullptr;
+        size_t footprintInstance = 0;
     };
     ShadowPasses prepareShadows(const Planes& planes);
     // The visible items that cast shadows, ground meshes left out: their
@@ -117,7 +140,8 @@ private:
     std::vector<Item*> shadowCasters(const Planes& planes, ShadowPasses& out);
     // Ground shadows: the casters the main view shows, big enough to see.
     ShadowPasses prepareGroundShadows(const Planes& planes, glm::vec3 eye, float pixelsPerMetre);
-    void pack(std::vector<Item*>& items, std::vector<Batch>& out);
+    // Batches of the items' meshes (`drawn`: the meshes the view draws).
+    void pack(std::vector<Item*>& items, std::vector<Batch>& out, bool drawn = false);
     void upload();
     glm::mat4 shadowMatrix(const View& main, int mapSize);
     // Still casters are drawn into their own map only when they, the light's
@@ -157,6 +181,7 @@ private:
     void useLit(const Material& m, int shadowTaps);
 
     GpuCache* cache_;
+    StageProbe* probe_;
     bool gles_;
     bool ok_ = false;
     std::map<int, LitProgram> lit_;
@@ -165,6 +190,7 @@ private:
     ViewUniforms viewUniforms_;
     ShaderProgram depth_, sky_, groundShadow_;
     ShadowPasses shadows_;
+    ShadowFootprints footprints_;
     unsigned skyVao_ = 0, skyVbo_ = 0;
     int skyVertices_ = 0;
     struct DepthMap {

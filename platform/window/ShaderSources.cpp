@@ -27,13 +27,23 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform vec4 uColor;
+// Without shadow lookups or a texture the colour is complete per vertex: one
+// value to interpolate per pixel instead of three.
+#define BAKED (SHADOW_TAPS == 0 && TEXTURED == 0)
+#if BAKED
+out vec4 vColour;
+#else
 out vec4 vAmbient;   // rgb: light not from the sun, a: alpha
 out vec3 vSun;       // sunlight (shadowed)
 out vec3 vSpecular;  // added, shadowed
 out vec2 vUv;
 out vec3 vShadowPos;
 out vec3 vLivePos;
+#endif
 void main() {
+    vec4 ambient;
+    vec3 sun, specular;
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPos, 1.0);
     mat3 m = mat3(model);
@@ -44,20 +54,26 @@ void main() {
     // Back faces drawn (double-sided materials) are lit from their side.
     if (dot(n, toEye) < 0.0) n = -n;
 #if UNLIT
-    vAmbient = vec4(aTint.rgb, aTint.a);
-    vSun = vec3(0.0);
-    vSpecular = vec3(0.0);
+    ambient = vec4(aTint.rgb, aTint.a);
+    sun = vec3(0.0);
+    specular = vec3(0.0);
 #else
     {
         float ndl = max(dot(n, uSunDir), 0.0);
-        vAmbient = vec4(mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * aTint.rgb, aTint.a);
-        vSun = uSunColor * (ndl * aTint.rgb);
+        ambient = vec4(mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * aTint.rgb, aTint.a);
+        sun = uSunColor * (ndl * aTint.rgb);
         vec3 h = normalize(uSunDir + toEye / max(dist, 0.001));
         float x = max(dot(n, h), 0.0);
         // Schlick's cheap stand-in for pow(x, shininess).
-        vSpecular = uSunColor * (uSpecular * x / (uShininess - uShininess * x + x)) * step(1e-4, ndl);
+        specular = uSunColor * (uSpecular * x / (uShininess - uShininess * x + x)) * step(1e-4, ndl);
     }
 #endif
+#if BAKED
+    vColour = vec4(uColor.rgb * (ambient.rgb + sun) + specular, uColor.a * ambient.a);
+#else
+    vAmbient = ambient;
+    vSun = sun;
+    vSpecular = specular;
     vUv = aUvRect.xy + (aUv * uTexScale + uTexOffset) * aUvRect.zw;
     // Looked up a little off the surface, so faces the sun grazes do not
     // shadow themselves in stripes.
@@ -66,18 +82,24 @@ void main() {
     vShadowPos = vec3(s.xy * 0.5 + 0.5, s.z * 0.5 + 0.5 - 0.0005);
     vec4 l = uLiveViewProj * lifted;
     vLivePos = vec3(l.xy * 0.5 + 0.5, l.z * 0.5 + 0.5 - 0.0005);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 // No discard, so the depth test can run before shading.
 const char* const ShaderSources::litFragment = R"(
+#define BAKED (SHADOW_TAPS == 0 && TEXTURED == 0)
+#if BAKED
+in vec4 vColour;
+#else
 in vec4 vAmbient;
 in vec3 vSun;
 in vec3 vSpecular;
 in vec2 vUv;
 in vec3 vShadowPos;
 in vec3 vLivePos;
+#endif
 uniform sampler2D uTex;
 // The still casters' map and the moving casters' (a small box around them).
 uniform sampler2DShadow uShadowMap;
@@ -90,6 +112,10 @@ uniform vec3 uFogColor;
 uniform vec4 uFog;
 out vec4 fragColor;
 void main() {
+#if BAKED
+    vec3 c = vColour.rgb;
+    float alpha = vColour.a;
+#else
     vec4 base = uColor;
 #if TEXTURED
     base *= texture(uTex, vUv);
@@ -106,8 +132,10 @@ void main() {
     lit *= texture(uLiveMap, vLivePos);
 #endif
     vec3 c = base.rgb * (vAmbient.rgb + vSun * lit) + vSpecular * lit;
+    float alpha = base.a * vAmbient.a;
+#endif
     float fog = clamp(uFog.x / (uFog.y - gl_FragCoord.z) * uFog.z - uFog.w, 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, fog * fog), base.a * vAmbient.a);
+    fragColor = vec4(mix(c, uFogColor, fog * fog), alpha);
 }
 )";
 

@@ -87,7 +87,11 @@ TEST(CommandLine, RefusesBadInputWithExitTwo) {
         {{"generate-levels", "--mode", "0", "--from", "40", "--to", "40", "--lane-ratio", "0.9"},
          "lane ratio 0.9"},
         {{"generate-levels", "--mode", "2", "--from", "40", "--to", "40", "--bays", "0"}, "bays 0"},
-        {{"generate-levels", "--mode", "5", "--from", "1", "--to", "1"}, "--mode 5"},
+        {{"generate-levels", "--mode", "3", "--from", "1", "--to", "1"}, "--mode 3"},
+        {{"generate-levels", "--mode", "5", "--from", "40", "--to", "40", "--lane-ratio", "1.1"},
+         "lane ratio 1.1"},
+        {{"generate-levels", "--mode", "5", "--from", "40", "--to", "40", "--bays", "2"},
+         "a race has none"},
     };
     for (auto c : cases) {
         c.args.insert(c.args.end(), {"--data-dir", data});
@@ -97,6 +101,41 @@ TEST(CommandLine, RefusesBadInputWithExitTwo) {
     }
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(data + "/level.json"));
+}
+
+// The level check fails a race the opponent wins, and one it loses by far.
+TEST(CommandLine, CheckLevelsFailsARaceThatIsNotClose) {
+    const fs::path source = PARKLINE_SOURCE_DIR "/data";
+    std::ifstream in(source / "modes.json");
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t race1 = table.find("\"name\": \"Race 1\"");
+    const size_t speed = table.find("\"carSpeed\": ", race1);
+    ASSERT_NE(speed, std::string::npos);
+    const size_t from = speed + 12, to = table.find(',', from);
+    struct Case {
+        std::string speed;
+        int exit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"60", 1, "the opponent is too fast"},
+        {"0.6", 1, "the opponent is too slow"},
+        {table.substr(from, to - from), 0, ", opponent "},
+    };
+    for (const Case& c : cases) {
+        platform::test::TempDir dir;
+        for (const auto& entry : fs::directory_iterator(source))
+            if (entry.path().filename() != "modes.json")
+                fs::create_symlink(entry.path(), dir.path / entry.path().filename());
+        std::ofstream(dir.path / "modes.json")
+            << table.substr(0, from) + c.speed + table.substr(to);
+        setenv("PARKLINE_ASSETS", dir.path.c_str(), 1);
+        const Outcome r = parkline({"check-levels", "--mode", "5", "--level", "1", "--data-dir",
+                                    (dir.path / "saves").string()});
+        unsetenv("PARKLINE_ASSETS");
+        EXPECT_EQ(r.exit, c.exit) << c.speed << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
 }
 
 }  // namespace

@@ -216,10 +216,10 @@ namespace {
 
 // Screen boxes of the named objects, in that order, once `panel` is open.
 std::vector<Box> panelBoxes(TestEngine& t, GameObject& panel, glm::vec2 screen,
-                            std::initializer_list<const char*> names) {
+                            const std::vector<std::string>& names) {
     panel.setActive(true);
     std::vector<Box> out;
-    for (const char* name : names)
+    for (const std::string& name : names)
         for (const auto& n : platform::UiLayout::build(t.engine, screen))
             if (n.object->name() == name && n.object->isDescendantOf(panel))
                 out.push_back(screenBox(n));
@@ -240,18 +240,23 @@ TEST(HudLayout, ThePauseColumnIsCentred) {
         EXPECT_NEAR((b.min.x + b.max.x) / 2, screen.x / 2, 1.0f) << b.name;
 }
 
-// The complete panel's HOME, RESTART and NEXT: the same gap between each
-// pair, and the row centred.
-TEST(HudLayout, TheCompleteButtonsAreEvenlySpaced) {
-    TestEngine t;
-    loadLevelTwo(t);
-    const glm::vec2 screen(1920, 1080);
-    const auto boxes = panelBoxes(t, *t.engine.findAny("MissionCompletePanel"), screen,
-                                  {"HomeBTN", "RestartBTN", "NextBTN"});
-    ASSERT_EQ(boxes.size(), 3u);
-    const float left = boxes[1].min.x - boxes[0].max.x;
-    const float right = boxes[2].min.x - boxes[1].max.x;
-    EXPECT_GT(left, 0.0f);
-    EXPECT_NEAR(left, right, 1.0f);
-    EXPECT_NEAR((boxes[0].min.x + boxes[2].max.x) / 2, screen.x / 2, 1.0f);
+// The result panels' HOME, RESTART and the way on (NEXT, SKIP): the same
+// gap between each pair, and the row centred.
+TEST(HudLayout, TheResultButtonsAreEvenlySpaced) {
+    const std::pair<const char*, std::vector<std::string>> panels[] = {
+        {"MissionCompletePanel", {"HomeBTN", "RestartBTN", "NextBTN"}},
+        {"MissionFailPanel", {"HomeFailBTN", "RestartFailBTN", "SkipButton"}}};
+    for (const auto& [panel, names] : panels) {
+        SCOPED_TRACE(panel);
+        TestEngine t;
+        loadLevelTwo(t);
+        const glm::vec2 screen(1920, 1080);
+        const auto boxes = panelBoxes(t, *t.engine.findAny(panel), screen, names);
+        ASSERT_EQ(boxes.size(), 3u);
+        const float left = boxes[1].min.x - boxes[0].max.x;
+        const float right = boxes[2].min.x - boxes[1].max.x;
+        EXPECT_GT(left, 0.0f);
+        EXPECT_NEAR(left, right, 1.0f);
+        EXPECT_NEAR((boxes[0].min.x + boxes[2].max.x) / 2, screen.x / 2, 1.0f);
+    }
 }

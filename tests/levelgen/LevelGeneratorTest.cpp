@@ -3,12 +3,17 @@
 // its bays in order, its path from the spawn and no scenery in the lane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "levelgen/LaneRoute.h"
 #include "levelgen/LevelDifficulty.h"
 #include "levelgen/LevelGenerator.h"
 #include "levelgen/ModeTableText.h"
+#include "levelgen/RaceCourse.h"
+#include "levelgen/RaceGenerator.h"
+#include "world/MechanismRecords.h"
 #include "world/SceneryNumbers.h"
 #include "world/TemplateRoles.h"
 
@@ -45,11 +50,12 @@ TEST(LevelParams, EachModeRisesAndEveryLevelIsDrivable) {
             EXPECT_LE(p.laneRatio, before.laneRatio) << "mode " << mode << " level " << level;
             EXPECT_LE(p.bayGap, before.bayGap);
             EXPECT_GE(p.turns, before.turns);
-            EXPECT_GE(p.bays, before.bays);
+            EXPECT_GE(p.totalBays(), before.totalBays());
             EXPECT_GE(p.slalomCones + p.gates, before.slalomCones + before.gates);
             before = p;
         }
-        EXPECT_GT(before.bays, LevelParams::forLevel(mode, 1, 1).bays) << "mode " << mode;
+        EXPECT_GT(before.totalBays(), LevelParams::forLevel(mode, 1, 1).totalBays())
+            << "mode " << mode;
     }
     // The hard mode is tighter than the simple one all the way.
     for (int level = 1; level <= 30; ++level)
@@ -71,6 +77,15 @@ TEST(LevelParams, RefusesWhatCannotBeDrivenNamingTheParameter) {
         {"path length", [](LevelParams& p) { p.turns = 6, p.pathLength = 30; }},
         {"slalom cones", [](LevelParams& p) { p.slalomCones = -1; }},
         {"gates", [](LevelParams& p) { p.gates = 20; }},
+        {"parallel gap",
+         [](LevelParams& p) { p.laneBay = parkline::LaneBay::Parallel, p.parallelGap = 1.1f; }},
+        {"bay angle",
+         [](LevelParams& p) { p.laneBay = parkline::LaneBay::Reverse, p.bayAngle = 90; }},
+        {"bays", [](LevelParams& p) { p.laneBay = parkline::LaneBay::Reverse, p.bays = 5; }},
+        {"ramp slope", [](LevelParams& p) { p.rampHeight = 1, p.rampSlope = 0.35f; }},
+        {"ramp slope", [](LevelParams& p) { p.rampHeight = 1, p.rampSlope = 0; }},
+        {"ramp height", [](LevelParams& p) { p.rampHeight = 3.5f; }},
+        {"deck run", [](LevelParams& p) { p.rampHeight = 1, p.deckRun = 2; }},
     };
     for (const Case& c : cases) {
         LevelParams p = LevelParams::forLevel(0, 5, 1);
@@ -106,7 +121,7 @@ TEST(LevelGenerator, LayoutHoldsBaysInOrderAPathFromTheSpawnAndAClearLane) {
             EXPECT_EQ(made.layout, LevelGenerator::generate(p, fitFor(mode)).layout)
                 << "the same parameters give the same level";
             const auto bays = group(made.layout, "ParkingBays");
-            ASSERT_EQ(bays.size(), static_cast<size_t>(p.bays));
+            ASSERT_EQ(bays.size(), static_cast<size_t>(p.totalBays()));
             for (const auto* b : bays)
                 EXPECT_EQ((*b)["modelData"]["modelNumber"],
                           mode == 2 ? parkline::TemplateRoles::kTruckParkingBay
@@ -134,6 +149,88 @@ TEST(LevelGenerator, LayoutHoldsBaysInOrderAPathFromTheSpawnAndAClearLane) {
     }
 }
 
+// A level of mode 0 with `bay` beside the lane and a ramp.
+parkline::GeneratedLevel withLaneBay(parkline::LaneBay bay) {
+    LevelParams p = LevelParams::forLevel(0, 20, 1);
+    p.laneBay = bay;
+    p.rampHeight = 1.2f;
+    p.rampSlope = 0.15f;
+    p.pathLength = std::max(p.pathLength, p.minimumLength(FitMeasures{}) + 8);
+    return LevelGenerator::generate(p, FitMeasures{});
+}
+
+TEST(LaneBlocks, RampMeetsTheDeckAndTheGroundWithoutAStep) {
+    const auto made = withLaneBay(parkline::LaneBay::None);
+    ASSERT_TRUE(made) << made.error;
+    const auto decks = group(made.layout, "Decks");
+    std::vector<const nlohmann::json*> ramps, deck;
+    for (const auto* o : decks)
+        ((*o)["name"] == "Ramp" ? ramps : deck).push_back(o);
+    ASSERT_EQ(ramps.size(), 2u);
+    ASSERT_EQ(deck.size(), 1u);
+    const float top = (*deck[0])["scale"][1].get<float>();
+    EXPECT_FLOAT_EQ(top, 1.2f);
+    for (const auto* r : ramps) {
+        // The slab's top face runs from the ground to the deck's top.
+        const float pitch = glm::radians(-(*r)["euler"][0].get<float>());
+        const float thick = (*r)["scale"][1].get<float>(), along = (*r)["scale"][2].get<float>();
+        const float middle = (*r)["position"][1].get<float>() + thick * std::cos(pitch);
+        EXPECT_NEAR(middle - along * 0.5f * std::sin(pitch), 0.0f, 0.01f);
+        EXPECT_NEAR(middle + along * 0.5f * std::sin(pitch), top, 0.01f);
+        EXPECT_NEAR(std::tan(pitch), 0.15f, 1e-3f);
+        // Thick enough to stand on the ground at its high end.
+        EXPECT_LE(middle + along * 0.5f * std::sin(pitch) - thick * std::cos(pitch), 0.0f);
+        const float reach = glm::length(ground(*r) - ground(*deck[0]));
+        const float deckRun = (*deck[0])["scale"][2].get<float>();
+        EXPECT_NEAR(reach, (deckRun + along * std::cos(pitch)) * 0.5f - thick * std::sin(pitch),
+                    0.05f)
+            << "the slab's top edge meets the deck's end";
+    }
+}
+
+TEST(LaneBlocks, LaneBaysComeFirstBetweenParkedCars) {
+    const FitMeasures fit;
+    for (auto kind : {parkline::LaneBay::Parallel, parkline::LaneBay::Reverse}) {
+        const auto made = withLaneBay(kind);
+        ASSERT_TRUE(made) << made.error;
+        const auto bays = group(made.layout, "ParkingBays");
+        ASSERT_GE(bays.size(), 2u);
+        const glm::vec2 bay = ground(*bays[0]);
+        // Its neighbours are the nearest parked cars.
+        std::vector<float> near;
+        for (const auto* o : group(made.layout, "Parked"))
+            near.push_back(glm::length(ground(*o) - bay));
+        std::sort(near.begin(), near.end());
+        ASSERT_GE(near.size(), 2u);
+        const float yaw = (*bays[0]).contains("euler") ? (*bays[0])["euler"][1].get<float>() : 0;
+        if (kind == parkline::LaneBay::Parallel) {
+            const float gap = LevelParams::forLevel(0, 20, 1).parallelGap * fit.vehicleLength;
+            EXPECT_NEAR(near[0], (gap + fit.parkedLength) * 0.5f, 0.01f);
+            EXPECT_NEAR(near[1], near[0], 0.01f) << "one car ahead, one behind";
+        } else {
+            // Angled to the lane, its open end (+z) facing on along the lane,
+            // away from the way the car comes; its other end against a wall.
+            const auto& points = (*group(made.layout, "Path")[0])["children"];
+            glm::vec2 lane{0}, best{1e9f};
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                const glm::vec2 a = ground(points[i]), b = ground(points[i + 1]);
+                const float off = glm::length(bay - (a + b) * 0.5f);
+                if (off < best.x && glm::length(b - a) > 1)
+                    best.x = off, lane = glm::normalize(b - a);
+            }
+            const glm::vec2 open{std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw))};
+            EXPECT_GT(glm::dot(open, lane), std::cos(glm::radians(80.0f)));
+            EXPECT_LT(glm::dot(open, lane), std::cos(glm::radians(30.0f)));
+            const glm::vec2 back = bay - open * (fit.bayLength * 0.5f);
+            float wall = 1e9f;
+            for (const auto* o : group(made.layout, "Walls"))
+                wall = std::min(wall, glm::length(ground(*o) - back));
+            EXPECT_LT(wall, 2.0f) << "a wall closes the bay's back end";
+            EXPECT_GT(near[0], fit.vehicleWidth + 0.3f);
+        }
+    }
+}
+
 TEST(LaneRoute, QuarterTurnsEndSquareAndAUTurnComesBackBeside) {
     parkline::LaneRoute r({0, 0}, {0, 1}, 1.5f);
     r.straight(10);
@@ -150,6 +247,146 @@ TEST(LaneRoute, QuarterTurnsEndSquareAndAUTurnComesBackBeside) {
     EXPECT_TRUE(r.crossesItself(30, 10.0f));
     EXPECT_LT(r.outside({0, 5}), 0);
     EXPECT_NEAR(r.outside({-3.5f, 5}), 2.0f, 1e-3f);
+    // A hairpin is a half turn: it ends a diameter across, heading back.
+    parkline::LaneRoute hairpin({0, 0}, {0, 1}, 1.5f);
+    hairpin.arc(5, 3.14159265f, 1);
+    EXPECT_NEAR(glm::length(hairpin.end().at - glm::vec2(10, 0)), 0, 1e-3f);
+    EXPECT_NEAR(hairpin.end().dir.y, -1, 1e-4f);
+    EXPECT_NEAR(hairpin.length(), 3.14159265f * 5, 0.05f);
+}
+
+// ------------------------------------------------------------------ races
+
+using parkline::RaceCourse;
+using parkline::RaceGenerator;
+using parkline::RaceParams;
+
+TEST(RaceParams, RiseWithTheLevelAndEveryRaceIsDrivable) {
+    const FitMeasures fit;
+    RaceParams before = RaceParams::forLevel(1, 1, fit);
+    for (int level = 1; level <= 30; ++level) {
+        const RaceParams p = RaceParams::forLevel(level, 1, fit);
+        EXPECT_EQ(p.refusal(fit), "") << "level " << level;
+        EXPECT_LE(p.laneRatio, before.laneRatio) << "level " << level;
+        EXPECT_GE(p.turnCount, before.turnCount) << "level " << level;
+        EXPECT_GE(p.turnAngle, before.turnAngle) << "level " << level;
+        EXPECT_LE(p.cornerRadius, before.cornerRadius) << "level " << level;
+        EXPECT_LE(p.checkpointGap, before.checkpointGap) << "level " << level;
+        before = p;
+    }
+    const RaceParams first = RaceParams::forLevel(1, 1, fit);
+    EXPECT_GT(before.turnCount, first.turnCount + 3);
+    EXPECT_GT(before.leastLength(), first.leastLength() + 50);
+}
+
+TEST(RaceParams, RefusesWhatCannotBeRacedNamingTheParameter) {
+    struct Case {
+        const char* named;
+        void (*spoil)(RaceParams&);
+    };
+    const Case cases[] = {
+        {"lane ratio", [](RaceParams& p) { p.laneRatio = 0.9f; }},
+        {"lane ratio", [](RaceParams& p) { p.laneRatio = 1.2f; }},
+        {"start straight", [](RaceParams& p) { p.gridRun = 4; }},
+        {"turns 2: the course crosses itself",
+         [](RaceParams& p) {
+             // Two hairpins the same way bring the road back over its start.
+             p.turnCount = 2;
+             p.turns = {{180, 12, 1, 10}, {180, 12, 1, 40}};
+             p.length = 200;
+         }},
+        {"turn 1 radius", [](RaceParams& p) { p.turns[0].radius = 4; }},
+        {"turn 2 angle", [](RaceParams& p) { p.turns[1].angle = 200; }},
+        {"course length", [](RaceParams& p) { p.length = 30; }},
+        {"turns 40", [](RaceParams& p) { p.turnCount = 40; }},
+        {"checkpoint gap", [](RaceParams& p) { p.checkpointGap = 0; }},
+    };
+    const FitMeasures fit;
+    for (const Case& c : cases) {
+        RaceParams p = RaceParams::forLevel(20, 1, fit);
+        ASSERT_GE(p.turns.size(), 2u);
+        c.spoil(p);
+        const std::string why = p.refusal(fit);
+        EXPECT_NE(why.find(c.named), std::string::npos) << "\"" << why << "\"";
+        EXPECT_FALSE(RaceGenerator::generate(p, fit)) << c.named;
+    }
+}
+
+// Which side of the middle line a point is, and how far from it.
+float across(const RaceCourse& course, glm::vec2 p) {
+    const auto& samples = course.middle().samples();
+    const auto* near = &samples.front();
+    for (const auto& s : samples)
+        if (glm::length(s.at - p) < glm::length(near->at - p)) near = &s;
+    return glm::dot(p - near->at, parkline::LaneRoute::left(near->dir));
+}
+
+TEST(RaceGenerator, TwoLanesFromTheGridOverTheFinishLineEachCarInItsOwn) {
+    const FitMeasures fit;
+    std::vector<int> checkpoints;
+    for (int level : {1, 15, 30}) {
+        const RaceParams p = RaceParams::forLevel(level, 3, fit);
+        const auto made = RaceGenerator::generate(p, fit);
+        ASSERT_TRUE(made) << made.error;
+        EXPECT_EQ(made.layout, RaceGenerator::generate(p, fit).layout)
+            << "the same parameters give the same race";
+        const RaceCourse course(p, fit);
+        const float side = p.playerLeft ? 1.0f : -1.0f;
+        const float inLane = RaceParams::kDividerHalf + fit.vehicleWidth * 0.5f;
+        const auto path = group(made.layout, "Path");
+        ASSERT_EQ(path.size(), 1u);
+        const auto& points = (*path[0])["children"];
+        ASSERT_GE(points.size(), 3u);
+        EXPECT_EQ(ground(points[0]), glm::vec2(0)) << "point 0 is the spawn";
+        for (const auto& pt : points) {
+            EXPECT_GT(side * across(course, ground(pt)), inLane) << "level " << level << pt;
+            EXPECT_LT(course.middle().outside(ground(pt)), -fit.vehicleWidth * 0.5f);
+        }
+        EXPECT_EQ(group(made.layout, "Coins").size(), points.size() - 2);
+        // The opponent's path keeps to the other lane, from beside the spawn
+        // to past the finish line, at a speed that leaves the race to win.
+        ASSERT_GE(made.opponentPath.size(), 2u);
+        EXPECT_LT(glm::length(glm::vec2(made.opponentPath.front().z, 0) - glm::vec2(-1, 0)), 0.01f);
+        for (const glm::vec3& o : made.opponentPath)
+            EXPECT_LT(side * across(course, {o.x, o.z}), -inLane) << "level " << level;
+        EXPECT_GT(made.opponentSpeed, 0.5f);
+        EXPECT_LT(made.opponentSpeed, 12.0f / 3.6f) << "slower than the player's car";
+        // One finish line across the middle of the road, both lanes' paths past it.
+        const auto finish = group(made.layout, "Finish");
+        ASSERT_EQ(finish.size(), 1u);
+        EXPECT_EQ((*finish[0])["modelData"]["modelNumber"], parkline::MechanismRecords::finishLine);
+        const glm::vec2 line = ground(*finish[0]);
+        EXPECT_NEAR(glm::length(line - course.middle().at(course.finishS()).at), 0, 0.6f);
+        EXPECT_GE((*finish[0])["scale"][0].get<float>() * 12.0f, 2.0f * p.roadHalf(fit));
+        const glm::vec2 dir = course.middle().at(course.finishS()).dir;
+        EXPECT_GT(glm::dot(ground(points.back()) - line, dir), 2.0f);
+        EXPECT_GT(
+            glm::dot(glm::vec2(made.opponentPath.back().x, made.opponentPath.back().z) - line, dir),
+            2.0f);
+        // Nothing of the dressing stands on the road.
+        for (const char* g : {"Furniture", "Blocks"})
+            for (const auto* o : group(made.layout, g))
+                EXPECT_GT(course.middle().outside(ground(*o)), 0) << g << (*o)["position"];
+        checkpoints.push_back(made.checkpoints);
+    }
+    EXPECT_LT(checkpoints.front(), checkpoints[1]) << "checkpoints rise";
+    EXPECT_LT(checkpoints[1], checkpoints.back()) << "checkpoints rise";
+}
+
+TEST(RaceGenerator, BalancedSpeedGivesTheOpponentItsShareOfTheDrive) {
+    struct Case {
+        float speed;
+        double driven, opponent;
+    };
+    const Case cases[] = {{3.0f, 40, 40}, {2.0f, 40, 70}, {2.5f, 90, 112.5}};
+    for (const Case& c : cases) {
+        const float speed = RaceGenerator::balancedSpeed(c.speed, c.driven, c.opponent);
+        // The opponent's time at a speed: its metres over the speed, plus the pull-away.
+        const double easing = 1.0 / 6.0;
+        const double metres = (c.opponent - easing) * c.speed;
+        EXPECT_NEAR(metres / speed + easing, RaceGenerator::kShare * c.driven, 0.01)
+            << c.speed << " " << c.driven << " " << c.opponent;
+    }
 }
 
 TEST(LevelDifficulty, FlagsALevelMuchHarderThanTheNextThree) {

@@ -41,10 +41,6 @@ std::vector<LevelRef> designedLevels() {
     return out;
 }
 
-// A good player beats the opponent by 10 to 40 per cent of the drive.
-constexpr double kOpponentSlowest = 1.4, kOpponentFastest = 1.1;
-constexpr double kOpponentLimit = 120.0;
-
 class LevelDrive : public testing::TestWithParam<LevelRef> {};
 
 TEST_P(LevelDrive, ReachesEveryBayWithoutAHit) {
@@ -80,15 +76,15 @@ TEST_P(LevelDrive, ReachesEveryBayWithoutAHit) {
     });
     if (race) {
         EXPECT_EQ(gm->phase(), parkline::LevelPhase::Completed) << "the race was not won";
-        // The opponent drives on to the line: how much slower than the drive was it?
-        const double start = engine.clock().time() - driven;
-        while (gm->position1st && engine.clock().time() - start < kOpponentLimit)
-            run.frames(1);
-        const double opponent = engine.clock().time() - start;
+        // The opponent drove on to the line: how much slower than the drive was it?
+        const double opponent = m.opponent;
         RecordProperty("opponentSeconds", std::to_string(opponent));
         EXPECT_FALSE(gm->position1st) << "the opponent never reached the finish line";
-        EXPECT_GE(opponent, kOpponentFastest * driven) << "opponent " << opponent << " s";
-        EXPECT_LE(opponent, kOpponentSlowest * driven) << "opponent " << opponent << " s";
+        EXPECT_GT(opponent, 0);
+        EXPECT_GE(opponent, parkline::LevelRun::kOpponentFastest * driven)
+            << "opponent " << opponent << " s";
+        EXPECT_LE(opponent, parkline::LevelRun::kOpponentSlowest * driven)
+            << "opponent " << opponent << " s";
     }
     EXPECT_TRUE(m.passed()) << m.line();
     EXPECT_TRUE(gm->collidingObjects.empty()) << "objects hit: " << gm->collidingObjects.size();

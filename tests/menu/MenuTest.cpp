@@ -15,7 +15,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiLayout.h"
 #include "tests/platform/TestEngine.h"
@@ -255,6 +257,7 @@ TEST(MenuLayout, EveryPageFitsTheScreen) {
         {"main menu", {}},
         {"modes", {"PlayBtn"}},
         {"simple levels", {"PlayBtn", "Mode1Image"}},
+        {"parking jam", {"PlayBtn", "Mode7Image"}},
         {"settings", {"SettingsBtn"}},
     };
     for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(1024, 768), glm::vec2(1680, 720)})
@@ -295,6 +298,43 @@ TEST(MenuLayout, EveryPageFitsTheScreen) {
                     EXPECT_FALSE(overlap && !nested)
                         << page << ": " << p.object->name() << " overlaps " << q.object->name();
                 }
+        }
+}
+
+// Every button label on the menu's pages stands on one line inside its
+// button at its own size, on a monitor, a 4:3 screen and a wide one.
+TEST(MenuLayout, ButtonLabelsFitOnOneLine) {
+    platform::Font font;
+    ASSERT_TRUE(font.load(platform::Font::bundledPath()));
+    const std::pair<const char*, std::vector<const char*>> pages[] = {
+        {"main menu", {}},
+        {"parking jam", {"PlayBtn", "Mode7Image"}},
+        {"settings", {"SettingsBtn"}},
+    };
+    for (glm::vec2 screen : {glm::vec2(1920, 1080), glm::vec2(1440, 1080), glm::vec2(2520, 1080)})
+        for (const auto& [page, presses] : pages) {
+            SCOPED_TRACE(std::string(page) + " " + std::to_string(int(screen.x)) + "x" +
+                         std::to_string(int(screen.y)));
+            Menu m({{"FirstTime", 1}});
+            m.open();
+            m.t.frames(180);
+            for (const char* name : presses) {
+                m.object(name).getComponent<platform::Button>()->click();
+                m.t.frames(1);
+            }
+            int labels = 0;
+            for (const auto& n : platform::UiLayout::build(m.t.engine, screen)) {
+                const auto* text = n.object->getComponent<platform::Text>();
+                const GameObject* parent = n.object->parent();
+                if (!text || text->text.empty() || text->shrinkToFit || !parent ||
+                    !parent->getComponent<platform::Button>())
+                    continue;
+                ++labels;
+                const float width = n.max.x - n.min.x;
+                const float line = font.layout(text->text, text->fontSize, 0, text->align).size.x;
+                EXPECT_LE(line, width) << parent->name() << ": \"" << text->text << "\"";
+            }
+            EXPECT_GT(labels, 0);
         }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/PersistentInstance.h"
 #include "tests/platform/TestEngine.h"
 
@@ -250,6 +251,73 @@ TEST(Core, SceneLoadReplacesObjectsAtEndOfFrameAndKeepsSurvivors) {
     EXPECT_EQ(t.engine.find("logo"), nullptr);
     EXPECT_NE(t.engine.find("menu"), nullptr);
     EXPECT_NE(t.engine.find("music"), nullptr);
+}
+
+// Scene teardown and the engine's end go root by root (scene order, and the
+// last root first at the end), each component once, also when a hook takes
+// another root with it.
+TEST(Core, TeardownGoesRootByRootEachOnce) {
+    struct Taker : Probe {
+        using Probe::Probe;
+        GameObject* other = nullptr;
+        void onDestroy() override {
+            Probe::onDestroy();
+            if (other) object().engine().destroyNow(*other);
+        }
+    };
+    std::vector<std::string> journal;
+    {
+        TestEngine t;
+        t.engine.setBuildList({{"level",
+                                [&](Engine& e) {
+                                    auto& a = e.createObject("a");
+                                    e.createObject("b").addComponent<Probe>(&journal, "b");
+                                    e.createObject("c").addComponent<Probe>(&journal, "c");
+                                    a.addComponent<Taker>(&journal, "a").other = e.findAny("c");
+                                }},
+                               {"empty", nullptr}});
+        t.engine.loadSceneNow("level");
+        auto& keeper = t.engine.createObject("keeper");
+        keeper.addComponent<Probe>(&journal, "k");
+        t.engine.keepAcrossScenes(keeper);
+        t.frames(1);
+        journal.clear();
+        t.engine.loadSceneNow("empty");
+        EXPECT_EQ(journal, (std::vector<std::string>{"a.disable", "a.destroy", "c.disable",
+                                                     "c.destroy", "b.disable", "b.destroy"}));
+        ASSERT_EQ(t.engine.roots().size(), 1u);
+        EXPECT_EQ(t.engine.roots()[0].get(), &keeper);
+        t.engine.createObject("x").addComponent<Probe>(&journal, "x");
+        t.engine.createObject("y").addComponent<Probe>(&journal, "y");
+        t.frames(1);
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"y.disable", "y.destroy", "x.disable", "x.destroy",
+                                                 "k.disable", "k.destroy"}));
+}
+
+// A scene built again after its teardown takes its objects, components and
+// their lists from what the teardown gave back: the pool does not grow.
+TEST(Core, RebuiltSceneReusesTheBlocksOfTheOneTornDown) {
+    if (!BlockPool::pooled()) GTEST_SKIP() << "plain allocations under the sanitizer";
+    std::vector<std::string> journal;
+    TestEngine t;
+    t.engine.setBuildList({{"level", [&](Engine& e) {
+                                for (int i = 0; i < 500; ++i) {
+                                    auto& o = e.createObject("prop");
+                                    e.createObject("part", &o).addComponent<Probe>(&journal, "p");
+                                    o.addComponent<Counter>();
+                                }
+                            }}});
+    t.engine.loadSceneNow("level");
+    t.frames(1);
+    const size_t held = BlockPool::heldBytes();
+    for (int round = 0; round < 3; ++round) {
+        t.engine.loadSceneNow("level");
+        t.frames(1);
+        EXPECT_EQ(BlockPool::heldBytes(), held) << round;
+    }
+    EXPECT_EQ(t.engine.roots().size(), 500u);
 }
 
 TEST(Core, UnknownSceneIsAnErrorAndChangesNothing) {

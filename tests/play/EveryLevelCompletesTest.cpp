@@ -80,3 +80,29 @@ TEST(EveryLevel, ParkingInEachBayInTurnCompletesIt) {
         EXPECT_EQ(gm->crash, hitsBefore) << "parking hit something";
     }
 }
+
+// Loading a simple-mode level is quiet: a sound level logs no error. Each
+// checkpoint coin still sits on its path point (the first point has none).
+TEST(EveryLevel, ModeZeroLevelsLoadWithoutAnError) {
+    platform::Log::setConsole(false);
+    int loaded = 0;
+    for (const LevelRef& ref : everyLevel()) {
+        if (ref.mode != 0) continue;
+        SCOPED_TRACE(testing::Message() << "level " << ref.level);
+        platform::LogCapture log;
+        testing_support::TestEngine t;
+        auto* gm = testing_support::startDesignedLevel(t, ref.mode, ref.level);
+        ASSERT_NE(gm, nullptr) << "no running level";
+        ++loaded;
+        for (const platform::LogLine& line : log.lines())
+            EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
+        const auto* level = gm->runningLevel.get();
+        const GameObject* path = level->carWaypoint.get();
+        ASSERT_NE(path, nullptr);
+        ASSERT_EQ(level->checkpointCoins.size() + 2, path->childCount());
+        for (size_t i = 0; i < level->checkpointCoins.size(); ++i)
+            EXPECT_EQ(level->checkpointCoins[i].get()->position(), path->child(i + 1)->position())
+                << "coin " << i;
+    }
+    EXPECT_GE(loaded, 15);
+}

@@ -8,12 +8,13 @@ using parkline::LevelPhase;
 
 namespace {
 
-// Path points along +z from `first`, one coin per inner point, one bay.
-ScriptableLevel pathLevel(int points, float first = 0, float spacing = 10) {
+// Path points along +z from `first`, one coin per inner point (or `coins`),
+// one bay.
+ScriptableLevel pathLevel(int points, float first = 0, float spacing = 10, int coins = -1) {
     std::vector<ScriptableLevel::Data> r{rec(Anchor, {0, 10, -20}), rec(Path)};
     for (int i = 0; i < points; ++i)
         r.push_back(rec(Point, {0, 0, first + spacing * i}));
-    for (int i = 0; i + 2 < points; ++i)
+    for (int i = 0; i < (coins < 0 ? points - 2 : coins); ++i)
         r.push_back(rec(Coin, {50, 0, 0}));
     r.push_back(rec(Bay, {30, 0, 0}));
     return level(r);
@@ -54,6 +55,33 @@ TEST(PlayerEvents, FirstPathPointIsPassedSilently) {
     EXPECT_EQ(rig.s->player().counter, 1);  // the car starts on point 0
     EXPECT_EQ(rig.s->gm->crash, 8);
     EXPECT_EQ(rig.s->gm->extra_coins, 0);
+}
+
+// A sound path logs nothing; a path whose inner points and coins differ in
+// number is named in a warning, and the coins that have a point are placed.
+TEST(PlayerEvents, OnlyAPathThatDisagreesWithItsCoinsIsLogged) {
+    const struct {
+        int points, coins;
+        bool warned;
+    } cases[] = {{5, 3, false}, {4, 3, true}, {6, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " points, " << c.coins << " coins");
+        platform::LogCapture log;
+        std::vector<std::vector<ScriptableLevel>> modes(6, {pathLevel(c.points, 0, 10, c.coins)});
+        PlayScene s(modes, 0, 1);
+        s.startScene();
+        bool warned = false;
+        for (const auto& line : log.lines()) {
+            EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
+            warned |= line.level == platform::LogLevel::Warning &&
+                      line.text.find("checkpoint coins") != std::string::npos;
+        }
+        EXPECT_EQ(warned, c.warned);
+        GameObject* path = s.running->carWaypoint.get();
+        const auto& coins = s.running->checkpointCoins;
+        for (size_t i = 0; i < coins.size() && i + 2 < path->childCount(); ++i)
+            EXPECT_EQ(coins[i].get()->position(), path->child(i + 1)->position()) << i;
+    }
 }
 
 TEST(PlayerEvents, CheckpointsGiveHitsBackAndCollectTheirCoins) {
