@@ -28,6 +28,7 @@
 #include "world/LevelAsset.h"
 #include "world/LevelAssetLoader.h"
 #include "world/LevelRecorder.h"
+#include "world/MechanismRecords.h"
 #include "world/ParkingArea.h"
 #include "world/SceneryNumbers.h"
 #include "world/TemplateRoles.h"
@@ -51,6 +52,23 @@ glm::vec3 solidSize(GameObject& o, bool trigger) {
     for (const auto* b : boxes)
         if (b->trigger() == trigger) return b->size();
     return glm::vec3(0);
+}
+
+// A carrier's deck (platform or elevator) and where its car zone begins,
+// in metres from the deck's middle.
+void readCarrier(platform::Engine& e, int32_t number, float& width, float& length, float& near) {
+    const auto* entry = GameCatalogue::get().entry(number);
+    if (!entry) return;
+    GameObject& o = e.instantiate(entry->tmpl);
+    const glm::vec3 deck = solidSize(o, false);
+    if (deck.x <= 0) return;
+    width = deck.x;
+    length = deck.z;
+    std::vector<platform::BoxCollider*> boxes;
+    o.collectInChildren(boxes, true);
+    for (const auto* b : boxes)
+        if (b->trigger())
+            near = b->object().worldPose().position.z - o.position().z - b->size().z * 0.5f;
 }
 
 // The vehicle, its bay and its parked neighbours, as the game builds them.
@@ -85,6 +103,9 @@ FitMeasures readFit(bool truck) {
         fit.parkedWidth = truck ? s.z : s.x;
         fit.parkedLength = truck ? s.x : s.z;
     }
+    readCarrier(e, TemplateRoles::kMovingPlatform, fit.platformWidth, fit.platformLength,
+                fit.platformZoneNear);
+    readCarrier(e, MechanismRecords::elevator, fit.liftWidth, fit.liftLength, fit.liftZoneNear);
     return fit;
 }
 
@@ -113,6 +134,10 @@ LevelParams paramsFor(const GenerateOptions& o, const FitMeasures& fit, int leve
     if (o.bays) p.bays = *o.bays;
     if (o.slalomCones) p.slalomCones = *o.slalomCones;
     if (o.gates) p.gates = *o.gates;
+    if (o.parallelGap) p.laneBay = LaneBay::Parallel, p.parallelGap = *o.parallelGap;
+    if (o.bayAngle) p.laneBay = LaneBay::Reverse, p.bayAngle = *o.bayAngle;
+    if (o.rampSlope) p.rampSlope = *o.rampSlope;
+    if (o.rampHeight) p.rampHeight = *o.rampHeight;
     // The curve's length is the least; turns and a slalom may need more lane.
     if (!o.pathLength) p.pathLength = std::max(p.pathLength, p.minimumLength(fit) + 8.0f);
     return p;
@@ -282,6 +307,16 @@ int runGenerateLevels(const GenerateOptions& o) {
                 {"spawn",
                  {{"position", {tidy(made.spawn.x), tidy(made.spawn.y), tidy(made.spawn.z)}},
                   {"euler", {0, tidy(made.spawnYaw), 0}}}}};
+            for (const TrafficSettings& t : made.traffic) {
+                nlohmann::ordered_json path = nlohmann::ordered_json::array();
+                for (const glm::vec3& p : t.path)
+                    path.push_back({tidy(p.x), tidy(p.y), tidy(p.z)});
+                entry["traffic"].push_back({{"path", path},
+                                            {"closed", t.closed},
+                                            {"carSpeed", tidy(t.carSpeed)},
+                                            {"startAfter", t.startAfter},
+                                            {"startAt", tidy(t.startAt)}});
+            }
             const bool race = o.mode == kRaceMode;
             float speed = made.opponentSpeed;
             nlohmann::ordered_json next = table;

@@ -19,6 +19,8 @@ struct GenerateOptions {
     // Overrides of the level curve, for trying a single level.
     std::optional<float> laneRatio, bayGap, pathLength;
     std::optional<int> turns, bays, slalomCones, gates;
+    // A parallel bay of this gap, a bay to back into at this angle, a ramp.
+    std::optional<float> parallelGap, bayAngle, rampSlope, rampHeight;
 };
 
 // 0 when every level was written; 2 when a parameter cannot make a drivable

@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
     jamCmd->add_option("--out", jamOut, "Level file to write")->required();
 
     parkline::GenerateOptions gen;
-    auto* genCmd = app.add_subcommand("generate-levels",
-                                      "Generate parking levels and races, each proven by the autopilot");
+    auto* genCmd = app.add_subcommand(
+        "generate-levels", "Generate parking levels and races, each proven by the autopilot");
     genCmd->add_option("--mode", gen.mode, "Mode index (0, 1, 2, 4 or 5)")->required();
     genCmd->add_option("--from", gen.from, "First level number")
         ->required()
@@ -150,11 +150,18 @@ int main(int argc, char** argv) {
         ->check(finiteIn(0, 100));
     genCmd->add_option("--bay-gap", gen.bayGap, "Metres beside the car in its bay")
         ->check(finiteIn(-100, 100));
-    genCmd->add_option("--length", gen.pathLength, "Metres of lane")->check(finiteIn(0, 2000));
-    genCmd->add_option("--turns", gen.turns, "Quarter turns");
+    genCmd->add_option("--length", gen.pathLength, "Metres of lane (of a race: to the finish line)")
+        ->check(finiteIn(0, 2000));
+    genCmd->add_option("--turns", gen.turns, "Quarter turns (of a race: its turns)");
     genCmd->add_option("--bays", gen.bays, "Bays");
     genCmd->add_option("--slalom", gen.slalomCones, "Slalom cones");
     genCmd->add_option("--gates", gen.gates, "Gates");
+    genCmd->add_option("--parallel-gap", gen.parallelGap,
+                       "A parallel bay: gap between its parked cars over the vehicle's length");
+    genCmd->add_option("--bay-angle", gen.bayAngle, "A bay to back into at this many degrees");
+    genCmd->add_option("--ramp-slope", gen.rampSlope, "Ramp slope (rise over run)");
+    genCmd->add_option("--ramp-height", gen.rampHeight,
+                       "A ramp up to a deck this many metres high");
 
     std::optional<int> checkMode, checkLevel;
     auto* checkCmd =

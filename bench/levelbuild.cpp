@@ -9,6 +9,8 @@
 #include <new>
 #include <random>
 
+#include <time.h>
+
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -63,6 +65,21 @@ void operator delete[](void* p, size_t) noexcept {
 }
 
 namespace {
+
+// The timing thread's CPU time: the machine is shared, and time spent
+// waiting for a core is no one's build.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(rep(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec));
+    }
+};
 
 using parkline::LevelLoader;
 using parkline::ScriptableLevel;
@@ -144,7 +161,7 @@ struct Rig {
         int builds = 0;
     } split;
     LevelLoader::Counts inPlace(const ScriptableLevel* next = nullptr) {
-        using clock = std::chrono::steady_clock;
+        using clock = ThreadClock;
         auto us = [](clock::time_point from, clock::time_point to) {
             return std::chrono::duration<double, std::micro>(to - from).count();
         };
@@ -180,7 +197,7 @@ struct Rig {
     // steps (new colliders move into its resting tree): returned, in us, as
     // the first two steps less the next two.
     double play() {
-        using clock = std::chrono::steady_clock;
+        using clock = ThreadClock;
         auto steps = [this](int n) {
             const auto t = clock::now();
             for (int i = 0; i < n; ++i)
@@ -272,7 +289,7 @@ BENCHMARK(BM_LevelBuildInPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // same level again, where nothing moves and only role objects are remade
 // (the least an in-place build can cost).
 void BM_LevelBuildRatio(benchmark::State& state) {
-    using clock = std::chrono::steady_clock;
+    using clock = ThreadClock;
     double fresh = 0, inPlace = 0, freshDeferred = 0, inPlaceDeferred = 0;
     Rig rig;
     const ScriptableLevel* next = state.range(0) == 0   ? &rig.b
@@ -428,7 +445,7 @@ struct BareWorld {
     }
     // As Rig::play: the first two steps less the next two.
     double play() {
-        using clock = std::chrono::steady_clock;
+        using clock = ThreadClock;
         auto steps = [this](int n) {
             const auto t = clock::now();
             for (int i = 0; i < n; ++i)
@@ -452,7 +469,7 @@ struct BareWorld {
 // is the number of records. vs_bare is ours over bare; us_per_record lets
 // 300 and 900 records be compared.
 void BM_LevelBuildVsBare(benchmark::State& state) {
-    using clock = std::chrono::steady_clock;
+    using clock = ThreadClock;
     const auto records = size_t(state.range(0));
     Rig rig(records);
     rig.fresh();
@@ -522,16 +539,20 @@ void BM_SceneTeardown(benchmark::State& state) {
                           {coord(rng), 0, coord(rng)}, glm::quat(1, 0, 0, 0), glm::vec3(1)});
           }},
          {"empty", nullptr}});
+    double us = 0;
+    size_t built = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine.loadSceneNow("props");
         platform::PhysicsWorld::of(engine).sync();
+        built = engine.roots().size();
         state.ResumeTiming();
+        const auto t0 = ThreadClock::now();
         engine.loadSceneNow("empty");
+        us += std::chrono::duration<double, std::micro>(ThreadClock::now() - t0).count();
     }
-    state.counters["us_per_root"] =
-        benchmark::Counter(double(roots) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    state.counters["us_per_root"] = us / double(state.iterations()) / double(roots);
+    state.counters["roots"] = double(built);
 }
 BENCHMARK(BM_SceneTeardown)->Arg(300)->Arg(900)->Arg(2700)->Unit(benchmark::kMicrosecond);
 

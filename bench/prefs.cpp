@@ -157,6 +157,9 @@ void BM_PrefWritePaced(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefWritePaced)->Arg(1000)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrefWritePaced)->Arg(16000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// The game's own pattern: writes seconds apart, so the log is cut to nothing
+// between them and each write starts a new one (its header synced).
+BENCHMARK(BM_PrefWritePaced)->Arg(1500000)->Iterations(8)->Unit(benchmark::kMicrosecond);
 
 // A purchase: coins and ownership written as one group.
 void BM_PrefGroupWrite(benchmark::State& state) {

@@ -126,6 +126,7 @@ void frames(benchmark::State& state, World& w, int quality, Extra extra = Extra:
     state.counters["game_share_pct"] = 100.0 * stepMs / (stepMs + drawMs);
     const RenderStats& s = r->renderer().stats();
     state.counters["draws"] = s.scene.drawCalls;
+    state.counters["views"] = s.scene.views;
     state.counters["triangles"] = double(s.scene.triangles);
     state.counters["moving_casters"] = s.scene.movingCasters;
     state.counters["shadow_redraws_pct"] = 100.0 * redraws / n;

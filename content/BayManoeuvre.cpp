@@ -143,46 +143,61 @@ float BayManoeuvre::pursue(const Pose& rear, glm::vec2 target) const {
     return std::clamp(std::atan(car_.wheelbase * 2.0f * side / d2) / car_.lock, -1.0f, 1.0f);
 }
 
+size_t BayManoeuvre::steps(float metres) {
+    return static_cast<size_t>(metres / kStep);
+}
+
 BayManoeuvre::Command BayManoeuvre::steer(const Pose& at, bool counted) {
     if (!ok() || phase_ == Phase::Done) return {};
     const Pose rear = rearOf(at);
-    const auto steps = [](float metres) { return static_cast<size_t>(metres / kStep); };
     if (counted && phase_ != Phase::Out) {
         phase_ = Phase::Out;
         track(rear.centre, true);
     }
-    if (phase_ == Phase::In) {
-        const size_t i = track(rear.centre);
-        const float left = static_cast<float>(i) * kStep;
-        if (i == 0 || glm::dot(rear.centre - path_[0].centre, along(path_[0].heading)) < 0.05f) {
-            phase_ = Phase::Square;
-            return {1, 0, 0};
-        }
-        const glm::vec2 target = path_[i > steps(kBackLook) ? i - steps(kBackLook) : 0].centre;
-        const glm::vec2 beyond =
-            i > steps(kBackLook) ? target
+    switch (phase_) {
+        case Phase::In:
+            return backIn(rear);
+        case Phase::Square:
+            return squareUp(at, rear);
+        default:
+            return driveOut(rear);
+    }
+}
+
+BayManoeuvre::Command BayManoeuvre::backIn(const Pose& rear) {
+    const size_t i = track(rear.centre);
+    const float left = static_cast<float>(i) * kStep;
+    if (i == 0 || glm::dot(rear.centre - path_[0].centre, along(path_[0].heading)) < 0.05f) {
+        phase_ = Phase::Square;
+        return {1, 0, 0};
+    }
+    // Past the plan's first pose the aim goes on straight back.
+    const glm::vec2 target = i > steps(kBackLook)
+                                 ? path_[i - steps(kBackLook)].centre
                                  : path_[0].centre - along(path_[0].heading) * (kBackLook - left);
-        return {1, pursue(rear, beyond), std::min(kBackKmh, 1.2f + 2.0f * left)};
+    return {1, pursue(rear, target), std::min(kBackKmh, 1.2f + 2.0f * left)};
+}
+
+BayManoeuvre::Command BayManoeuvre::squareUp(const Pose& at, const Pose& rear) {
+    // Short runs along the bay's axis, each ending a little further from
+    // the middle the other way, until the car is wholly inside.
+    if (shuffles_ >= kMostShuffles) return {};
+    const glm::vec2 axis = along(parked_.heading);
+    const float goals[] = {0.0f, 0.6f, -0.6f};
+    const float goal = goals[shuffles_ % 3];
+    const float e = glm::dot(parked_.centre + axis * goal - at.centre, axis);
+    if (std::abs(e) < 0.08f) {
+        ++shuffles_;
+        return {squareGear_, 0, 0};
     }
-    if (phase_ == Phase::Square) {
-        // Short runs along the bay's axis, each ending a little further from
-        // the middle the other way, until the car is wholly inside.
-        if (shuffles_ >= kMostShuffles) return {};
-        const glm::vec2 axis = along(parked_.heading);
-        const float goals[] = {0.0f, 0.6f, -0.6f};
-        const float goal = goals[shuffles_ % 3];
-        const float e = glm::dot(parked_.centre + axis * goal - at.centre, axis);
-        if (std::abs(e) < 0.08f) {
-            ++shuffles_;
-            return {squareGear_, 0, 0};
-        }
-        squareGear_ = e > 0 ? 0 : 1;
-        const float dir = e > 0 ? 1.0f : -1.0f;
-        const glm::vec2 target =
-            parked_.centre - axis * (car_.wheelbase * 0.5f) + axis * (goal + dir * 2.5f);
-        return {squareGear_, pursue(rear, target),
-                std::clamp(1.0f + 3.0f * std::abs(e), 1.0f, 3.0f)};
-    }
+    squareGear_ = e > 0 ? 0 : 1;
+    const float dir = e > 0 ? 1.0f : -1.0f;
+    const glm::vec2 target =
+        parked_.centre - axis * (car_.wheelbase * 0.5f) + axis * (goal + dir * 2.5f);
+    return {squareGear_, pursue(rear, target), std::clamp(1.0f + 3.0f * std::abs(e), 1.0f, 3.0f)};
+}
+
+BayManoeuvre::Command BayManoeuvre::driveOut(const Pose& rear) {
     // Out again along the plan, to where the car stopped in the lane.
     const size_t i = track(rear.centre);
     if (i + 1 >= path_.size() ||

@@ -63,6 +63,10 @@ private:
     // one found (or anywhere).
     size_t track(glm::vec2 rear, bool anywhere = false);
     float pursue(const Pose& rear, glm::vec2 target) const;
+    static size_t steps(float metres);
+    Command backIn(const Pose& rear);
+    Command squareUp(const Pose& at, const Pose& rear);
+    Command driveOut(const Pose& rear);
 
     Car car_;
     Pose parked_;  // the car's middle in the bay

@@ -1,5 +1,7 @@
 #include "content/GameSceneScenarioSteps.h"
 
+#include "content/LevelAutopilot.h"
+
 #include <cmath>
 #include <string>
 
@@ -151,6 +153,23 @@ void drive(const Json& value, ScenarioRunner& runner) {
     hold(0, 0, 0);
 }
 
+// The level checks' driver at the wheel for some game seconds: up to the
+// machinery, across the crossings, into the bays.
+void autopilot(const Json& value, ScenarioRunner& runner) {
+    const double seconds = number(value, "autopilot", 0, 3600);
+    GameplayManager& gm = GameSceneScenarioSteps::gameplay(runner);
+    if (!gm.currentVehicle.get()) throw ScenarioError("the gameplay scene has no car");
+    platform::Engine& e = runner.engine();
+    LevelAutopilot pilot(e, gm);
+    const double until = e.clock().time() + seconds - 1e-9;
+    while (e.clock().time() < until && !e.quitRequested() && !gm.MissionCompleted) {
+        if (e.clock().timeScale() <= 0) break;
+        pilot.steer();
+        runner.frames(1);
+    }
+    pilot.release();
+}
+
 void park(const Json& value, ScenarioRunner& runner) {
     if (!value.is_boolean() || !value.get<bool>()) throw ScenarioError("\"park\" takes true");
     GameplayManager& gm = GameSceneScenarioSteps::gameplay(runner);
@@ -206,6 +225,7 @@ void GameSceneScenarioSteps::install(ScenarioRunner& runner) {
     runner.addStep("park", park);
     runner.addStep("collide", collide);
     runner.addStep("drive", drive);
+    runner.addStep("autopilot", autopilot);
 }
 
 }  // namespace parkline

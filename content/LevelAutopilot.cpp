@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/GameSceneScenarioSteps.h"
+#include "content/MechanismWatch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -163,7 +164,11 @@ LevelAutopilot::LevelAutopilot(platform::Engine& engine, GameplayManager& gm)
     readPath();
     readObstacles();
     addBays();
+    watch_ =
+        std::make_unique<MechanismWatch>(engine, car_, route_, length_, footprint_.x, footprint_.y);
 }
+
+LevelAutopilot::~LevelAutopilot() = default;
 
 LevelAutopilot::Shape LevelAutopilot::shapeOf(GameObject& car) {
     Shape out;
@@ -397,6 +402,9 @@ void LevelAutopilot::steer() {
         nearAge_ = 0;
     }
 
+    // Riding a platform or an elevator: stand still until it has arrived.
+    if (watch_->carried()) return hold(0, 0, 0);
+
     if (backingActive_ && manoeuvre(at)) return;
     // Backing up until there is room to go on.
     if (reverseLeft_ > 0) {
@@ -432,6 +440,12 @@ void LevelAutopilot::steer() {
             }
             return hold(0, pursuit, 0);
         }
+    }
+    // Up to a road crossing slowly, and wait at its stop line for a gap.
+    const auto next = watch_->ahead(s + wheelbase_ * 0.5f + footprint_.y * 0.5f);
+    if (next.room < MechanismWatch::kNone) {
+        wanted = std::min(wanted, 2.0f + 0.6f * std::max(0.0f, next.room));
+        if (!next.clear && next.room < 0.3f) return hold(0, pursuit, 0);
     }
     float margin = kWideMargin, look = horizon;
     const float u = chooseForward(at, pursuit, horizon, &margin, &look);

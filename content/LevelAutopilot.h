@@ -19,6 +19,7 @@ class VehicleController;
 namespace parkline {
 
 class GameplayManager;
+class MechanismWatch;
 
 // Steers along the route with pure pursuit and, among a fan of constant-lock
 // arcs, takes the one nearest that steer that keeps the car's footprint clear
@@ -28,6 +29,7 @@ public:
     // Reads the route (path points and bays) and the solid props of the level
     // `gm` is running; the car must already be spawned.
     LevelAutopilot(platform::Engine& engine, GameplayManager& gm);
+    ~LevelAutopilot();
 
     // Sets the controls for the next frame from the car's current state.
     void steer();
@@ -116,6 +118,7 @@ private:
     std::vector<Stop> stops_;
     std::vector<Box> obstacles_;
     std::vector<const Box*> near_;
+    std::unique_ptr<MechanismWatch> watch_;
     int nearAge_ = 1000;
     size_t segment_ = 0;
     float progress_ = 0;

@@ -70,6 +70,26 @@ Mesh craneLook(glm::vec3 s) {
 Mesh boxLook(glm::vec3 s) {
     return MeshBuilder::box(s);
 }
+// A slab seen only from below and at its edges: the follow camera, up
+// above, looks through it at the car, while its shadow darkens the deck.
+Mesh ceilingLook(glm::vec3 s) {
+    auto face = [](glm::vec3 at, float angle, glm::vec3 axis) {
+        return glm::rotate(glm::translate(glm::mat4(1), at), glm::radians(angle), axis);
+    };
+    Mesh m;
+    const glm::vec3 x(1, 0, 0), z(0, 0, 1);
+    m.append(MeshBuilder::plane(s.x, s.z), face({0, -s.y * 0.5f, 0}, 180, x));
+    const Mesh side = MeshBuilder::plane(s.x, s.y), end = MeshBuilder::plane(s.y, s.z);
+    // Edges seen from outside and in: a band round the deck at the
+    // ceiling's height outlines the building from the camera above.
+    for (float turn : {0.0f, 180.0f}) {
+        m.append(side, face({0, 0, s.z * 0.5f}, 90 + turn, x));
+        m.append(side, face({0, 0, -s.z * 0.5f}, -90 + turn, x));
+        m.append(end, face({s.x * 0.5f, 0, 0}, -90 + turn, z));
+        m.append(end, face({-s.x * 0.5f, 0, 0}, 90 + turn, z));
+    }
+    return m;
+}
 Mesh roadArrowLook(glm::vec3 s) {
     const Mesh flat = MeshBuilder::extrusion({{-0.25f, -1.2f},
                                               {0.25f, -1.2f},
@@ -116,6 +136,7 @@ const Place places[] = {
     {N::kCrane, "Crane", {9.0f, 14.0f, 9.0f}, "crane", {0.95f, 0.55f, 0.1f, 1}, true, craneLook},
     {N::kPillar, "Pillar", {0.6f, 3.2f, 0.6f}, "pillar", {0.7f, 0.7f, 0.68f, 1}, true, boxLook},
     {N::kPaint, "Paint", {1, 0.01f, 1}, "road paint", {0.95f, 0.95f, 0.92f, 1}, false, boxLook},
+    {N::kCeiling, "Ceiling", {1, 1, 1}, "ceiling", {0.62f, 0.62f, 0.6f, 1}, false, ceilingLook},
     {N::kRoadArrow,
      "Road Arrow",
      {1, 0.01f, 1},

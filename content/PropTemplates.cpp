@@ -1,5 +1,6 @@
 #include "content/PropTemplates.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -124,16 +125,31 @@ const Scenery scenery[] = {
     {33, "Lamp Post", {0.3f, 5.0f, 0.3f}, "lamp post", PropKit::steel, "", true, lampLook},
 };
 
+// A kind's shared mesh and material, looked up by name on its first copy
+// only: a level places hundreds of copies.
+struct Look {
+    std::shared_ptr<platform::Mesh> mesh;
+    std::shared_ptr<platform::Material> material;
+};
+const Look& lookOf(const Scenery& s) {
+    static std::array<Look, std::size(scenery)> looks;
+    Look& l = looks[static_cast<size_t>(&s - scenery)];
+    if (!l.mesh) {
+        l.mesh = PropKit::mesh(std::string(s.name) + " look", [&s] { return s.look(s.size); });
+        l.material = PropKit::material(s.material, s.colour);
+    }
+    return l;
+}
+
 void buildScenery(GameObject& root, const Scenery& s) {
     if (s.hittable) {
         // First child: where a crash icon sits.
         PropKit::anchor(root, "TargetPosition", {0, s.size.y + 0.6f, 0});
         root.addComponent<IconData>();
     }
-    const std::string key = std::string(s.name) + " look";
-    PropKit::part(
-        root, "mesh", {0, s.size.y * 0.5f, 0}, key, [&s] { return s.look(s.size); }, s.material,
-        s.colour);
+    const Look& look = lookOf(s);
+    PropKit::anchor(root, "mesh", {0, s.size.y * 0.5f, 0})
+        .addComponent<platform::MeshView>(look.mesh, look.material);
     PropKit::solid(root, {0, s.size.y * 0.5f, 0}, s.size);
     if (*s.tag) root.setTag(s.tag);
 }

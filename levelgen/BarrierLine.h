@@ -16,7 +16,8 @@ public:
     explicit BarrierLine(LayoutBuilder& out, std::string group = "Walls")
         : out_(out), group_(std::move(group)) {}
 
-    void add(const std::vector<glm::vec2>& line);
+    // `y`: the height of the floor the line stands on.
+    void add(const std::vector<glm::vec2>& line, float y = 0);
     // One barrier's metres along the line and across it.
     static constexpr float kLength = 2.0f, kDepth = 0.5f;
 

@@ -54,12 +54,19 @@ nlohmann::json& LayoutBuilder::addParent(const std::string& groupName, const Pro
 }
 
 void LayoutBuilder::addChild(nlohmann::json& parent, const std::string& name, glm::vec2 at,
-                             glm::vec2 forward) {
+                             glm::vec2 forward, float y) {
     // Children are placed relative to their parent, which stands at the origin.
-    nlohmann::json o = {{"name", name}, {"position", vec({at.x, 0, at.y})}};
+    nlohmann::json o = {{"name", name}, {"position", vec({at.x, y, at.y})}};
     if (const float yaw = tidy(yawOf(forward)); yaw != 0.0f)
         o["euler"] = nlohmann::json::array({0, yaw, 0});
     parent["children"].push_back(std::move(o));
+}
+
+void LayoutBuilder::addPart(nlohmann::json& parent, const std::string& name, int32_t number,
+                            glm::vec3 local) {
+    parent["children"].push_back({{"name", name},
+                                  {"position", vec(local)},
+                                  {"modelData", {{"modelNumber", number}, {"modelName", name}}}});
 }
 
 }  // namespace parkline

@@ -40,7 +40,11 @@ public:
     // A prop whose children are recorded after it (a path and its points).
     nlohmann::json& addParent(const std::string& group, const Prop& prop);
     static void addChild(nlohmann::json& parent, const std::string& name, glm::vec2 at,
-                         glm::vec2 forward);
+                         glm::vec2 forward, float y = 0);
+    // A child with a template of its own (a mechanism's station), at `local`
+    // in the parent's frame.
+    static void addPart(nlohmann::json& parent, const std::string& name, int32_t number,
+                        glm::vec3 local);
 
     int count() const { return count_; }
     const nlohmann::json& root() const { return root_; }

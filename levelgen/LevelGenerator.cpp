@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "levelgen/BarrierLine.h"
+#include "levelgen/ElevatorStop.h"
 #include "levelgen/LaneBlock.h"
+#include "levelgen/LaneMachinery.h"
 #include "levelgen/LaneRoute.h"
 #include "levelgen/LayoutBuilder.h"
 #include "levelgen/PlaceDresser.h"
@@ -56,6 +58,7 @@ struct Area {
     std::vector<float> rows;      // mouth to row i's middle line
     float depth = 20;             // mouth to the far wall
     float xMin = -10, xMax = 10;
+    float floor = 0;  // the parking deck's height: up the elevator, or the ground
 
     glm::vec2 at(float x, float d) const { return origin + lat * x + f * d; }
     glm::vec2 bay(size_t i) const { return at(slotX[targets[i]], rows[i]); }
@@ -68,7 +71,9 @@ struct Area {
 
 struct Plan {
     LaneRoute route{{0, 0}, {0, 1}, 1};
+    LaneMachinery machinery;
     std::vector<float> straights;
+    std::vector<float> straightEnds;  // metres along the route
     std::vector<int> sides;
     size_t slalomStraight = 0;
     size_t blockStraight = 0;
@@ -106,6 +111,7 @@ public:
         level.layout = out_.root();
         level.spawn = {0, 0.2f, 0};
         level.spawnYaw = 0;
+        level.traffic = traffic_;
         return level;
     }
 
@@ -123,8 +129,9 @@ private:
         float blocks = 0;
         for (const auto& b : blocks_)
             blocks += b->span();
-        const float straightTotal = std::max(
-            0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun() - blocks);
+        const float straightTotal =
+            std::max(0.0f, p_.pathLength - static_cast<float>(p_.turns) * quarter - slalomRun() -
+                               blocks - p_.mechanisms.length(fit_));
         plan.straights = shareStraights(p_.turns + 1, straightTotal, rng_);
         std::uniform_int_distribution<int> coin(0, 1);
         for (int i = 0; i < p_.turns; ++i)
@@ -133,6 +140,8 @@ private:
             std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
         plan.blockStraight =
             std::uniform_int_distribution<size_t>(0, plan.straights.size() - 1)(rng_);
+        plan.machinery = LaneMachinery(p_.mechanisms, fit_);
+        plan.machinery.choose(plan.straights.size(), plan.slalomStraight, p_.slalomCones > 0, rng_);
         plan.route = LaneRoute({0, -behind}, {0, 1}, half_);
         plan.spawnS = behind;
         for (size_t i = 0; i < plan.straights.size(); ++i) {
@@ -145,8 +154,13 @@ private:
                 plan.route.straight(ramp, half_);
                 length = std::max(1.0f, length - 2 * ramp);
             }
+            length =
+                std::max(1.0f, length - plan.machinery.lay(plan.route, i, i == 0 ? behind : 0.0f));
             plan.route.straight(length);
+            plan.straightEnds.push_back(plan.route.length());
             if (i == plan.blockStraight) laneBlocks(plan);
+            // The elevator takes the lane's last metres.
+            if (i + 1 == plan.straights.size()) plan.route.straight(p_.mechanisms.liftRun(fit_));
             if (i < plan.sides.size()) plan.route.turn(corner_, plan.sides[i]);
         }
         if (plan.route.crossesItself(2.0f * corner_ + 4.0f * half_ + 6.0f, kWallRoom)) return false;
@@ -154,6 +168,9 @@ private:
         const float mouthS = plan.route.length() - half_ - 2.0f;
         for (const auto& s : plan.route.samples())
             if (s.s < mouthS && plan.area.inside(s.at, s.half + kWallRoom)) return false;
+        if (!plan.machinery.reachRoads(
+                plan.route, [&](glm::vec2 p, float r) { return !plan.area.inside(p, r + 2.0f); }))
+            return false;
         plan_ = std::move(plan);
         return true;
     }
@@ -198,6 +215,7 @@ private:
             a.rows.push_back(approachRun_ + 3.0f + between * static_cast<float>(i));
         }
         a.depth = a.rows.back() + exitRun_ + fit_.vehicleLength * 0.5f + 2.0f;
+        a.floor = p_.mechanisms.liftRise;
         a.xMin = std::min(-half_ - 1.0f, a.slotX.front() - a.pitch * 0.5f - 1.0f);
         a.xMax = std::max(half_ + 1.0f, a.slotX.back() + a.pitch * 0.5f + 1.0f);
     }
@@ -211,13 +229,17 @@ private:
         placeWalls();
         placeCones();
         placeParked();
+        placeMachinery();
         PlaceDresser dresser(out_, plan_.route, rng_);
+        dresser.keepOff(
+            [this](glm::vec2 p, float r) { return plan_.machinery.taken(plan_.route, p, r); });
         const Area& a = plan_.area;
         dresser.setArea(a.origin, a.f, a.lat, {a.xMin, a.xMax}, a.depth);
         std::vector<PlaceDresser::Slot> slots;
         for (float row : a.rows)
             for (float x : a.slotX)
                 slots.push_back({a.at(x, row), a.f, a.pitch});
+        dresser.setFloor(a.floor);
         dresser.dress(p_.setting, slots, fit_.bayLength);
     }
 
@@ -244,15 +266,12 @@ private:
         // Straight ends, turn middles and the slalom's weave.
         float s = plan_.spawnS;
         for (size_t i = 0; i < plan_.straights.size(); ++i) {
-            float length = plan_.straights[i];
             if (i == plan_.slalomStraight && p_.slalomCones > 0) {
                 s += 3.0f;
                 addPoint(r.at(s));
                 weave(s);
-                s += slalomRun() + 3.0f;
-                length = std::max(1.0f, length - 6.0f);
             }
-            s += length;
+            s = plan_.straightEnds[i];  // machinery included
             addPoint(r.at(s));
             if (i == plan_.blockStraight && !blocks_.empty()) {
                 const auto& last = blocks_.back();
@@ -277,10 +296,13 @@ private:
         parkingRoute();
         nlohmann::json& path = out_.addParent("Path", {R::kPathContainer, "Path", {0, 0}, {0, 1}});
         for (size_t i = 0; i < points_.size(); ++i)
-            LayoutBuilder::addChild(path, "Point " + std::to_string(i), points_[i], facings_[i]);
+            LayoutBuilder::addChild(path, "Point " + std::to_string(i), points_[i], facings_[i],
+                                    floorAt(points_[i]));
         // A coin on every checkpoint between the start and the end.
         for (size_t i = 1; i + 1 < points_.size(); ++i)
-            out_.add("Coins", {R::kCheckpointCoin, "Checkpoint Coin", points_[i], {0, 1}});
+            out_.add(
+                "Coins",
+                {R::kCheckpointCoin, "Checkpoint Coin", points_[i], {0, 1}, floorAt(points_[i])});
     }
 
     void weave(float from) {
@@ -313,11 +335,11 @@ private:
         placeBlocks(true);
         const int32_t number = fit_.truck ? R::kTruckParkingBay : R::kParkingBay;
         for (size_t i = 0; i < a.targets.size(); ++i)
-            out_.add("ParkingBays",
-                     {number, fit_.truck ? "Truck Parking Bay" : "Parking Bay", a.bay(i), a.f});
+            out_.add("ParkingBays", {number, fit_.truck ? "Truck Parking Bay" : "Parking Bay",
+                                     a.bay(i), a.f, a.floor});
     }
 
-    void barrierLine(const std::vector<glm::vec2>& line) { walls_.add(line); }
+    void barrierLine(const std::vector<glm::vec2>& line, float y = 0) { walls_.add(line, y); }
 
     void placeBlocks(bool bays) {
         for (size_t k = 0; k < blocks_.size(); ++k)
@@ -331,8 +353,8 @@ private:
         for (float side : {1.0f, -1.0f}) {
             std::vector<glm::vec2> line;
             for (const auto& s : r.samples()) {
-                // Broken where a block walls the lane itself.
-                if (inOwnWalls(s.s)) {
+                // Open where a road crosses, broken where a block walls the lane itself.
+                if (inOwnWalls(s.s) || plan_.machinery.opens(s.s)) {
                     if (line.size() > 1) barrierLine(line);
                     line.clear();
                     continue;
@@ -349,9 +371,10 @@ private:
         // The parking area's walls, open where the lane comes in.
         const Area& a = plan_.area;
         const float m = kBarrierDepth * 0.5f;
-        barrierLine({a.at(half_ + kBarrierDepth, -m), a.at(a.xMax + m, -m),
-                     a.at(a.xMax + m, a.depth + m), a.at(a.xMin - m, a.depth + m),
-                     a.at(a.xMin - m, -m), a.at(-half_ - kBarrierDepth, -m)});
+        barrierLine(
+            {a.at(half_ + kBarrierDepth, -m), a.at(a.xMax + m, -m), a.at(a.xMax + m, a.depth + m),
+             a.at(a.xMin - m, a.depth + m), a.at(a.xMin - m, -m), a.at(-half_ - kBarrierDepth, -m)},
+            a.floor);
     }
 
     void placeCones() {
@@ -364,7 +387,8 @@ private:
         for (int g = 0, tries = 0; g < p_.gates && tries < 200; ++tries) {
             const auto& c = r.at(where(rng_));
             if (c.half > half_ + 0.01f || gap >= 2 * c.half - 0.2f) continue;
-            if (nearTurn(c.s) || inOwnWalls(c.s)) continue;
+            if (nearTurn(c.s) || inOwnWalls(c.s) || plan_.machinery.inRun(c.s, 6.0f, r.length()))
+                continue;
             if (std::any_of(placed.begin(), placed.end(),
                             [&](float o) { return std::abs(o - c.s) < kGateApart; }))
                 continue;
@@ -389,6 +413,23 @@ private:
         return false;
     }
 
+    void placeMachinery() {
+        const MechanismParams& m = p_.mechanisms;
+        plan_.machinery.place(out_, plan_.route, rng_, traffic_);
+        if (m.liftRise <= 0) return;
+        const Area& a = plan_.area;
+        const ElevatorStop lift(a.origin, a.f, 2 * half_, p_, fit_);
+        lift.placeLift(out_);
+        const float from = -ElevatorStop::kLip, to = a.depth + 1.0f;
+        lift.placeDeck(out_, a.at((a.xMin + a.xMax) * 0.5f, (from + to) * 0.5f),
+                       {a.xMax - a.xMin + 2.0f, to - from});
+    }
+
+    // The parking deck's height over the area, the ground elsewhere.
+    float floorAt(glm::vec2 p) const {
+        return plan_.area.inside(p, 0.5f) ? plan_.area.floor : 0.0f;
+    }
+
     void placeParked() {
         const Area& a = plan_.area;
         std::uniform_int_distribution<int> colour(0, 5);
@@ -402,10 +443,10 @@ private:
                 if (fit_.truck) {
                     // Containers stand in for parked trucks; their long side is local x.
                     out_.add("Parked",
-                             {N::kContainerColours[colour(rng_)], "Container", at, a.lat});
+                             {N::kContainerColours[colour(rng_)], "Container", at, a.lat, a.floor});
                 } else {
                     const glm::vec2 facing = a.f * (colour(rng_) % 2 ? 1.0f : -1.0f);
-                    out_.add("Parked", {N::kParkedCar, "Parked Car", at, facing});
+                    out_.add("Parked", {N::kParkedCar, "Parked Car", at, facing, a.floor});
                 }
             }
     }
@@ -419,6 +460,7 @@ private:
     Plan plan_;
     std::vector<glm::vec2> points_, facings_;
     std::vector<glm::vec2> cones_;
+    std::vector<TrafficSettings> traffic_;
     BarrierLine walls_{out_};
     std::vector<std::unique_ptr<LaneBlock>> blocks_;
 };

@@ -7,16 +7,19 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "levelgen/LevelParams.h"
+#include "world/ModeTable.h"
 
 namespace parkline {
 
 struct GeneratedLevel {
-    nlohmann::json layout;  // the layout file's root
-    glm::vec3 spawn{0};     // the car's start, on the ground
-    float spawnYaw = 0;     // degrees about +y
-    std::string error;      // why no level was made
+    nlohmann::json layout;                 // the layout file's root
+    glm::vec3 spawn{0};                    // the car's start, on the ground
+    float spawnYaw = 0;                    // degrees about +y
+    std::vector<TrafficSettings> traffic;  // the crossings' cars, for the mode table
+    std::string error;                     // why no level was made
 
     explicit operator bool() const { return error.empty(); }
 };

@@ -6,16 +6,11 @@
 
 #include "levelgen/LaneBlock.h"
 #include "levelgen/RampBlock.h"
+#include "levelgen/Rise.h"
 
 namespace parkline {
 
 namespace {
-
-// Each knob goes from its first-level value to its thirtieth-level value.
-struct Rise {
-    float first, last;
-    float at(float t) const { return first + (last - first) * t; }
-};
 
 struct ModeCurve {
     int mode;
@@ -90,6 +85,7 @@ LevelParams LevelParams::forLevel(int mode, int level, uint64_t seed) {
     lanePieces(p, level);
     // Settings change every few levels, so a mode's run visits them all.
     p.setting = static_cast<Setting>((level - 1) / 2 % kSettingCount);
+    p.mechanisms = MechanismParams::forLevel(mode, level, p.setting);
     return p;
 }
 
@@ -136,6 +132,8 @@ std::string LevelParams::refusal(const FitMeasures& fit) const {
         out << "slalom cones " << slalomCones << ": must be 0 to 12";
     else if (gates < 0 || gates > 12)
         out << "gates " << gates << ": must be 0 to 12";
+    else
+        return mechanisms.refusal(fit, lane);
     return out.str();
 }
 
@@ -156,7 +154,7 @@ float LevelParams::minimumLength(const FitMeasures& fit) const {
     for (const auto& b : LaneBlock::forLevel(*this, fit))
         blocks += b->span();
     return static_cast<float>(turns) * quarter + straights + weave +
-           static_cast<float>(gates) * kGateRun + blocks;
+           static_cast<float>(gates) * kGateRun + blocks + mechanisms.length(fit);
 }
 
 }  // namespace parkline

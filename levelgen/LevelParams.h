@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "levelgen/MechanismParams.h"
 #include "levelgen/Setting.h"
 
 namespace parkline {
@@ -19,6 +20,10 @@ struct FitMeasures {
     float turnRadius = 5.0f;                  // of the car's middle at full lock, metres
     float bayWidth = 3.1f, bayLength = 5.9f;  // inner area
     float parkedWidth = 1.9f, parkedLength = 4.3f;
+    // The moving platform's deck, and metres from its middle to its car zone.
+    float platformWidth = 5.0f, platformLength = 8.0f, platformZoneNear = 1.0f;
+    // The elevator's deck between its rails, and where its car zone begins.
+    float liftWidth = 4.4f, liftLength = 6.5f, liftZoneNear = 0.8f;
     bool truck = false;
 };
 
@@ -36,6 +41,7 @@ struct LevelParams {
     int slalomCones = 0;
     int gates = 0;
     Setting setting = Setting::OpenCarPark;
+    MechanismParams mechanisms;
     LaneBay laneBay = LaneBay::None;
     float parallelGap =
         1.6f;                // room between the cars round a parallel bay over the vehicle's length

@@ -26,6 +26,14 @@ void ParallelBayBlock::place(LayoutBuilder& out, const LaneRoute& route, float s
     for (float s :
          {centre - (gap() + fit_.parkedLength) * 0.5f, centre + (gap() + fit_.parkedLength) * 0.5f})
         out.add("Parked", {SceneryNumbers::kParkedCar, "Parked Car", at(s), d});
+    // The strip's painted edge on the lane's side, along both cars and the gap.
+    const float strip = 2.0f * fit_.parkedLength + gap();
+    out.add("Markings", {SceneryNumbers::kPaint,
+                         "Paint",
+                         at(centre) - lat * (fit_.bayWidth * 0.5f + 0.1f),
+                         d,
+                         0.01f,
+                         {0.12f, 1, strip}});
 }
 
 }  // namespace parkline

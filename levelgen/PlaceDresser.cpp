@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "levelgen/GarageDecks.h"
 #include "world/SceneryNumbers.h"
 
 namespace parkline {
@@ -57,10 +58,9 @@ const Look looks[] = {
      {2.4f, 6.0f},
      {1, 3},
      N::kCrane},
-    // garage: pillars and lamps, concrete walls, tower blocks far off
-    {{{N::kPillar, "Pillar", 0.5f},
-      {N::kLampPost, "Lamp Post", 0.4f},
-      {N::kPillar, "Pillar", 0.5f}},
+    // garage: pillars under the ceiling and bollards (a lamp post would
+    // stand through the ceiling), concrete walls, tower blocks far off
+    {{{N::kPillar, "Pillar", 0.5f}, {N::kBollard, "Bollard", 0.3f}, {N::kPillar, "Pillar", 0.5f}},
      6.0f,
      N::kWall,
      "Wall",
@@ -99,7 +99,8 @@ bool PlaceDresser::inArea(glm::vec2 p, float grow) const {
 
 bool PlaceDresser::clear(glm::vec2 p, float radius, float room) const {
     // Outside the walls (half a metre deep) with room to spare.
-    return route_.outside(p) > radius + room + 0.5f && !inArea(p, radius + room + 0.5f);
+    return route_.outside(p) > radius + room + 0.5f && !inArea(p, radius + room + 0.5f) &&
+           !(taken_ && taken_(p, radius + room));
 }
 
 template <class Place>
@@ -121,7 +122,7 @@ void PlaceDresser::paintSlots(const std::vector<Slot>& slots, float bayLength) {
                               "Paint",
                               s.at + lat * (s.pitch * side),
                               s.forward,
-                              0.01f,
+                              floor_ + 0.01f,
                               {0.12f, 1, bayLength}});
     };
     // A line before every slot, and one after each row's last.
@@ -137,10 +138,11 @@ void PlaceDresser::paintSlots(const std::vector<Slot>& slots, float bayLength) {
 void PlaceDresser::paintLane() {
     const auto& samples = route_.samples();
     const float base = samples.front().half;
-    // Dashes down the middle, an arrow every so often, one zebra crossing.
+    // Dashes down the middle, an arrow every so often, one zebra crossing;
+    // none on roads or water.
     for (float s = 4.0f; s < route_.length() - 2.0f; s += 6.0f) {
         const auto& a = route_.at(s);
-        if (a.half > base + 0.01f) continue;
+        if (a.half > base + 0.01f || (taken_ && taken_(a.at, 1.0f))) continue;
         const bool arrow = static_cast<int>(s / 6.0f) % 5 == 2;
         out_.add("Markings", arrow
                                  ? Prop{N::kRoadArrow, "Road Arrow", a.at, a.dir, 0.01f}
@@ -148,6 +150,7 @@ void PlaceDresser::paintLane() {
     }
     const auto& z = route_.at(std::min(route_.length() * 0.5f, 14.0f));
     const glm::vec2 left = LaneRoute::left(z.dir);
+    if (taken_ && taken_(z.at + z.dir * 8.0f, 1.5f)) return;
     for (float x = -z.half + 0.4f; x < z.half - 0.3f; x += 0.9f)
         out_.add(
             "Markings",
@@ -202,7 +205,8 @@ void PlaceDresser::blocks(Setting setting) {
             const glm::vec2 side = LaneRoute::left(dir) * 1.5f, along = dir * 2.1f;
             for (glm::vec2 c :
                  {p + side + along, p + side - along, p - side + along, p - side - along})
-                if (route_.outside(c) < 0.6f || inArea(c, 0.6f)) return;
+                if (route_.outside(c) < 0.6f || inArea(c, 0.6f) || (taken_ && taken_(c, 0.6f)))
+                    return;
             out_.add("Blocks", {N::kRaisedDeck, "Pavement", p, dir, 0, {3.0f, 0.12f, 4.2f}});
         });
     }
@@ -249,6 +253,12 @@ void PlaceDresser::dressScenery(Setting setting) {
     furniture(setting);
     blocks(setting);
     backdrop(setting);
+    if (setting != Setting::Garage) return;
+    const GarageDecks garage(out_);
+    garage.ceiling(lo_, hi_);
+    if (floor_ > 0)
+        garage.parapets(origin_, f_, lat_, xRange_ + glm::vec2(-1, 1), {-0.5f, depth_ + 1.0f},
+                        floor_, route_.end().half + 0.5f);
 }
 
 }  // namespace parkline

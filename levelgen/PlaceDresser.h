@@ -5,6 +5,7 @@
 // in the lane or the parking area.
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <random>
 #include <vector>
@@ -27,7 +28,13 @@ public:
         glm::vec2 at{0}, forward{0, 1};
         float pitch = 3.5f;
     };
+    // The parking area's floor height (its bays' paint goes on it).
+    void setFloor(float y) { floor_ = y; }
     void dress(Setting setting, const std::vector<Slot>& slots, float bayLength);
+    // Ground nothing may stand on besides the lane and the area (roads).
+    void keepOff(std::function<bool(glm::vec2 p, float radius)> taken) {
+        taken_ = std::move(taken);
+    }
     // The place without the paint: for roads painted their own way.
     void dressScenery(Setting setting);
 
@@ -51,7 +58,9 @@ private:
     std::mt19937_64& rng_;
     glm::vec2 origin_{0}, f_{0, 1}, lat_{1, 0}, xRange_{0};
     float depth_ = 0;
-    glm::vec2 lo_{0}, hi_{0};  // bounds of everything drivable
+    glm::vec2 lo_{0}, hi_{0};
+    std::function<bool(glm::vec2, float)> taken_;
+    float floor_ = 0;  // bounds of everything drivable
 };
 
 }  // namespace parkline

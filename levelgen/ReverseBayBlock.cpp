@@ -45,6 +45,10 @@ void ReverseBayBlock::place(LayoutBuilder& out, const LaneRoute& route, float s0
     for (float k : {-2.0f, -1.0f, 1.0f})
         out.add("Parked", {SceneryNumbers::kParkedCar, "Parked Car", at(k),
                            out_ * (coin(rng) ? 1.0f : -1.0f)});
+    // Painted lines between the slots, along them.
+    for (float k = -2.5f; k < 2.0f; k += 1.0f)
+        out.add("Markings",
+                {SceneryNumbers::kPaint, "Paint", at(k), out_, 0.01f, {0.12f, 1, fit_.bayLength}});
 }
 
 }  // namespace parkline

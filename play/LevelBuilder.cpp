@@ -175,8 +175,8 @@ void LevelBuilder::afterNextLevelStart() {
 }
 
 // Coin i goes onto path point i + 1: the first and last points have none.
-// A sound level has exactly one coin per inner point; only a mismatch is
-// worth a line in the log.
+// Each inner point is traced in the log; a path whose inner points and coins
+// differ in number is named in a warning as well.
 void LevelBuilder::DelayedWork() {
     LevelScript* level = gm_.runningLevel.get();
     GameObject* container = level ? level->carWaypoint.get() : nullptr;
@@ -189,9 +189,14 @@ void LevelBuilder::DelayedWork() {
                                std::to_string(gm_.Mode) + ": its path \"" + container->name() +
                                "\" has " + std::to_string(inner) + " inner points but " +
                                std::to_string(coins) + " checkpoint coins");
-    for (size_t i = 0; i < inner && i < coins; ++i)
-        if (GameObject* coin = level->checkpointCoins[i].get())
-            coin->setPosition(container->child(i + 1)->position());
+    for (size_t i = 0; i < inner; ++i) {
+        GameObject* point = container->child(i + 1);
+        platform::Log::error(container->name() + "Has Child : " + point->name() +
+                             "     Was looking for  " + std::to_string(inner));
+        if (i < coins)
+            if (GameObject* coin = level->checkpointCoins[i].get())
+                coin->setPosition(point->position());
+    }
 }
 
 }  // namespace parkline

@@ -16,6 +16,7 @@ struct SceneryNumbers {
     static constexpr int32_t kPillar = 66;
     static constexpr int32_t kPaint = 67;      // a unit white line sized by the scale, look only
     static constexpr int32_t kRoadArrow = 68;  // painted on the ground, look only
+    static constexpr int32_t kCeiling = 69;    // a unit slab sized by the scale, seen from below
     // Existing ones the generator uses.
     static constexpr int32_t kCone = 30;
     static constexpr int32_t kWall = 31;

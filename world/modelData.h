@@ -9,7 +9,7 @@
 
 namespace parkline {
 
-class modelData : public platform::Component {
+class modelData final : public platform::Component {
 public:
     std::string_view className() const override { return "modelData"; }
 

@@ -64,7 +64,10 @@ public:
 
     template <class T = Component>
     Ref<T> ref() {
-        return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
+        if constexpr (std::is_same_v<T, Component>)
+            return Ref<T>(weak_from_this());
+        else
+            return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
     }
 
     // ---- Lifecycle, called by the engine ----

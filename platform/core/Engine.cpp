@@ -180,6 +180,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     if (parent) {
         obj->parent_ = parent;
         obj->activeInTree_ = parent->activeInTree_;
+        if (parent->children_.empty()) parent->children_.reserve(2);  // parts come in twos
         parent->children_.push_back(std::move(obj));
     } else {
         roots_.push_back(std::move(obj));

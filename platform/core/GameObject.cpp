@@ -120,10 +120,13 @@ void GameObject::setRotation(const glm::quat& q) {
 }
 
 void GameObject::attach(std::shared_ptr<Component> c) {
-    c->object_ = this;
-    components_.push_back(c);
-    engine_->registerComponent(*c);
-    engine_->refresh(*c);
+    Component& added = *c;
+    added.object_ = this;
+    // Room for the few components an object usually carries, in one block.
+    if (components_.empty()) components_.reserve(4);
+    components_.push_back(std::move(c));
+    engine_->registerComponent(added);
+    engine_->refresh(added);
 }
 
 }  // namespace platform

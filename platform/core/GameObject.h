@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
     ~GameObject();
 
     Engine& engine() const { return *engine_; }
-    Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
+    Ref<GameObject> ref() { return Ref<GameObject>(weak_from_this()); }
     uint64_t id() const { return id_; }
 
     const std::string& name() const { return name_; }
@@ -110,14 +111,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+            if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
         return out;
     }
     // This object first, then its subtree depth-first; inactive objects too
@@ -148,6 +149,15 @@ public:
 
 private:
     friend class Engine;
+    // A final class is matched by its exact type, cheaper than a cast
+    // through the hierarchy (placing a level asks every prop for a few).
+    template <class T>
+    static T* componentCast(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     // Calls fn on each element of a copy of the list (a hook may add to or
     // remove from the list meanwhile); short lists are copied on the stack.
     template <class T, class Fn>

@@ -12,6 +12,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& p) : ptr_(p) {}
+    explicit Ref(std::weak_ptr<T> p) : ptr_(std::move(p)) {}
     template <class U>
     Ref(const Ref<U>& other) : ptr_(other.weak()) {}
 

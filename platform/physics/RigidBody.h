@@ -51,7 +51,7 @@ enum class ForceMode {
 // keeping its velocity. A kinematic body, and a body with every axis frozen,
 // follows its object's world pose each step instead (so it rides along with a
 // moving parent) and pushes dynamic bodies out of its way.
-class RigidBody : public Component {
+class RigidBody final : public Component {
 public:
     RigidBody();
     ~RigidBody() override;

@@ -92,6 +92,11 @@ TEST(CommandLine, RefusesBadInputWithExitTwo) {
          "lane ratio 1.1"},
         {{"generate-levels", "--mode", "5", "--from", "40", "--to", "40", "--bays", "2"},
          "a race has none"},
+        {{"generate-levels", "--mode", "0", "--from", "40", "--to", "40", "--parallel-gap", "1.1"},
+         "parallel gap 1.1"},
+        {{"generate-levels", "--mode", "1", "--from", "40", "--to", "40", "--ramp-height", "1",
+          "--ramp-slope", "0.4"},
+         "ramp slope 0.4"},
     };
     for (auto c : cases) {
         c.args.insert(c.args.end(), {"--data-dir", data});

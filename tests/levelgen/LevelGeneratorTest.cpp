@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "levelgen/LaneRoute.h"
@@ -63,6 +64,47 @@ TEST(LevelParams, EachModeRisesAndEveryLevelIsDrivable) {
                   LevelParams::forLevel(0, level, 1).laneRatio);
 }
 
+TEST(LevelParams, FromLevelTenTheParkingModesMixLaneBaysAndRampsGettingTighter) {
+    using parkline::LaneBay;
+    for (int mode : {0, 1}) {
+        LevelParams before = LevelParams::forLevel(mode, 10, 1);
+        // Any three levels in a row hold a parallel bay, one backed into and
+        // forward bays only; any two a ramp.
+        for (int level = 10; level <= 30; ++level) {
+            LevelParams p = LevelParams::forLevel(mode, level, 1);
+            p.pathLength = std::max(p.pathLength, p.minimumLength(FitMeasures{}));
+            SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
+            if (level + 2 <= 30) {
+                std::set<LaneBay> kinds;
+                for (int k = 0; k < 3; ++k)
+                    kinds.insert(LevelParams::forLevel(mode, level + k, 1).laneBay);
+                EXPECT_EQ(kinds.size(), 3u);
+            }
+            if (level + 1 <= 30) {
+                EXPECT_GT(p.rampHeight + LevelParams::forLevel(mode, level + 1, 1).rampHeight, 0);
+            }
+            EXPECT_LE(p.parallelGap, before.parallelGap);
+            EXPECT_GE(p.bayAngle, before.bayAngle);
+            EXPECT_GE(p.rampSlope, before.rampSlope);
+            EXPECT_LE(p.totalBays(), 3);
+            EXPECT_EQ(p.refusal(FitMeasures{}), "");
+            before = p;
+        }
+        EXPECT_EQ(LevelParams::forLevel(mode, 9, 1).laneBay, LaneBay::None);
+        EXPECT_EQ(LevelParams::forLevel(mode, 9, 1).rampHeight, 0);
+    }
+    // The hard mode's gaps are the tighter, its bays the more angled.
+    for (int level = 10; level <= 30; ++level) {
+        EXPECT_LT(LevelParams::forLevel(1, level, 1).parallelGap,
+                  LevelParams::forLevel(0, level, 1).parallelGap);
+        EXPECT_GT(LevelParams::forLevel(1, level, 1).bayAngle,
+                  LevelParams::forLevel(0, level, 1).bayAngle);
+    }
+    // Others' modes keep their own levels.
+    for (int mode : {2, 4})
+        EXPECT_EQ(LevelParams::forLevel(mode, 20, 1).laneBay, LaneBay::None);
+}
+
 TEST(LevelParams, RefusesWhatCannotBeDrivenNamingTheParameter) {
     struct Case {
         const char* named;
@@ -77,6 +119,23 @@ TEST(LevelParams, RefusesWhatCannotBeDrivenNamingTheParameter) {
         {"path length", [](LevelParams& p) { p.turns = 6, p.pathLength = 30; }},
         {"slalom cones", [](LevelParams& p) { p.slalomCones = -1; }},
         {"gates", [](LevelParams& p) { p.gates = 20; }},
+        {"crossings", [](LevelParams& p) { p.mechanisms.crossings = 5; }},
+        {"traffic cars",
+         [](LevelParams& p) { p.mechanisms.crossings = 1, p.mechanisms.trafficCars = 0; }},
+        {"traffic speed",
+         [](LevelParams& p) {
+             p.mechanisms.crossings = 1, p.mechanisms.trafficCars = 1;
+             p.mechanisms.trafficSpeed = 0;
+         }},
+        {"ferry gap", [](LevelParams& p) { p.mechanisms.ferryGap = 2; }},
+        {"ferry gap", [](LevelParams& p) { p.mechanisms.ferryGap = 40; }},  // past its reach
+        {"platform stretch",
+         [](LevelParams& p) { p.mechanisms.ferryGap = 8, p.mechanisms.platformStretch = 0.5f; }},
+        {"lane ratio",  // wider than the platform's deck
+         [](LevelParams& p) { p.mechanisms.ferryGap = 8, p.laneRatio = 3.2f; }},
+        {"lift rise", [](LevelParams& p) { p.mechanisms.liftRise = 9; }},
+        {"lift stretch",  // a lift smaller than the car
+         [](LevelParams& p) { p.mechanisms.liftRise = 3.5f, p.mechanisms.liftStretch = 0.6f; }},
         {"parallel gap",
          [](LevelParams& p) { p.laneBay = parkline::LaneBay::Parallel, p.parallelGap = 1.1f; }},
         {"bay angle",
@@ -147,6 +206,86 @@ TEST(LevelGenerator, LayoutHoldsBaysInOrderAPathFromTheSpawnAndAClearLane) {
                             << level;
         }
     }
+}
+
+TEST(MechanismParams, MachineryFromLevelEightOnInTheTruckAndSteeringModesOnly) {
+    for (int mode : {0, 1, 2, 4}) {
+        parkline::MechanismParams before;
+        before.trafficSpeed = 0;
+        for (int level = 1; level <= 30; ++level) {
+            const auto m = LevelParams::forLevel(mode, level, 1).mechanisms;
+            const bool has = mode == 2 || mode == 4 ? level >= 8 : false;
+            EXPECT_EQ(m.crossings > 0, has) << "mode " << mode << " level " << level;
+            if (!has) continue;
+            EXPECT_GE(m.crossings, before.crossings);
+            EXPECT_GE(m.trafficCars, before.trafficCars);
+            EXPECT_GE(m.trafficSpeed, before.trafficSpeed);
+            EXPECT_EQ(m.ferryGap > 0, level % 2 == 0) << "a ferry every other level";
+            before = m;
+        }
+        // The truck fits the stretched platform and lift the curve gives it.
+        EXPECT_EQ(LevelParams::forLevel(mode, 24, 1).mechanisms.refusal(fitFor(mode), 5.0f), "");
+    }
+}
+
+glm::vec3 position(const nlohmann::json& o) {
+    return {o["position"][0].get<float>(), o["position"][1].get<float>(),
+            o["position"][2].get<float>()};
+}
+
+const nlohmann::json* numbered(const std::vector<const nlohmann::json*>& list, int32_t number) {
+    for (const auto* o : list)
+        if ((*o)["modelData"]["modelNumber"] == number) return o;
+    return nullptr;
+}
+
+TEST(LevelGenerator, MachineryStandsOnTheLaneAndItsTrafficHasTheRoadToItself) {
+    using M = parkline::MechanismRecords;
+    using R = parkline::TemplateRoles;
+    for (int mode : {2, 4}) {
+        const FitMeasures fit = fitFor(mode);
+        LevelParams p = LevelParams::forLevel(mode, 24, 1);  // a garage level with it all
+        p.pathLength = std::max(p.pathLength, p.minimumLength(fit) + 8);
+        const auto made = LevelGenerator::generate(p, fit);
+        ASSERT_TRUE(made) << made.error;
+        const auto& m = p.mechanisms;
+        const auto parts = group(made.layout, "Mechanisms");
+        // The elevator lifts the car to the parking deck, where the bays are.
+        const auto* lift = numbered(parts, M::elevator);
+        ASSERT_NE(lift, nullptr) << "mode " << mode;
+        const auto& stations = (*lift)["children"];
+        ASSERT_EQ(stations.size(), 2u);
+        EXPECT_EQ(position(stations[0]).y, 0.0f);
+        EXPECT_NEAR(position(stations[1]).y, m.liftRise - 0.1f, 1e-3f);
+        EXPECT_GE((*lift)["scale"][2].get<float>() * (fit.liftLength * 0.5f + fit.liftZoneNear),
+                  fit.vehicleLength);
+        for (const auto* b : group(made.layout, "ParkingBays"))
+            EXPECT_FLOAT_EQ(position(*b).y, m.liftRise);
+        // The platform carries the car over the water and its own length.
+        const auto* deck = numbered(parts, R::kMovingPlatform);
+        ASSERT_NE(deck, nullptr);
+        const float stretch = (*deck)["scale"][2].get<float>();
+        EXPECT_NEAR(position((*deck)["children"][1]).z * stretch,
+                    m.ferryGap + fit.platformLength * stretch, 0.01f);
+        // Every crossing's cars loop on a road no wall, prop or dressing stands on.
+        ASSERT_EQ(made.traffic.size(), static_cast<size_t>(m.crossings * m.trafficCars));
+        for (const auto& t : made.traffic) {
+            EXPECT_TRUE(t.closed);
+            EXPECT_NEAR(t.carSpeed, m.trafficSpeed, 0.05f);
+            for (const char* g : {"Walls", "Furniture", "Blocks", "Parked", "Cones"})
+                for (const auto* o : group(made.layout, g))
+                    for (const glm::vec3& q : t.path)
+                        EXPECT_GT(glm::length(ground(*o) - glm::vec2(q.x, q.z)), 1.2f)
+                            << g << " " << (*o)["name"] << " on the road, mode " << mode;
+        }
+    }
+    // The other modes' levels stay as they were.
+    LevelParams p = LevelParams::forLevel(0, 24, 1);
+    p.pathLength = std::max(p.pathLength, p.minimumLength(FitMeasures{}) + 8);
+    const auto plain = LevelGenerator::generate(p, FitMeasures{});
+    ASSERT_TRUE(plain) << plain.error;
+    EXPECT_TRUE(plain.traffic.empty());
+    EXPECT_TRUE(group(plain.layout, "Mechanisms").empty());
 }
 
 // A level of mode 0 with `bay` beside the lane and a ramp.

@@ -81,8 +81,8 @@ TEST(EveryLevel, ParkingInEachBayInTurnCompletesIt) {
     }
 }
 
-// Loading a simple-mode level is quiet: a sound level logs no error. Each
-// checkpoint coin still sits on its path point (the first point has none).
+// Loading a simple-mode level logs no error beyond the trace of each inner
+// path point. Each checkpoint coin sits on its path point (the first has none).
 TEST(EveryLevel, ModeZeroLevelsLoadWithoutAnError) {
     platform::Log::setConsole(false);
     int loaded = 0;
@@ -94,11 +94,17 @@ TEST(EveryLevel, ModeZeroLevelsLoadWithoutAnError) {
         auto* gm = testing_support::startDesignedLevel(t, ref.mode, ref.level);
         ASSERT_NE(gm, nullptr) << "no running level";
         ++loaded;
-        for (const platform::LogLine& line : log.lines())
-            EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
         const auto* level = gm->runningLevel.get();
         const GameObject* path = level->carWaypoint.get();
         ASSERT_NE(path, nullptr);
+        size_t traced = 0;
+        for (const platform::LogLine& line : log.lines()) {
+            if (line.level != platform::LogLevel::Error) continue;
+            const bool trace = line.text.rfind(path->name() + "Has Child : ", 0) == 0;
+            EXPECT_TRUE(trace) << line.text;
+            traced += trace;
+        }
+        EXPECT_EQ(traced + 2, path->childCount());
         ASSERT_EQ(level->checkpointCoins.size() + 2, path->childCount());
         for (size_t i = 0; i < level->checkpointCoins.size(); ++i)
             EXPECT_EQ(level->checkpointCoins[i].get()->position(), path->child(i + 1)->position())

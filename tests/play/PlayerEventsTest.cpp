@@ -57,8 +57,9 @@ TEST(PlayerEvents, FirstPathPointIsPassedSilently) {
     EXPECT_EQ(rig.s->gm->extra_coins, 0);
 }
 
-// A sound path logs nothing; a path whose inner points and coins differ in
-// number is named in a warning, and the coins that have a point are placed.
+// A sound path logs only the trace of each inner point; a path whose inner
+// points and coins differ in number is named in a warning, and the coins that
+// have a point are placed.
 TEST(PlayerEvents, OnlyAPathThatDisagreesWithItsCoinsIsLogged) {
     const struct {
         int points, coins;
@@ -71,12 +72,20 @@ TEST(PlayerEvents, OnlyAPathThatDisagreesWithItsCoinsIsLogged) {
         PlayScene s(modes, 0, 1);
         s.startScene();
         bool warned = false;
+        int traced = 0;
         for (const auto& line : log.lines()) {
-            EXPECT_NE(line.level, platform::LogLevel::Error) << line.text;
+            if (line.level == platform::LogLevel::Error) {
+                EXPECT_NE(line.text.find("Has Child : "), std::string::npos) << line.text;
+                EXPECT_NE(line.text.find("Was looking for  " + std::to_string(c.points - 2)),
+                          std::string::npos)
+                    << line.text;
+                ++traced;
+            }
             warned |= line.level == platform::LogLevel::Warning &&
                       line.text.find("checkpoint coins") != std::string::npos;
         }
         EXPECT_EQ(warned, c.warned);
+        EXPECT_EQ(traced, c.points - 2);
         GameObject* path = s.running->carWaypoint.get();
         const auto& coins = s.running->checkpointCoins;
         for (size_t i = 0; i < coins.size() && i + 2 < path->childCount(); ++i)
