@@ -8,6 +8,9 @@
 
 namespace testing_support {
 
+// The frame the render tests draw, unless a test says otherwise.
+inline constexpr glm::ivec2 kSize{1280, 720};
+
 struct Picture {
     std::vector<uint8_t> rgba;
     glm::ivec2 size;
