@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CommandExit.h"
 #include "content/GameCatalogue.h"
 #include "content/LevelAutopilot.h"
 #include "content/PropTemplates.h"
@@ -38,7 +39,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRefused = 2, kFailed = 1;
 constexpr int kVipMode = 2;
 constexpr int kRaceMode = 5;
 constexpr int kBalanceRuns = 3;        // proving runs that may set the opponent's speed
@@ -121,9 +121,7 @@ std::string two(int n) {
 }
 
 int refuse(const std::string& message, int code) {
-    platform::Log::error(message);
-    std::fprintf(stderr, "generate-levels: %s\n", platform::Log::printable(message).c_str());
-    return code;
+    return CommandExit::refuse(message, code, "generate-levels: ");
 }
 
 LevelParams paramsFor(const GenerateOptions& o, const FitMeasures& fit, int level, int attempt) {
@@ -261,11 +259,11 @@ int runGenerateLevels(const GenerateOptions& o) {
         return refuse("--mode " + std::to_string(o.mode) +
                           ": levels are generated for the parking modes 0, 1, 2 and 4 and the "
                           "races of mode 5",
-                      kRefused);
+                      CommandExit::kRefused);
     if (o.from < 1 || o.to < o.from)
         return refuse("--from " + std::to_string(o.from) + " --to " + std::to_string(o.to) +
                           ": need 1 <= from <= to",
-                      kRefused);
+                      CommandExit::kRefused);
     const auto& catalogue = GameCatalogue::get();
     PropTemplates::registerGameProps(catalogue);
     const FitMeasures fit = readFit(o.mode == kVipMode);
@@ -274,12 +272,13 @@ int runGenerateLevels(const GenerateOptions& o) {
         if (const std::string why = refusalOf(o, fit, level); !why.empty())
             return refuse(
                 "mode " + std::to_string(o.mode) + " level " + std::to_string(level) + ": " + why,
-                kRefused);
+                CommandExit::kRefused);
 
     const fs::path data = platform::AssetPath::root();
     const fs::path tableFile = data / "modes.json";
     auto table = nlohmann::ordered_json::parse(readText(tableFile), nullptr, false);
-    if (table.is_discarded()) return refuse(tableFile.string() + ": not JSON", kFailed);
+    if (table.is_discarded())
+        return refuse(tableFile.string() + ": not JSON", CommandExit::kFailed);
     Staging staging(data);
     for (int level = o.from; level <= o.to; ++level) {
         const std::string name = "m" + std::to_string(o.mode) + "_l" + two(level);
@@ -295,12 +294,12 @@ int runGenerateLevels(const GenerateOptions& o) {
             }
             std::string why;
             const std::string layoutText = made.layout.dump(1) + "\n";
-            if (!staging.put(layoutRel, layoutText, why)) return refuse(why, kFailed);
+            if (!staging.put(layoutRel, layoutText, why)) return refuse(why, CommandExit::kFailed);
             auto recorded = LevelRecorder::record(staging.root() / layoutRel);
-            if (!recorded) return refuse(recorded.error, kFailed);
+            if (!recorded) return refuse(recorded.error, CommandExit::kFailed);
             auto checked =
                 LevelAssetLoader::check(*recorded.level, layoutRel, catalogue, o.mode == kRaceMode);
-            if (!checked) return refuse(checked.error, kFailed);
+            if (!checked) return refuse(checked.error, CommandExit::kFailed);
             const std::string assetText = LevelAsset::toText(*recorded.level);
             nlohmann::ordered_json entry = {
                 {"name", ModeTableText::levelName(table, o.mode, level)},
@@ -330,8 +329,9 @@ int runGenerateLevels(const GenerateOptions& o) {
                 return staging.put("modes.json", ModeTableText::format(next), why) ? std::string()
                                                                                    : why;
             };
-            if (!staging.put(assetRel, assetText, why)) return refuse(why, kFailed);
-            if (const std::string bad = stageEntry(); !bad.empty()) return refuse(bad, kRefused);
+            if (!staging.put(assetRel, assetText, why)) return refuse(why, CommandExit::kFailed);
+            if (const std::string bad = stageEntry(); !bad.empty())
+                return refuse(bad, CommandExit::kRefused);
             Proof proof = prove(staging, o.mode, level);
             // The opponent's speed follows the drive until the race is close.
             double driven = 0, opponent = 0;
@@ -345,7 +345,7 @@ int runGenerateLevels(const GenerateOptions& o) {
                  ++run) {
                 speed = RaceGenerator::balancedSpeed(speed, driven, opponent);
                 if (const std::string bad = stageEntry(); !bad.empty())
-                    return refuse(bad, kRefused);
+                    return refuse(bad, CommandExit::kRefused);
                 proof = prove(staging, o.mode, level);
             }
             if (!proof.passed) {
@@ -356,7 +356,7 @@ int runGenerateLevels(const GenerateOptions& o) {
             if (!platform::TextFile::replace(data / layoutRel, layoutText, why) ||
                 !platform::TextFile::replace(data / assetRel, assetText, why) ||
                 !platform::TextFile::replace(tableFile, ModeTableText::format(next), why))
-                return refuse(why, kFailed);
+                return refuse(why, CommandExit::kFailed);
             table = std::move(next);
             proven = true;
             std::printf("%s: %zu records, proven\n", name.c_str(), recorded.level->models.size());
@@ -364,7 +364,7 @@ int runGenerateLevels(const GenerateOptions& o) {
         if (!proven)
             return refuse(name + ": no layout in " + std::to_string(o.attempts) +
                               " tries was finished by the autopilot; nothing written for it",
-                          kFailed);
+                          CommandExit::kFailed);
     }
     return 0;
 }

@@ -60,9 +60,14 @@ function(parkline_layer name)
 endfunction()
 
 # One test executable per layer folder under tests/, each test a CTest entry.
-# ENVIRONMENT sets variables for every test of the folder.
+# ENVIRONMENT sets variables for every test of the folder. The folders in
+# PARKLINE_SKIP_TESTS are not built: a pass that leaves out their labels
+# (each test carries its folder's) need not compile them.
 function(parkline_tests name)
   cmake_parse_arguments(T "" "" "DEPENDS;ENVIRONMENT" ${ARGN})
+  if(name IN_LIST PARKLINE_SKIP_TESTS)
+    return()
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
   if(NOT srcs)
     return()

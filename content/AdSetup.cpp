@@ -26,7 +26,7 @@ struct ClosedMode {
     int index;
     const char* name;
 };
-constexpr ClosedMode kModes[] = {
+constexpr ClosedMode kClosedModes[] = {
     {1, "Hard mode"}, {2, "VIP truck mode"}, {4, "Steering mode"}, {5, "Race mode"}};
 
 }  // namespace
@@ -69,7 +69,7 @@ AdPromo AdSetup::promo(const platform::PrefStore& prefs, int shown) {
         if (prefs.getInt(state::VehicleKeys::owned(n)) == 0)
             offers.push_back({"The " + vehicles[size_t(n)].name + " is waiting",
                               "Unlock it in the garage", "icon_car", glm::vec4(0)});
-    for (const ClosedMode& m : kModes)
+    for (const ClosedMode& m : kClosedModes)
         if (prefs.getInt(state::ModeKeys::open(m.index)) == 0)
             offers.push_back({std::string(m.name) + " awaits", "Finish levels to open it",
                               "icon_flag", glm::vec4(0)});

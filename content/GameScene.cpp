@@ -58,8 +58,6 @@ using platform::UiPlace;
 using K = platform::UiKit;
 using ObjectRef = platform::Ref<GameObject>;
 
-const glm::vec2 kCentre{0.5f, 0.5f};
-
 constexpr int kModes = 6;  // mode indices 0 to 5 are played here
 constexpr float kFloorSize = 400.0f;
 
@@ -107,14 +105,9 @@ const LoadedLevel& loadLevel(const std::string& asset, bool race) {
     return cache.emplace(asset, std::move(out)).first->second;
 }
 
-const ModeTable* modeTable() {
-    static const ModeTableLoad table = ModeTable::load(platform::AssetPath::of("modes.json"));
-    return table ? &*table.table : nullptr;
-}
-
 void fillModes(Engine& e, GameplayManager& gm) {
     GameObject& spawns = e.createObject("Spawnpoints");
-    const ModeTable* table = modeTable();
+    const ModeTable* table = ModeTable::shipped();
     if (!table) platform::Log::error("GameScene: no mode table; no level can be played");
     for (int m = 0; m < kModes; ++m) {
         GameplayManager::modes mode;
@@ -146,14 +139,15 @@ void fillModes(Engine& e, GameplayManager& gm) {
 // A text button of the panels.
 Button& button(Engine& e, GameObject& parent, const std::string& name, glm::vec2 offset,
                glm::vec2 size, const std::string& label, std::function<void()> onClick) {
-    return K::captionButton(e, parent, name, UiPlace::centred(kCentre, offset, size),
+    return K::captionButton(e, parent, name, UiPlace::centred(UiPlace::kCentre, offset, size),
                             HudContent::buttonFace, label, HudContent::buttonText,
                             std::move(onClick));
 }
 
 Text& words(Engine& e, GameObject& parent, const std::string& name, glm::vec2 offset,
             glm::vec2 size, const std::string& initial, float fontSize) {
-    return K::words(e, parent, name, UiPlace::centred(kCentre, offset, size), initial, fontSize);
+    return K::words(e, parent, name, UiPlace::centred(UiPlace::kCentre, offset, size), initial,
+                    fontSize);
 }
 
 // A result panel's buttons, left to right: one row of equal buttons with
@@ -168,7 +162,7 @@ ObjectRef resultRow(Engine& e, GameObject& panel, float y, std::initializer_list
     constexpr float kStep = kPanelButton.x + kRowGap;
     const float first = -kStep * float(row.size() - 1) / 2;
     const auto places =
-        UiGrid::row(UiPlace::centred(kCentre, {first, y}, kPanelButton), {{}, {kStep, 0}});
+        UiGrid::row(UiPlace::centred(UiPlace::kCentre, {first, y}, kPanelButton), {{}, {kStep, 0}});
     ObjectRef last;
     int i = 0;
     for (const RowEntry& b : row)
@@ -189,7 +183,7 @@ void buildComplete(Engine& e, GameObject& canvas, GameplayManager& gm) {
         {"Coins", "REWARD", -200, &gm.Coins}, {"totalcoins", "TOTAL", -110, &gm.totalcoins}};
     for (auto [name, label, y, slot] : amounts) {
         words(e, done, std::string(name) + "Label", {-170, y}, {300, 80}, label, kLabelText);
-        K::picture(e, done, "coinIcon", UiPlace::centred(kCentre, {20, y}, {64, 64}),
+        K::picture(e, done, "coinIcon", UiPlace::centred(UiPlace::kCentre, {20, y}, {64, 64}),
                    {"icon_coin"});
         *slot = words(e, done, name, {170, y}, {300, 90}, "0", kAmountText).ref<Text>();
     }
@@ -198,11 +192,12 @@ void buildComplete(Engine& e, GameObject& canvas, GameplayManager& gm) {
                             {"RestartBTN", "RESTART", K::call(gm, &GameplayManager::Restart)},
                             {"NextBTN", "NEXT", K::call(gm, &GameplayManager::Next)}});
     gm.tut =
-        HudContent::hint(e, done, "tut", kCentre, {0, 360}, "Tap NEXT for the next level").ref();
-    GameObject& unlocked =
-        K::picture(e, done, "Mode3Unlocked", UiPlace::centred(kCentre, {0, 40}, {800, 170}),
-                   {"rounded", {0.1f, 0.35f, 0.12f, 0.95f}})
-            .object();
+        HudContent::hint(e, done, "tut", UiPlace::kCentre, {0, 360}, "Tap NEXT for the next level")
+            .ref();
+    GameObject& unlocked = K::picture(e, done, "Mode3Unlocked",
+                                      UiPlace::centred(UiPlace::kCentre, {0, 40}, {800, 170}),
+                                      {"rounded", {0.1f, 0.35f, 0.12f, 0.95f}})
+                               .object();
     unlocked.setActive(false);
     gm.Mode3Unlocked = unlocked.ref();
     words(e, unlocked, "Mode3UnlockedText", {-120, 0}, {520, 90}, "VIP Mode Unlocked", kNoticeText);
@@ -277,20 +272,20 @@ void buildChooser(Engine& e, GameObject& canvas, GameplayManager& gm, const HudC
 void buildLoading(Engine& e, GameObject& canvas, GameplayManager& gm) {
     GameObject& loading = K::panel(e, canvas, "LoadingPanel", {"", {0.06f, 0.07f, 0.09f, 1}});
     gm.LoadingPanel = loading.ref();
-    GameObject& frame =
-        K::picture(e, loading, "loadingFrame",
-                   UiPlace::centred(kCentre, {0, -90}, kLoadingPicture + 2 * kLoadingBorder),
-                   {"rounded", HudContent::accent})
-            .object();
-    gm.loadingimage =
-        K::picture(e, frame, "loadingimage", UiPlace::centred(kCentre, {0, 0}, kLoadingPicture), {})
-            .ref<Image>();
+    GameObject& frame = K::picture(e, loading, "loadingFrame",
+                                   UiPlace::centred(UiPlace::kCentre, {0, -90},
+                                                    kLoadingPicture + 2 * kLoadingBorder),
+                                   {"rounded", HudContent::accent})
+                            .object();
+    gm.loadingimage = K::picture(e, frame, "loadingimage",
+                                 UiPlace::centred(UiPlace::kCentre, {0, 0}, kLoadingPicture), {})
+                          .ref<Image>();
     gm.loadingScenes = {"loading0", "loading1", "loading2", "loading3"};
     words(e, loading, "loadingText", {0, 270}, {600, 80}, "Loading...", 52);
-    GameObject& track =
-        K::picture(e, loading, "loadingTrack", UiPlace::centred(kCentre, {0, 340}, kLoadingBar),
-                   {"bar", {1, 1, 1, 0.18f}})
-            .object();
+    GameObject& track = K::picture(e, loading, "loadingTrack",
+                                   UiPlace::centred(UiPlace::kCentre, {0, 340}, kLoadingBar),
+                                   {"bar", {1, 1, 1, 0.18f}})
+                            .object();
     GameObject& bar = K::picture(e, track, "LoadingBar",
                                  UiPlace::between({0, 0}, {0, 1}, {kLoadingBar.x, 0}, {0, 0.5f}),
                                  {"bar", HudContent::accent})
@@ -321,8 +316,10 @@ void buildPanels(Engine& e, GameObject& canvas, GameplayManager& gm, HudControls
         o.setActive(false);
         return o.ref();
     };
-    gm.BonusLevelPopup = hidden("BonusLevelPopup", UiPlace::centred(kCentre, {0, 0}, {600, 300}));
-    gm.fadingController = hidden("fadingController", UiPlace::centred(kCentre, {0, 0}, {1, 1}));
+    gm.BonusLevelPopup =
+        hidden("BonusLevelPopup", UiPlace::centred(UiPlace::kCentre, {0, 0}, {600, 300}));
+    gm.fadingController =
+        hidden("fadingController", UiPlace::centred(UiPlace::kCentre, {0, 0}, {1, 1}));
     gm.tesetingGearBtn =
         K::element(e, canvas, "tesetingGearBtn", UiPlace::centred({1, 1}, {-60, -60}, {100, 100}))
             .ref();

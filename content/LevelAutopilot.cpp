@@ -42,10 +42,6 @@ constexpr float kNearRadius = 25.0f;
 constexpr int kNearRefresh = 15;       // frames
 constexpr float kArrivedRoute = 3.0f;  // metres of route left to a bay's middle
 
-glm::vec2 ground(const glm::vec3& v) {
-    return {v.x, v.z};
-}
-
 float cross(glm::vec2 a, glm::vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
@@ -132,9 +128,9 @@ void solidBoxes(const GameObject& o, std::vector<Box>& out) {
         if (b->trigger()) continue;
         const platform::Pose p = b->object().worldPose();
         Box box;
-        box.centre = ground(p.position + p.rotation * (b->center() * p.scale));
-        box.x = glm::normalize(ground(p.rotation * glm::vec3(1, 0, 0)));
-        box.z = glm::normalize(ground(p.rotation * glm::vec3(0, 0, 1)));
+        box.centre = MechanismWatch::ground(p.position + p.rotation * (b->center() * p.scale));
+        box.x = glm::normalize(MechanismWatch::ground(p.rotation * glm::vec3(1, 0, 0)));
+        box.z = glm::normalize(MechanismWatch::ground(p.rotation * glm::vec3(0, 0, 1)));
         box.half = glm::vec2(b->size().x * p.scale.x, b->size().z * p.scale.z) * 0.5f;
         out.push_back(box);
     }
@@ -150,7 +146,7 @@ float innerLength(const GameObject& inner) {
 void allDescendants(const GameObject& root, std::vector<glm::vec2>& out) {
     for (const auto& ch : root.children()) {
         if (ch->destroyed()) continue;
-        out.push_back(ground(ch->position()));
+        out.push_back(MechanismWatch::ground(ch->position()));
         allDescendants(*ch, out);
     }
 }
@@ -202,7 +198,7 @@ void LevelAutopilot::readPath() {
     // Every point of the level's path, shown or not: hard levels hide theirs.
     if (LevelScript* level = gm_.runningLevel.get())
         if (const GameObject* group = level->carWaypoint.get()) allDescendants(*group, route_);
-    if (route_.empty()) route_.push_back(ground(car_.position()));
+    if (route_.empty()) route_.push_back(MechanismWatch::ground(car_.position()));
 }
 
 void LevelAutopilot::readObstacles() {
@@ -229,8 +225,8 @@ void LevelAutopilot::addBays() {
         auto* area = bay ? bay->getComponent<ParkingArea>() : nullptr;
         GameObject* inner = area ? area->innerArea() : nullptr;
         if (!inner) continue;
-        const glm::vec2 centre = ground(inner->position());
-        glm::vec2 axis = glm::normalize(ground(bay->worldPose().forward()));
+        const glm::vec2 centre = MechanismWatch::ground(inner->position());
+        glm::vec2 axis = glm::normalize(MechanismWatch::ground(bay->worldPose().forward()));
         const float half = innerLength(*inner) * 0.5f;
         Projection on = project(base, baseLength, centre, from, base.size());
         auto backing = backingInto(centre, axis, half, laneHeading(base, on.segment));
@@ -393,8 +389,8 @@ void LevelAutopilot::steer() {
     if (!controller_) return release();
     const Tuning& tune = truck_ ? truckTuning : carTuning;
     const platform::Pose pose = car_.worldPose();
-    const glm::vec2 f = glm::normalize(ground(pose.forward()));
-    const Pose2 at{ground(pose.position), std::atan2(f.x, f.y)};
+    const glm::vec2 f = glm::normalize(MechanismWatch::ground(pose.forward()));
+    const Pose2 at{MechanismWatch::ground(pose.position), std::atan2(f.x, f.y)};
     if (++nearAge_ >= kNearRefresh) {
         near_.clear();
         for (const Box& b : obstacles_)
@@ -476,9 +472,9 @@ void LevelAutopilot::release() {
 
 float LevelAutopilot::clearance() const {
     const platform::Pose pose = car_.worldPose();
-    const glm::vec2 f = glm::normalize(ground(pose.forward()));
+    const glm::vec2 f = glm::normalize(MechanismWatch::ground(pose.forward()));
     Box me;
-    me.centre = ground(pose.position);
+    me.centre = MechanismWatch::ground(pose.position);
     me.z = f;
     me.x = {f.y, -f.x};
     me.half = footprint_ * 0.5f;

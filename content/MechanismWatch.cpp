@@ -21,10 +21,6 @@ constexpr float kCrossingKmh = 7.0f;   // the pace assumed over a crossing, from
 constexpr float kStartSeconds = 2.0f;  // pulling away
 constexpr float kOnRoute = 3.0f;       // metres off the route a station may stand
 
-glm::vec2 ground(const glm::vec3& v) {
-    return {v.x, v.z};
-}
-
 // Distance from `p` to the polyline and the arc length there.
 std::pair<float, float> nearest(const std::vector<glm::vec2>& pts, const std::vector<float>& len,
                                 glm::vec2 p) {

@@ -46,6 +46,8 @@ public:
 
     static constexpr float kTrafficHalfWidth = 1.1f, kTrafficHalfLength = 2.6f;
     static constexpr float kStopShort = 1.0f;  // metres before the crossing the front stops
+    // A world point on the ground plane: (x, z).
+    static glm::vec2 ground(const glm::vec3& v) { return {v.x, v.z}; }
     static constexpr float kNone = 1e9f;
 
 private:

@@ -44,10 +44,10 @@ using platform::GameObject;
 using platform::Image;
 using platform::Text;
 using platform::UiKit;
+using platform::UiPlace;
 using M = MenuManager;
 using Handler = std::function<void(M&)>;
 
-const glm::vec2 kCentre{0.5f, 0.5f};
 const glm::vec2 kTop{0.5f, 0.0f};
 const glm::vec4 kPanel{0.06f, 0.09f, 0.14f, 0.88f};
 const glm::vec4 kPanelLight{0.13f, 0.18f, 0.26f, 0.95f};
@@ -69,7 +69,7 @@ struct ModeCard {
     void (M::*open)();
 };
 // clang-format off
-constexpr std::array<ModeCard, 7> kCards = {{
+constexpr std::array<ModeCard, 7> kModeCards = {{
     {"Simple", "Mode1Image", "Mode1Sprite", "simpleModePanel", "", "", "", "",
      "mode1text", "mode1CompletedText", nullptr},
     {"Hard", "Mode2Image", "modeLocked", "HardModePanel", "Mode2Levelspanel", "mode2Information",
@@ -123,7 +123,7 @@ struct Builder {
     }
     GameObject& panel(GameObject& parent, const std::string& name, glm::vec2 size,
                       glm::vec4 colour = kPanel, glm::vec2 pos = {0, 0}) {
-        GameObject& p = UiKit::element(e, parent, name, kCentre, pos, size);
+        GameObject& p = UiKit::element(e, parent, name, UiPlace::kCentre, pos, size);
         UiKit::image(p, "rounded", colour);
         return p;
     }
@@ -330,12 +330,12 @@ void buildMainMenu(Builder& b, GameObject& canvas) {
 // ------------------------------------------------------- modes and levels
 
 void buildModeCards(Builder& b, GameObject& selection, GameObject& canvas) {
-    for (int i = 0; i < static_cast<int>(kCards.size()); ++i) {
-        const ModeCard& card = kCards[size_t(i)];
+    for (int i = 0; i < static_cast<int>(kModeCards.size()); ++i) {
+        const ModeCard& card = kModeCards[size_t(i)];
         const ModeLevelSelection::Row& row = ModeLevelSelection::rows()[size_t(i)];
         const bool top = i < 4;  // four cards above, three below
         const float x = top ? -615.0f + 410.0f * float(i) : -410.0f + 410.0f * float(i - 4);
-        GameObject& o = UiKit::element(b.e, selection, card.card, kCentre,
+        GameObject& o = UiKit::element(b.e, selection, card.card, UiPlace::kCentre,
                                        {x, top ? -90.0f : 250.0f}, {370, 300});
         UiKit::image(o, card.look, glm::vec4(1)).sliceScale = 0.6f;
         o.addComponent<Button>();
@@ -350,12 +350,12 @@ void buildModeCards(Builder& b, GameObject& selection, GameObject& canvas) {
         b.text(o, card.card + std::string("Title"), kTop, {0, 40}, {340, 70}, card.title, 50);
         if (has(card.longText)) {
             b.mm.*row.longText =
-                b.text(o, card.longText, kCentre, {0, 10}, {330, 60}, "Locked", 36);
+                b.text(o, card.longText, UiPlace::kCentre, {0, 10}, {330, 60}, "Locked", 36);
             GameObject& badge = UiKit::element(b.e, o, card.card + std::string("Badge"), {0, 1},
                                                {20, -20}, {150, 60});
             UiKit::image(badge, "pill", UiKit::kDark, false);
             b.mm.*row.shortText =
-                b.text(badge, card.shortText, kCentre, {0, 0}, {130, 50}, "0% ", 36);
+                b.text(badge, card.shortText, UiPlace::kCentre, {0, 0}, {130, 50}, "0% ", 36);
         }
         if (has(card.lock)) {
             GameObject& lock = b.picture(o, card.lock, {1, 1}, {-20, -20}, {76, 76}, "icon_lock");
@@ -385,18 +385,19 @@ GameObject& buildModeSelection(Builder& b, GameObject& canvas) {
 void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
                     const std::string& modeName) {
     const ModeLevelSelection::Row& row = ModeLevelSelection::rows()[size_t(modeIndex)];
-    const std::string name = kCards[size_t(modeIndex)].list;
+    const std::string name = kModeCards[size_t(modeIndex)].list;
     GameObject& list = b.layer(parent, name);
     UiKit::image(list, "white", {0.02f, 0.03f, 0.06f, 0.6f});
     b.mm.*row.levelList = list.ref();
     b.text(list, name + "Title", kTop, {0, 190}, {900, 100}, modeName, 72);
     b.backButton(list, name + "Back");
 
-    GameObject& view = UiKit::element(b.e, list, name + "View", kCentre, {0, 20}, {1600, 380});
+    GameObject& view =
+        UiKit::element(b.e, list, name + "View", UiPlace::kCentre, {0, 20}, {1600, 380});
     auto& strip = view.addComponent<LevelStrip>();
     const int columns = MenuScene::kLevelButtons / strip.rows;
     auto& bar = UiKit::scrollBar(b.e, list, "mode" + std::to_string(modeIndex + 1) + "slider",
-                                 platform::UiPlace::pinned(kCentre, {0, 290}, {1400, 36}),
+                                 platform::UiPlace::pinned(UiPlace::kCentre, {0, 290}, {1400, 36}),
                                  {"pill", UiKit::kDark}, {"pill", UiKit::kOrange, false},
                                  float(strip.visibleColumns) / float(columns),
                                  1.0f / float(columns - strip.visibleColumns));
@@ -408,8 +409,9 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
     for (int k = 1; k <= MenuScene::kLevelButtons; ++k) {
         GameObject& o = UiKit::element(b.e, view, name + "Level" + std::to_string(k), {0, 0},
                                        {0, 0}, {170, 160});
-        o.getComponent<platform::UiRect>()->pivot = kCentre;  // placed by its centre
-        GameObject& look = UiKit::element(b.e, o, o.name() + "Look", kCentre, {0, 0}, {170, 160});
+        o.getComponent<platform::UiRect>()->pivot = UiPlace::kCentre;  // placed by its centre
+        GameObject& look =
+            UiKit::element(b.e, o, o.name() + "Look", UiPlace::kCentre, {0, 0}, {170, 160});
         UiKit::image(look, "levelLocked", glm::vec4(1)).sliceScale = 0.9f;
         UiKit::label(b.e, o, std::to_string(k), 60);
         auto& button = o.addComponent<Button>();
@@ -433,16 +435,16 @@ void buildLevelList(Builder& b, GameObject& parent, int modeIndex, int shipped,
 }
 
 void buildLevelPanels(Builder& b, GameObject& canvas, const ModeTable* table) {
-    for (int i = 0; i < static_cast<int>(kCards.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(kModeCards.size()); ++i) {
         M::modes md;
-        md.Name = kCards[size_t(i)].title;
+        md.Name = kModeCards[size_t(i)].title;
         md.played = "played";
         md.play = "play";
         md.shippedLevels = table ? table->levelCount(i) : 0;
         b.mm.gamemode.push_back(md);
     }
-    for (int i = 0; i < static_cast<int>(kCards.size()); ++i) {
-        const ModeCard& card = kCards[size_t(i)];
+    for (int i = 0; i < static_cast<int>(kModeCards.size()); ++i) {
+        const ModeCard& card = kModeCards[size_t(i)];
         GameObject* parent = &canvas;
         if (has(card.panel)) {
             GameObject& p = b.layer(canvas, card.panel);
@@ -466,10 +468,10 @@ void buildLevelPanels(Builder& b, GameObject& canvas, const ModeTable* table) {
     // Mode index 6 holds the parking-jam entry.
     GameObject& jam = *b.mm.Mode7LevelsPanel.get();
     // Wide enough for its label on one line at the height's font size.
-    b.button(jam, "ParkingJamEntry", kCentre, {0, 0}, {820, 180}, UiKit::kOrange,
+    b.button(jam, "ParkingJamEntry", UiPlace::kCentre, {0, 0}, {820, 180}, UiKit::kOrange,
              "PLAY PARKING JAM", [](M& m) { m.ParkingJamMode(); });
-    b.text(*b.mm.Mode4LevelsPanel.get(), "Mode4Soon", kCentre, {0, 0}, {900, 100}, "Coming soon",
-           60);
+    b.text(*b.mm.Mode4LevelsPanel.get(), "Mode4Soon", UiPlace::kCentre, {0, 0}, {900, 100},
+           "Coming soon", 60);
     // Scroll positions by unlocked count, so the newest open level is in view.
     const LevelStrip* strip = b.e.findAny("simpleModePanelView")->getComponent<LevelStrip>();
     for (int u = 0; u <= MenuScene::kLevelButtons + 1; ++u)
@@ -531,8 +533,8 @@ void buildSettingsPages(Builder& b, std::array<GameObject*, 3> pages) {
                                           {1, 0.5f}, {-20.0f - 200.0f * float(2 - q), 0}, {190, 96},
                                           UiKit::kGrey, names[q], 36);
         b.on(o, [q](M& m) { m.setQualitySettings(q); });
-        GameObject& mark =
-            UiKit::element(b.e, o, UiKit::entryName("qualityBtns", q), kCentre, {0, 0}, {206, 112});
+        GameObject& mark = UiKit::element(b.e, o, UiKit::entryName("qualityBtns", q),
+                                          UiPlace::kCentre, {0, 0}, {206, 112});
         UiKit::image(mark, "frame", UiKit::kOrange, false);
         b.mm.qualityBtns.push_back(mark.ref());
     }
@@ -603,11 +605,12 @@ void buildPrivacy(Builder& b, GameObject& canvas) {
     const std::pair<const char*, const char*> choices[] = {{"AcceptBtn", "acceptHighlighter"},
                                                            {"DeclineBtn", "declineHighlighter"}};
     for (int i = 0; i < 2; ++i) {
-        GameObject& c =
-            b.button(p, choices[i].first, kCentre, {-230.0f + 460.0f * float(i), 90}, {380, 110},
-                     i == 0 ? UiKit::kGreen : UiKit::kGrey, i == 0 ? "Accept" : "Decline",
-                     [i](M& m) { i == 0 ? m.PAAccept() : m.PADecline(); });
-        GameObject& mark = UiKit::element(b.e, c, choices[i].second, kCentre, {0, 0}, {400, 130});
+        GameObject& c = b.button(
+            p, choices[i].first, UiPlace::kCentre, {-230.0f + 460.0f * float(i), 90}, {380, 110},
+            i == 0 ? UiKit::kGreen : UiKit::kGrey, i == 0 ? "Accept" : "Decline",
+            [i](M& m) { i == 0 ? m.PAAccept() : m.PADecline(); });
+        GameObject& mark =
+            UiKit::element(b.e, c, choices[i].second, UiPlace::kCentre, {0, 0}, {400, 130});
         UiKit::image(mark, "frame", {1, 1, 1, 1}, false);
         (i == 0 ? b.mm.acceptHighlighter : b.mm.declineHighlighter) = mark.ref();
     }
@@ -670,7 +673,8 @@ void buildGarage(Builder& b, GameObject& canvas) {
     // Each arrow with its shadow, shown and hidden together.
     auto arrow = [&](const char* name, glm::vec2 anchor, const char* icon, Handler fn) {
         GameObject& holder = UiKit::element(b.e, g, name, anchor, {0, 40}, {180, 180});
-        b.round(holder, std::string(name) + "Btn", kCentre, {0, 0}, 140, UiKit::kGrey, icon, fn);
+        b.round(holder, std::string(name) + "Btn", UiPlace::kCentre, {0, 0}, 140, UiKit::kGrey,
+                icon, fn);
         return holder.ref();
     };
     b.mm.Left = arrow("Left", {0.3f, 0.5f}, "icon_left", [](M& m) { m.Previous(); });
@@ -752,8 +756,8 @@ void buildFamilyPanel(Builder& b, GameObject& canvas, const CustomizationShop::F
             UiKit::label(b.e, look, kPresetNames[f.family == state::Family::Camber ? 0 : 1][i % 4],
                          28);
         }
-        GameObject& mark = UiKit::element(b.e, o, UiKit::entryName(f.highlightsName, i), kCentre,
-                                          {0, 0}, {160, 160});
+        GameObject& mark = UiKit::element(b.e, o, UiKit::entryName(f.highlightsName, i),
+                                          UiPlace::kCentre, {0, 0}, {160, 160});
         UiKit::image(mark, "frame", UiKit::kOrange, false);
         (b.mm.*f.highlights).push_back(mark.ref());
         GameObject& lock =
@@ -822,11 +826,6 @@ void buildLoading(Builder& b, GameObject& canvas) {
     UiKit::label(b.e, bar, "Loading...", 50);
 }
 
-const ModeTable* modeTable() {
-    static const ModeTableLoad table = ModeTable::load(platform::AssetPath::of("modes.json"));
-    return table ? &*table.table : nullptr;
-}
-
 }  // namespace
 
 void MenuScene::build(Engine& e) {
@@ -839,7 +838,7 @@ void MenuScene::build(Engine& e) {
     Builder b{e, mm};
     buildMainMenu(b, canvas);
     GameObject& selection = buildModeSelection(b, canvas);
-    buildLevelPanels(b, canvas, modeTable());
+    buildLevelPanels(b, canvas, ModeTable::shipped());
     buildModeCards(b, selection, canvas);
     buildGarage(b, canvas);
     buildShop(b, canvas);

@@ -89,9 +89,9 @@ const SkinLook kSkins[] = {
 constexpr int kSkinCount = int(std::size(kSkins));
 
 constexpr glm::vec4 kGlass{0.12f, 0.16f, 0.22f, 1};
-constexpr glm::vec4 kTyre{0.06f, 0.06f, 0.07f, 1};
-constexpr glm::vec4 kHeadlight{1.0f, 0.96f, 0.78f, 1};
-constexpr glm::vec4 kTaillight{0.85f, 0.05f, 0.05f, 1};
+constexpr glm::vec4 kJamTyre{0.06f, 0.06f, 0.07f, 1};
+constexpr glm::vec4 kJamHeadlight{1.0f, 0.96f, 0.78f, 1};
+constexpr glm::vec4 kJamTaillight{0.85f, 0.05f, 0.05f, 1};
 
 GameObject& roundedPart(GameObject& parent, const std::string& name, const glm::vec3& at,
                         const glm::vec3& size, float radius, const std::string& material,
@@ -127,14 +127,15 @@ void buildCar(GameObject& car, const jam::Car& c, int paintNo, int skin, float c
     for (int side : {-1, 1}) {
         PropKit::boxPart(car, side < 0 ? "headlightL" : "headlightR",
                          {side * wide * 0.32f, ride + bodyH * 0.6f, len / 2 + 0.01f},
-                         {wide * 0.22f, 0.14f, 0.04f}, "jam headlight", kHeadlight);
+                         {wide * 0.22f, 0.14f, 0.04f}, "jam headlight", kJamHeadlight);
         PropKit::boxPart(car, side < 0 ? "taillightL" : "taillightR",
                          {side * wide * 0.34f, ride + bodyH * 0.6f, -len / 2 - 0.01f},
-                         {wide * 0.2f, 0.12f, 0.04f}, "jam taillight", kTaillight);
+                         {wide * 0.2f, 0.12f, 0.04f}, "jam taillight", kJamTaillight);
         for (int end : {-1, 1}) {
             GameObject& w = PropKit::part(
                 car, "wheel", {side * wide * 0.5f, ride, end * len * 0.32f}, "jam wheel",
-                [] { return platform::MeshBuilder::cylinder(0.3f, 0.22f, 16); }, "jam tyre", kTyre);
+                [] { return platform::MeshBuilder::cylinder(0.3f, 0.22f, 16); }, "jam tyre",
+                kJamTyre);
             w.setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
         }
     }

@@ -90,7 +90,7 @@ Mesh ceilingLook(glm::vec3 s) {
     }
     return m;
 }
-Mesh arrowLook(glm::vec3 s) {
+Mesh roadArrowLook(glm::vec3 s) {
     const Mesh flat = MeshBuilder::extrusion({{-0.25f, -1.2f},
                                               {0.25f, -1.2f},
                                               {0.25f, 0.2f},
@@ -143,7 +143,7 @@ const Place places[] = {
      "road paint",
      {0.95f, 0.95f, 0.92f, 1},
      false,
-     arrowLook},
+     roadArrowLook},
 };
 
 void build(GameObject& root, const Place& p) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <random>
 #include <vector>
 
@@ -30,7 +31,6 @@ constexpr int kAttempts = 80;
 constexpr float kFlyInReach = 34.0f;  // metres along the lane to the camera's start
 constexpr float kGateRoom = 0.55f;    // least metres each side of the car in a gate
 constexpr float kGateApart = 15.0f;   // metres of lane between gates
-constexpr float kPi = 3.14159265f;
 
 // Straight lengths for `count` straights sharing `total` metres, none under
 // the least, in random shares.
@@ -124,7 +124,7 @@ private:
 
     bool plan() {
         Plan plan;
-        const float quarter = 0.5f * kPi * corner_;
+        const float quarter = 0.5f * glm::pi<float>() * corner_;
         const float behind = fit_.vehicleLength * 0.5f + 1.5f;
         float blocks = 0;
         for (const auto& b : blocks_)
@@ -280,7 +280,7 @@ private:
                 addPoint(r.at(s));
             }
             if (i < plan_.sides.size()) {
-                const float quarter = 0.5f * kPi * corner_;
+                const float quarter = 0.5f * glm::pi<float>() * corner_;
                 // Points a little outside the arc: chords would cut the inner wall.
                 for (float k : {0.25f, 0.5f, 0.75f}) {
                     const auto& on = r.at(s + quarter * k);

@@ -20,7 +20,7 @@ struct MechanismCurve {
 };
 
 // The truck crosses slower and is long, so its traffic stays thinner.
-constexpr MechanismCurve curves[] = {
+constexpr MechanismCurve mechanismCurves[] = {
     {2, {1, 2.4f}, {1, 2.0f}, {3.0f, 4.5f}, {6, 14}},
     {4, {1, 3.4f}, {1, 2.6f}, {3.5f, 5.5f}, {8, 20}},
 };
@@ -36,9 +36,9 @@ float seatedLength(const FitMeasures& fit, float stretch) {
 MechanismParams MechanismParams::forLevel(int mode, int level, Setting setting) {
     MechanismParams p;
     const MechanismCurve* c =
-        std::find_if(std::begin(curves), std::end(curves),
+        std::find_if(std::begin(mechanismCurves), std::end(mechanismCurves),
                      [mode](const MechanismCurve& m) { return m.mode == mode; });
-    if (c == std::end(curves) || level < kFirstLevel) return p;
+    if (c == std::end(mechanismCurves) || level < kFirstLevel) return p;
     const float t =
         std::clamp(static_cast<float>(level - kFirstLevel) / (30.0f - kFirstLevel), 0.0f, 1.0f);
     p.crossings = static_cast<int>(std::floor(c->crossings.at(t) + 1e-4f));

@@ -5,14 +5,6 @@
 
 namespace parkline {
 
-namespace {
-
-constexpr float kLead = 2.0f;  // metres of strip before the first parked car
-// Past the front car: room to pull level with it before backing in.
-constexpr float kTail = 8.0f;
-
-}  // namespace
-
 ParallelBayBlock::ParallelBayBlock(const FitMeasures& fit, float half, float gapRatio)
     : fit_(fit), half_(half), gapRatio_(gapRatio) {}
 

@@ -19,6 +19,10 @@ public:
                std::mt19937_64& rng) const override;
 
 private:
+    static constexpr float kLead = 2.0f;  // metres of strip before the first parked car
+    // Past the front car: room to pull level with it before backing in.
+    static constexpr float kTail = 8.0f;
+
     float gap() const { return gapRatio_ * fit_.vehicleLength; }
 
     FitMeasures fit_;

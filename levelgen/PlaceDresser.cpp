@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "levelgen/GarageDecks.h"
 #include "world/SceneryNumbers.h"
@@ -12,8 +13,6 @@ namespace {
 
 using N = SceneryNumbers;
 using Prop = LayoutBuilder::Prop;
-
-constexpr float kPi = 3.14159265f;
 
 struct Furniture {
     int32_t number;
@@ -220,7 +219,8 @@ void PlaceDresser::backdrop(Setting setting) {
     std::uniform_real_distribution<float> jitter(0.0f, 1.0f);
     const int count = 22;
     for (int i = 0; i < count; ++i) {
-        const float a = 2 * kPi * (static_cast<float>(i) + jitter(rng_) * 0.6f) / count;
+        const float a =
+            2 * glm::pi<float>() * (static_cast<float>(i) + jitter(rng_) * 0.6f) / count;
         const glm::vec2 dir{std::sin(a), std::cos(a)};
         const glm::vec2 p = centre + dir * (reach + 30.0f * jitter(rng_));
         Prop far{look.far,

@@ -7,15 +7,6 @@
 
 namespace parkline {
 
-namespace {
-
-constexpr float kLead = 1.0f;
-// Past the bay: room to stop in the lane and swing the car's tail round.
-constexpr float kTail = 14.0f;
-constexpr float kWallRoom = 0.15f;
-
-}  // namespace
-
 ReverseBayBlock::ReverseBayBlock(const FitMeasures& fit, float half, float gap, float angle)
     : fit_(fit), half_(half), gap_(gap), angle_(glm::radians(angle)) {}
 

@@ -21,6 +21,11 @@ public:
                std::mt19937_64& rng) const override;
 
 private:
+    static constexpr float kLead = 1.0f;
+    // Past the bay: room to stop in the lane and swing the car's tail round.
+    static constexpr float kTail = 14.0f;
+    static constexpr float kWallRoom = 0.15f;
+
     // Metres along the lane from one slot to the next, and from a slot's
     // middle to its end.
     float spacing() const;

@@ -27,10 +27,6 @@ using platform::Key;
 constexpr glm::vec4 kStarOn{1.0f, 0.8f, 0.15f, 1.0f};
 constexpr glm::vec4 kStarOff{0.3f, 0.3f, 0.35f, 0.8f};
 
-void show(const platform::Ref<platform::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 bool shown(const platform::Ref<platform::GameObject>& o) {
     auto* g = o.get();
     return g && g->activeInTree();
@@ -129,8 +125,8 @@ void JamGameController::reportFinish() {
 void JamGameController::NextComp() {
     state::keys::ShowAd.write(engine().prefs(), 1);
     showLevel(levelIndex_ + 1);
-    show(CompletePanel, false);
-    show(pauseBtn, true);
+    platform::GameObject::setActive(CompletePanel, false);
+    platform::GameObject::setActive(pauseBtn, true);
     if (adLevels < 2) {
         askInterstitial();
         adLevels = 0;
@@ -142,14 +138,14 @@ void JamGameController::NextComp() {
 void JamGameController::RestartComp() {
     state::keys::ShowAd.write(engine().prefs(), 1);
     replay();
-    show(CompletePanel, false);
-    show(pauseBtn, true);
+    platform::GameObject::setActive(CompletePanel, false);
+    platform::GameObject::setActive(pauseBtn, true);
 }
 
 void JamGameController::RestartPause() {
     state::keys::ShowAd.write(engine().prefs(), 1);
     replay();
-    show(pausePanel, false);
+    platform::GameObject::setActive(pausePanel, false);
     paused_ = false;
     engine().clock().setTimeScale(1);
 }
@@ -167,14 +163,14 @@ bool JamGameController::playing() const {
 void JamGameController::Pause() {
     if (!session_ || finishReported_) return;
     paused_ = true;
-    show(pausePanel, true);
+    platform::GameObject::setActive(pausePanel, true);
     engine().clock().setTimeScale(0);
     if (auto* m = manager.get()) m->PauseBtn();
 }
 
 void JamGameController::ResumeGame() {
     paused_ = false;
-    show(pausePanel, false);
+    platform::GameObject::setActive(pausePanel, false);
     engine().clock().setTimeScale(1);
     if (auto* m = manager.get()) m->Resume();
 }
@@ -242,12 +238,12 @@ int JamGameController::skin() const {
 }
 
 void JamGameController::OpenSkins() {
-    show(skinsPanel, true);
+    platform::GameObject::setActive(skinsPanel, true);
     refreshTexts();
 }
 
 void JamGameController::CloseSkins() {
-    show(skinsPanel, false);
+    platform::GameObject::setActive(skinsPanel, false);
 }
 
 void JamGameController::SkinButton(int s) {

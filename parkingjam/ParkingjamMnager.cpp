@@ -22,10 +22,6 @@ constexpr double kAdBreakSeconds = 1.0;
 constexpr double kCompletePanelSeconds = 2.0;
 constexpr double kNoInternetSeconds = 2.0;
 
-void show(const platform::Ref<platform::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
-
 // Banner calls are skipped without the ad object; a failure inside is ignored.
 void banner(void (AdsCallerManager::*call)()) {
     auto* ads = AdsCallerManager::Instance();
@@ -42,7 +38,7 @@ void banner(void (AdsCallerManager::*call)()) {
 void ParkingjamMnager::awake() {
     engine().clock().setTimeScale(1);
     for (auto* panel : {&pausePanel, &CompletePanel, &InternetNotAvailable, &LoadingPanel})
-        show(*panel, false);
+        platform::GameObject::setActive(*panel, false);
     SetActiveBannerInt(0);
     bindAll();
 }
@@ -82,14 +78,14 @@ void ParkingjamMnager::CompleteLevel() {
 
 void ParkingjamMnager::completionStep() {
     startup::CustomAnalytics::eventMessage("parkinhjam_" + std::to_string(levelno) + "_clear");
-    show(pauseBtn, false);
-    show(pausePanel, false);
+    platform::GameObject::setActive(pauseBtn, false);
+    platform::GameObject::setActive(pausePanel, false);
     invoke("CompletetheLevel", kCompletePanelSeconds, [this] { CompletetheLevel(); });
 }
 
 void ParkingjamMnager::CompletetheLevel() {
     SetActiveBannerInt(2);
-    show(CompletePanel, true);
+    platform::GameObject::setActive(CompletePanel, true);
 }
 
 void ParkingjamMnager::AdBreakPanelOFF() {
@@ -114,9 +110,9 @@ void ParkingjamMnager::Home() {
 }
 
 void ParkingjamMnager::homeStep() {
-    show(CompletePanel, false);
-    show(pausePanel, false);
-    show(LoadingPanel, true);
+    platform::GameObject::setActive(CompletePanel, false);
+    platform::GameObject::setActive(pausePanel, false);
+    platform::GameObject::setActive(LoadingPanel, true);
     engine().loadScene("MainMenu");
 }
 
@@ -129,17 +125,17 @@ void ParkingjamMnager::Resume() {
 }
 
 void ParkingjamMnager::HideNextBtn() {
-    show(nextBtn, false);
+    platform::GameObject::setActive(nextBtn, false);
 }
 
 void ParkingjamMnager::noInternet() {
     cancelInvoke("DisableNoInternet");
-    show(InternetNotAvailable, true);
+    platform::GameObject::setActive(InternetNotAvailable, true);
     invoke("DisableNoInternet", kNoInternetSeconds, [this] { DisableNoInternet(); });
 }
 
 void ParkingjamMnager::DisableNoInternet() {
-    show(InternetNotAvailable, false);
+    platform::GameObject::setActive(InternetNotAvailable, false);
 }
 
 void ParkingjamMnager::SetActiveBannerInt(int a) {

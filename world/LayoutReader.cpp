@@ -18,7 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-struct Bad {
+struct BadLayout {
     std::string why;
 };
 
@@ -39,14 +39,14 @@ struct Node {
 std::vector<float> numbers(const json& o, const char* key, size_t n) {
     const json& v = o[key];
     if (!v.is_array() || v.size() != n)
-        throw Bad{std::string("\"") + key + "\" must be an array of " + std::to_string(n) +
-                  " numbers"};
+        throw BadLayout{std::string("\"") + key + "\" must be an array of " + std::to_string(n) +
+                        " numbers"};
     std::vector<float> out;
     for (const auto& x : v) {
-        if (!x.is_number()) throw Bad{std::string("\"") + key + "\" must hold numbers"};
+        if (!x.is_number()) throw BadLayout{std::string("\"") + key + "\" must hold numbers"};
         const double d = x.get<double>();
         if (!std::isfinite(d) || std::abs(d) > 1e7)
-            throw Bad{std::string("\"") + key + "\" holds a value out of range"};
+            throw BadLayout{std::string("\"") + key + "\" holds a value out of range"};
         out.push_back(float(d));
     }
     return out;
@@ -59,12 +59,12 @@ platform::Pose pose(const json& o) {
         p.position = {v[0], v[1], v[2]};
     }
     if (o.contains("rotation") && o.contains("euler"))
-        throw Bad{"give \"rotation\" or \"euler\", not both"};
+        throw BadLayout{"give \"rotation\" or \"euler\", not both"};
     if (o.contains("rotation")) {
         auto q = numbers(o, "rotation", 4);
         p.rotation = glm::quat(q[3], q[0], q[1], q[2]);
         if (std::abs(glm::length(p.rotation) - 1.0f) > 1e-3f)
-            throw Bad{"\"rotation\" is not a unit quaternion"};
+            throw BadLayout{"\"rotation\" is not a unit quaternion"};
         p.rotation = glm::normalize(p.rotation);
     }
     if (o.contains("euler")) {
@@ -73,30 +73,31 @@ platform::Pose pose(const json& o) {
     }
     if (o.contains("scale")) {
         auto s = numbers(o, "scale", 3);
-        if (!(s[0] > 0 && s[1] > 0 && s[2] > 0)) throw Bad{"\"scale\" must be positive"};
+        if (!(s[0] > 0 && s[1] > 0 && s[2] > 0)) throw BadLayout{"\"scale\" must be positive"};
         p.scale = {s[0], s[1], s[2]};
     }
     return p;
 }
 
 void readModelData(const json& m, Node& n) {
-    if (!m.is_object()) throw Bad{"\"modelData\" must be an object"};
+    if (!m.is_object()) throw BadLayout{"\"modelData\" must be an object"};
     for (const auto& [key, v] : m.items())
         if (key != "modelNumber" && key != "modelName" && key != "getChilds")
-            throw Bad{"unknown modelData field \"" + key + "\""};
+            throw BadLayout{"unknown modelData field \"" + key + "\""};
     if (!m.contains("modelNumber") || !m["modelNumber"].is_number_integer())
-        throw Bad{"\"modelData.modelNumber\" must be an integer"};
+        throw BadLayout{"\"modelData.modelNumber\" must be an integer"};
     const auto num = m["modelNumber"].get<int64_t>();
-    if (num < INT32_MIN || num > INT32_MAX) throw Bad{"\"modelData.modelNumber\" is out of range"};
+    if (num < INT32_MIN || num > INT32_MAX)
+        throw BadLayout{"\"modelData.modelNumber\" is out of range"};
     n.hasModel = true;
     n.modelNumber = int32_t(num);
     if (m.contains("modelName")) {
-        if (!m["modelName"].is_string()) throw Bad{"\"modelData.modelName\" must be text"};
+        if (!m["modelName"].is_string()) throw BadLayout{"\"modelData.modelName\" must be text"};
         n.modelName = m["modelName"].get<std::string>();
     }
     if (m.contains("getChilds")) {
         if (!m["getChilds"].is_boolean())
-            throw Bad{"\"modelData.getChilds\" must be true or false"};
+            throw BadLayout{"\"modelData.getChilds\" must be true or false"};
         n.getChilds = m["getChilds"].get<bool>();
     }
 }
@@ -105,21 +106,21 @@ constexpr const char* knownKeys[] = {"name",      "position", "rotation",       
                                      "modelData", "material", "InstantiateProp", "children"};
 
 Node readNode(const json& o, std::string& path) {
-    if (!o.is_object()) throw Bad{"an object must be a JSON object"};
+    if (!o.is_object()) throw BadLayout{"an object must be a JSON object"};
     Node n;
-    if (!o.contains("name") || !o["name"].is_string()) throw Bad{"\"name\" must be text"};
+    if (!o.contains("name") || !o["name"].is_string()) throw BadLayout{"\"name\" must be text"};
     n.name = o["name"].get<std::string>();
     path += "/" + n.name;
     for (const auto& [key, v] : o.items()) {
         bool known = false;
         for (const char* k : knownKeys)
             known = known || key == k;
-        if (!known) throw Bad{"unknown field \"" + key + "\""};
+        if (!known) throw BadLayout{"unknown field \"" + key + "\""};
     }
     n.pose = pose(o);
     if (o.contains("modelData")) readModelData(o["modelData"], n);
     if (o.contains("material")) {
-        if (!o["material"].is_string()) throw Bad{"\"material\" must be text"};
+        if (!o["material"].is_string()) throw BadLayout{"\"material\" must be text"};
         n.material = o["material"].get<std::string>();
         n.hasMaterial = true;
     }
@@ -128,11 +129,11 @@ Node readNode(const json& o, std::string& path) {
         const bool number =
             p.is_number_integer() && p.get<int64_t>() >= INT32_MIN && p.get<int64_t>() <= INT32_MAX;
         if (!number && !p.is_string())
-            throw Bad{"\"InstantiateProp\" must be a prop number or name"};
+            throw BadLayout{"\"InstantiateProp\" must be a prop number or name"};
         n.prop = &p;
     }
     if (o.contains("children")) {
-        if (!o["children"].is_array()) throw Bad{"\"children\" must be an array"};
+        if (!o["children"].is_array()) throw BadLayout{"\"children\" must be an array"};
         const size_t keep = path.size();
         for (const auto& c : o["children"]) {
             n.children.push_back(readNode(c, path));
@@ -175,7 +176,7 @@ LayoutReader::Result LayoutReader::build(platform::Engine& engine, const json& l
     Node root;
     try {
         root = readNode(layout, path);
-    } catch (const Bad& bad) {
+    } catch (const BadLayout& bad) {
         return {nullptr, source + ": " + (path.empty() ? "layout" : path) + ": " + bad.why};
     }
     Result r;

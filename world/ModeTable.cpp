@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/AssetPath.h"
 #include "platform/data/JsonFile.h"
 #include "platform/log/Log.h"
 
@@ -11,20 +12,20 @@ namespace {
 
 using nlohmann::json;
 
-struct Bad {
+struct BadModeTable {
     std::string why;
 };
 
 std::vector<float> numbers(const json& j, size_t n, const char* what) {
     if (!j.is_array() || j.size() != n)
-        throw Bad{std::string("\"") + what + "\" must be an array of " + std::to_string(n) +
-                  " numbers"};
+        throw BadModeTable{std::string("\"") + what + "\" must be an array of " +
+                           std::to_string(n) + " numbers"};
     std::vector<float> out;
     for (const auto& v : j) {
-        if (!v.is_number()) throw Bad{std::string("\"") + what + "\" must hold numbers"};
+        if (!v.is_number()) throw BadModeTable{std::string("\"") + what + "\" must hold numbers"};
         const double d = v.get<double>();
         if (!std::isfinite(d) || std::abs(d) > 1e7)
-            throw Bad{std::string("\"") + what + "\" holds a value out of range"};
+            throw BadModeTable{std::string("\"") + what + "\" holds a value out of range"};
         out.push_back(float(d));
     }
     return out;
@@ -37,13 +38,13 @@ glm::vec3 vec3(const json& j, const char* what) {
 
 const json& field(const json& o, const char* name) {
     auto it = o.find(name);
-    if (it == o.end()) throw Bad{std::string("missing field \"") + name + "\""};
+    if (it == o.end()) throw BadModeTable{std::string("missing field \"") + name + "\""};
     return *it;
 }
 
 std::string text(const json& o, const char* name) {
     const json& v = field(o, name);
-    if (!v.is_string()) throw Bad{std::string("\"") + name + "\" must be text"};
+    if (!v.is_string()) throw BadModeTable{std::string("\"") + name + "\" must be text"};
     return v.get<std::string>();
 }
 
@@ -52,21 +53,21 @@ std::string assetPath(const json& o) {
     std::string a = text(o, "asset");
     const std::filesystem::path p(a);
     if (a.empty() || p.is_absolute() || p.has_root_name())
-        throw Bad{"\"asset\" must be a path relative to the data folder"};
+        throw BadModeTable{"\"asset\" must be a path relative to the data folder"};
     for (const auto& part : p)
-        if (part == "..") throw Bad{"\"asset\" must not leave the data folder"};
+        if (part == "..") throw BadModeTable{"\"asset\" must not leave the data folder"};
     return a;
 }
 
 platform::Pose spawnPose(const json& s) {
-    if (!s.is_object()) throw Bad{"\"spawn\" must be an object"};
+    if (!s.is_object()) throw BadModeTable{"\"spawn\" must be an object"};
     platform::Pose pose;
     pose.position = vec3(field(s, "position"), "position");
     if (s.contains("rotation")) {
         auto q = numbers(s["rotation"], 4, "rotation");
         pose.rotation = glm::quat(q[3], q[0], q[1], q[2]);
         if (std::abs(glm::length(pose.rotation) - 1.0f) > 1e-3f)
-            throw Bad{"\"rotation\" is not a unit quaternion"};
+            throw BadModeTable{"\"rotation\" is not a unit quaternion"};
         pose.rotation = glm::normalize(pose.rotation);
     } else if (s.contains("euler")) {
         pose.rotation = platform::eulerDegrees(vec3(s["euler"], "euler"));
@@ -77,16 +78,17 @@ platform::Pose spawnPose(const json& s) {
 // A speed is a positive, finite number.
 float speed(const json& o, const char* name) {
     const json& v = field(o, name);
-    if (!v.is_number()) throw Bad{std::string("\"") + name + "\" must be a number"};
+    if (!v.is_number()) throw BadModeTable{std::string("\"") + name + "\" must be a number"};
     const double d = v.get<double>();
     if (!std::isfinite(d) || d <= 0 || d > 1e4)
-        throw Bad{std::string("\"") + name + "\" must be a positive speed"};
+        throw BadModeTable{std::string("\"") + name + "\" must be a positive speed"};
     return float(d);
 }
 
 std::vector<glm::vec3> points(const json& o) {
     const json& path = field(o, "path");
-    if (!path.is_array() || path.size() < 2) throw Bad{"\"path\" must list at least 2 points"};
+    if (!path.is_array() || path.size() < 2)
+        throw BadModeTable{"\"path\" must list at least 2 points"};
     std::vector<glm::vec3> out;
     for (const auto& p : path)
         out.push_back(vec3(p, "path"));
@@ -95,12 +97,13 @@ std::vector<glm::vec3> points(const json& o) {
 
 bool flag(const json& o, const char* name, bool fallback) {
     if (!o.contains(name)) return fallback;
-    if (!o[name].is_boolean()) throw Bad{std::string("\"") + name + "\" must be true or false"};
+    if (!o[name].is_boolean())
+        throw BadModeTable{std::string("\"") + name + "\" must be true or false"};
     return o[name].get<bool>();
 }
 
 TrafficSettings readTraffic(const json& t) {
-    if (!t.is_object()) throw Bad{"a \"traffic\" entry must be an object"};
+    if (!t.is_object()) throw BadModeTable{"a \"traffic\" entry must be an object"};
     TrafficSettings out;
     out.path = points(t);
     out.closed = flag(t, "closed", true);
@@ -108,7 +111,7 @@ TrafficSettings readTraffic(const json& t) {
     if (t.contains("startAfter")) {
         const json& v = t["startAfter"];
         if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
-            throw Bad{"\"startAfter\" must be a number of seconds, 0 or more"};
+            throw BadModeTable{"\"startAfter\" must be a number of seconds, 0 or more"};
         out.startAfter = v.get<double>();
     }
     if (t.contains("startAt")) out.startAt = numbers(json::array({t["startAt"]}), 1, "startAt")[0];
@@ -116,7 +119,7 @@ TrafficSettings readTraffic(const json& t) {
 }
 
 RaceSettings readRace(const json& r) {
-    if (!r.is_object()) throw Bad{"\"race\" must be an object"};
+    if (!r.is_object()) throw BadModeTable{"\"race\" must be an object"};
     RaceSettings out;
     out.AiDir = flag(r, "AiDir", true);
     out.path = points(r);
@@ -125,23 +128,18 @@ RaceSettings readRace(const json& r) {
 }
 
 ModeLevel readLevel(const json& l) {
-    if (!l.is_object()) throw Bad{"the level is not an object"};
+    if (!l.is_object()) throw BadModeTable{"the level is not an object"};
     ModeLevel out;
     out.name = text(l, "name");
     out.asset = assetPath(l);
     out.spawnpoint = spawnPose(field(l, "spawn"));
     if (l.contains("race")) out.race = readRace(l["race"]);
     if (l.contains("traffic")) {
-        if (!l["traffic"].is_array()) throw Bad{"\"traffic\" must be an array"};
+        if (!l["traffic"].is_array()) throw BadModeTable{"\"traffic\" must be an array"};
         for (const auto& t : l["traffic"])
             out.traffic.push_back(readTraffic(t));
     }
     return out;
-}
-
-ModeTableLoad refuse(std::string message) {
-    platform::Log::error(message);
-    return {std::nullopt, std::move(message)};
 }
 
 }  // namespace
@@ -161,7 +159,7 @@ int ModeTable::levelCount(int mode) const {
 
 ModeTableLoad ModeTable::fromJson(const json& j, const std::string& source) {
     if (!j.is_object() || !j.contains("modes") || !j["modes"].is_array())
-        return refuse(source + ": expected an object with a \"modes\" array");
+        return ModeTableLoad::refused(source + ": expected an object with a \"modes\" array");
     ModeTable table;
     for (size_t m = 0; m < j["modes"].size(); ++m) {
         const json& mj = j["modes"][m];
@@ -169,16 +167,16 @@ ModeTableLoad ModeTable::fromJson(const json& j, const std::string& source) {
         GameMode mode;
         mode.Levels.emplace_back();  // entry 0 is never played
         try {
-            if (!mj.is_object()) throw Bad{"the mode is not an object"};
+            if (!mj.is_object()) throw BadModeTable{"the mode is not an object"};
             mode.modeName = text(mj, "modeName");
             const json& levels = field(mj, "levels");
-            if (!levels.is_array()) throw Bad{"\"levels\" must be an array"};
+            if (!levels.is_array()) throw BadModeTable{"\"levels\" must be an array"};
             for (size_t l = 0; l < levels.size(); ++l) {
                 where = source + ": mode " + std::to_string(m) + " level " + std::to_string(l + 1);
                 mode.Levels.push_back(readLevel(levels[l]));
             }
-        } catch (const Bad& bad) {
-            return refuse(where + ": " + bad.why);
+        } catch (const BadModeTable& bad) {
+            return ModeTableLoad::refused(where + ": " + bad.why);
         }
         table.modes.push_back(std::move(mode));
     }
@@ -187,8 +185,18 @@ ModeTableLoad ModeTable::fromJson(const json& j, const std::string& source) {
 
 ModeTableLoad ModeTable::load(const std::filesystem::path& file) {
     auto read = platform::JsonFile::read(file);
-    if (!read.json) return refuse(read.error);
+    if (!read.json) return ModeTableLoad::refused(read.error);
     return fromJson(*read.json, file.string());
+}
+
+ModeTableLoad ModeTableLoad::refused(std::string message) {
+    platform::Log::error(message);
+    return {std::nullopt, std::move(message)};
+}
+
+const ModeTable* ModeTable::shipped() {
+    static const ModeTableLoad table = load(platform::AssetPath::of("modes.json"));
+    return table ? &*table.table : nullptr;
 }
 
 }  // namespace parkline

@@ -57,6 +57,9 @@ struct ModeTable {
     // and the mode/level entry (also logged as an error).
     static ModeTableLoad load(const std::filesystem::path& file);
     static ModeTableLoad fromJson(const nlohmann::json& json, const std::string& source);
+    // The game's own table (modes.json), read once per run; nullptr when it
+    // could not be read.
+    static const ModeTable* shipped();
 };
 
 struct ModeTableLoad {
@@ -64,6 +67,8 @@ struct ModeTableLoad {
     std::string error;
 
     explicit operator bool() const { return table.has_value(); }
+    // A failed load: the message, also logged as an error.
+    static ModeTableLoad refused(std::string message);
 };
 
 }  // namespace parkline

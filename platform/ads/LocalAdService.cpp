@@ -16,7 +16,6 @@ namespace platform {
 
 namespace {
 
-constexpr double kEpsilon = 1e-9;
 // Handlers may call the service again; a runaway chain stops after this many
 // rounds in one frame (the rest waits for the next frame).
 constexpr int kMaxRounds = 64;
@@ -194,15 +193,15 @@ void LocalAdService::tickCard() {
         if (!c.earned && config_.rewardedAction == Action::CloseEarly) return closeCard();
         if (c.earned && config_.rewardedAction == Action::Watch && frame > c.earnedFrame)
             return closeCard();
-        if (!c.earned && t + kEpsilon >= config_.rewardAfter) earn();
+        if (!c.earned && t + Clock::kEpsilon >= config_.rewardAfter) earn();
         line = c.earned ? "Reward earned!"
                         : "Reward in " + std::to_string(int(std::ceil(config_.rewardAfter - t)));
-    } else if (t + kEpsilon < config_.closeAfter) {
+    } else if (t + Clock::kEpsilon < config_.closeAfter) {
         line = "Close in " + std::to_string(int(std::ceil(config_.closeAfter - t)));
     }
     if (Text* text = c.countdown.get()) text->text = line;
     if (GameObject* band = c.band.get()) band->setActive(!line.empty());
-    showClose(c, c.kind == AdKind::Rewarded || t + kEpsilon >= config_.closeAfter);
+    showClose(c, c.kind == AdKind::Rewarded || t + Clock::kEpsilon >= config_.closeAfter);
 }
 
 // ------------------------------------------------------------ banner
@@ -236,7 +235,7 @@ void LocalAdService::closeBanner() {
 // ------------------------------------------------------------ frame
 
 void LocalAdService::deliver() {
-    const double now = engine_.clock().realTime() + kEpsilon;
+    const double now = engine_.clock().realTime() + Clock::kEpsilon;
     const uint64_t frame = engine_.clock().frameCount();
     std::vector<Timer> due;
     for (auto it = timers_.begin(); it != timers_.end();) {

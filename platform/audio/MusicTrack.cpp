@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-constexpr double kPi = Synth::kPi;
-
 struct Note {
     double beat;   // from the start of the loop
     double beats;  // length
@@ -35,10 +33,6 @@ std::array<int, 3> chord(int root) {
     const bool minor = root == 45;
     return {root + 12, root + 12 + (minor ? 3 : 4), root + 19};
 }
-
-constexpr auto envelope = Synth::envelope;
-constexpr auto tone = Synth::tone;
-constexpr auto buzz = Synth::buzz;
 
 // Adds a sound of `length` seconds at `start`, wrapping round the loop.
 template <class Voice>
@@ -75,36 +69,40 @@ AudioClip MusicTrack::compose(int rate) {
         // Held chord, swelling in and out over the bar.
         for (int m : tones)
             add(s, rate, at, bar, [f = hz(m), bar](double t) {
-                return 0.045 * tone(t, f) * std::sin(kPi * t / bar);
+                return 0.045 * Synth::tone(t, f) * std::sin(Synth::kPi * t / bar);
             });
         for (int q = 0; q < kBeatsPerBar; ++q) {
             const double t0 = at + q * beat;
-            add(s, rate, t0, beat,
-                [root](double t) { return 0.26 * buzz(t, root) * envelope(t, 0.01, 0.3); });
+            add(s, rate, t0, beat, [root](double t) {
+                return 0.26 * Synth::buzz(t, root) * Synth::envelope(t, 0.01, 0.3);
+            });
             // Kick on 1 and 3, snare on 2 and 4.
             if (q % 2 == 0)
                 add(s, rate, t0, 0.2, [](double t) {
-                    return 0.5 * tone(t, 50 + 70 * std::exp(-t / 0.03)) * envelope(t, 0.002, 0.08);
+                    return 0.5 * Synth::tone(t, 50 + 70 * std::exp(-t / 0.03)) *
+                           Synth::envelope(t, 0.002, 0.08);
                 });
             else
-                add(s, rate, t0, 0.2,
-                    [&noise](double t) { return 0.16 * noise() * envelope(t, 0.001, 0.05); });
+                add(s, rate, t0, 0.2, [&noise](double t) {
+                    return 0.16 * noise() * Synth::envelope(t, 0.001, 0.05);
+                });
         }
         for (int e = 0; e < 2 * kBeatsPerBar; ++e) {
             const double t0 = at + e * beat / 2;
             const double f = hz(tones[size_t(e % 3)] + (e >= 4 ? 12 : 0));
-            add(s, rate, t0, 0.3,
-                [f](double t) { return 0.07 * buzz(t, f) * envelope(t, 0.003, 0.08); });
+            add(s, rate, t0, 0.3, [f](double t) {
+                return 0.07 * Synth::buzz(t, f) * Synth::envelope(t, 0.003, 0.08);
+            });
             add(s, rate, t0, 0.05,
-                [&noise](double t) { return 0.04 * noise() * envelope(t, 0.001, 0.015); });
+                [&noise](double t) { return 0.04 * noise() * Synth::envelope(t, 0.001, 0.015); });
         }
     }
     for (const Note& n : kTune) {
         const double length = n.beats * beat;
         add(s, rate, n.beat * beat, length + 0.25, [f = hz(n.midi), length](double t) {
             const double release = t < length ? 1.0 : std::exp(-(t - length) / 0.06);
-            return 0.13 * (tone(t, f) + 0.3 * tone(t, 2 * f)) * std::min(1.0, t / 0.015) *
-                   (0.65 + 0.35 * std::exp(-t / 0.2)) * release;
+            return 0.13 * (Synth::tone(t, f) + 0.3 * Synth::tone(t, 2 * f)) *
+                   std::min(1.0, t / 0.015) * (0.65 + 0.35 * std::exp(-t / 0.2)) * release;
         });
     }
     float peak = 0;

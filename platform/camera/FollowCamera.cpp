@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
 
 namespace platform {
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 // Yaw (radians) of a rotation's forward axis around world up; +Z is 0.
 float yawOf(const glm::quat& q) {
@@ -17,9 +17,9 @@ float yawOf(const glm::quat& q) {
 }
 
 float lerpAngle(float a, float b, float t) {
-    float d = std::fmod(b - a, 2 * kPi);
-    if (d > kPi) d -= 2 * kPi;
-    if (d < -kPi) d += 2 * kPi;
+    float d = std::fmod(b - a, 2 * glm::pi<float>());
+    if (d > glm::pi<float>()) d -= 2 * glm::pi<float>();
+    if (d < -glm::pi<float>()) d += 2 * glm::pi<float>();
     return a + d * t;
 }
 

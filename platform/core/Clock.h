@@ -16,6 +16,9 @@ public:
     // Nor take more fixed steps than this, whatever the time scale: time owed
     // beyond them is dropped, so a frame always ends.
     static constexpr int kMaxFixedSteps = 20;
+    // A deadline this close ahead counts as reached: times summed from frame
+    // steps carry rounding.
+    static constexpr double kEpsilon = 1e-9;
 
     // Game seconds since start (scaled).
     double time() const { return time_; }

@@ -6,9 +6,6 @@
 #include "platform/log/Log.h"
 
 namespace platform {
-namespace {
-constexpr double kEpsilon = 1e-9;
-}
 
 Engine::Engine(PrefStore& prefs, Device& device) : prefs_(&prefs), device_(&device) {}
 
@@ -432,10 +429,10 @@ void Engine::resumeRoutines() {
         bool due = true;
         switch (w.kind) {
             case RoutineWait::Kind::GameSeconds:
-                due = clock_.time() + kEpsilon >= e.deadline;
+                due = clock_.time() + Clock::kEpsilon >= e.deadline;
                 break;
             case RoutineWait::Kind::RealSeconds:
-                due = clock_.realTime() + kEpsilon >= e.deadline;
+                due = clock_.realTime() + Clock::kEpsilon >= e.deadline;
                 break;
             case RoutineWait::Kind::Until:
                 due = !w.until || w.until();

@@ -18,6 +18,10 @@ void GameObject::setActive(bool on) {
     refreshActiveInTree();
 }
 
+void GameObject::setActive(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->setActive(on);
+}
+
 void GameObject::refreshActiveInTree() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeInTree_);
     if (now == activeInTree_) return;

@@ -57,6 +57,8 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInTree() const { return activeInTree_; }
     void setActive(bool on);
+    // The same through a handle: nothing once the object is gone.
+    static void setActive(const Ref<GameObject>& o, bool on);
     // Marked for destruction at the end of this frame (or already gone).
     bool destroyed() const { return doomed_; }
     // Kept when another scene is loaded.

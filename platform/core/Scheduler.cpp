@@ -1,10 +1,11 @@
 #include "platform/core/Scheduler.h"
 
+#include "platform/core/Clock.h"
+
 #include <algorithm>
 
 namespace platform {
 namespace {
-constexpr double kEpsilon = 1e-9;
 constexpr double kMinPeriod = 1e-4;
 }  // namespace
 
@@ -71,7 +72,7 @@ void Scheduler::fire(double gameNow, double realNow) {
 
 void Scheduler::fireHeap(Heap& heap, double now, uint64_t firstNewId) {
     std::vector<Due> again;
-    while (!heap.empty() && heap.top().due <= now + kEpsilon) {
+    while (!heap.empty() && heap.top().due <= now + Clock::kEpsilon) {
         const Due top = heap.top();
         heap.pop();
         auto it = calls_.find(top.id);

@@ -162,4 +162,10 @@ bool LogCapture::contains(LogLevel level, std::string_view text) const {
                        [&](const LogLine& l) { return l.level == level && l.text == text; });
 }
 
+bool LogCapture::mentions(LogLevel level, std::string_view part) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.level == level && l.text.find(part) != std::string::npos;
+    });
+}
+
 }  // namespace platform

@@ -49,6 +49,8 @@ public:
     const std::vector<LogLine>& lines() const { return lines_; }
     bool contains(std::string_view text) const;
     bool contains(LogLevel level, std::string_view text) const;
+    // A line of `level` with `part` anywhere in its text.
+    bool mentions(LogLevel level, std::string_view part) const;
     void clear() { lines_.clear(); }
 
 private:

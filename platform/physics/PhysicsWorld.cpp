@@ -10,8 +10,10 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BodyRecord.h"
+#include "platform/physics/BulletConversions.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/ShapeChecks.h"
 
 namespace platform {
 namespace {
@@ -49,26 +51,6 @@ constexpr uint64_t kSolidGrace = 5;
 // A kinematic body moved further than this in one step was teleported.
 constexpr float kTeleport = 1.0f;
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
-
-btVector3 bt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 gl(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion bt(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-glm::quat gl(const btQuaternion& q) {
-    return {q.w(), q.x(), q.y(), q.z()};
-}
-btTransform bt(const glm::vec3& p, const glm::quat& q) {
-    return btTransform(bt(q), bt(p));
-}
-
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Usual-engine drag (v *= 1 / (1 + drag dt)) as Bullet damping (v *= (1 - d)^dt).
 btScalar damping(float drag) {

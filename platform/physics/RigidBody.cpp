@@ -11,19 +11,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BodyRecord.h"
+#include "platform/physics/BulletConversions.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeChecks.h"
 
 namespace platform {
 namespace {
-btVector3 bt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 gl(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-bool finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 std::string num(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);

@@ -8,13 +8,11 @@
 namespace platform {
 namespace {
 
-constexpr float kPi = glm::pi<float>();
-
 // One face of an axis box: its normal axis and the two in-plane axes.
-struct Face {
+struct BoxSide {
     glm::vec3 normal, u, v;
 };
-constexpr std::array<Face, 6> kFaces{{
+constexpr std::array<BoxSide, 6> kFaces{{
     {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
     {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
     {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
@@ -28,17 +26,17 @@ constexpr std::array<Face, 6> kFaces{{
 std::vector<float> roundedSteps(float h, float r, int segments) {
     std::vector<float> out;
     for (int i = 0; i <= segments; ++i) {
-        const float a = 0.5f * kPi * (1.0f - float(i) / float(segments));
+        const float a = 0.5f * glm::pi<float>() * (1.0f - float(i) / float(segments));
         out.push_back(-h + r - r * std::sin(a));
     }
     for (int i = 0; i <= segments; ++i) {
-        const float a = 0.5f * kPi * float(i) / float(segments);
+        const float a = 0.5f * glm::pi<float>() * float(i) / float(segments);
         out.push_back(h - r + r * std::sin(a));
     }
     return out;
 }
 
-void faceGrid(Mesh& m, const Face& f, const glm::vec3& half, float radius,
+void faceGrid(Mesh& m, const BoxSide& f, const glm::vec3& half, float radius,
               const std::vector<float>& su, const std::vector<float>& sv, float uSpan,
               float vSpan) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
@@ -73,7 +71,7 @@ float faceExtent(const glm::vec3& axis, const glm::vec3& half) {
 Mesh boxWithRadius(const glm::vec3& size, float radius, int segments) {
     Mesh m;
     const glm::vec3 half = size * 0.5f;
-    for (const Face& f : kFaces) {
+    for (const BoxSide& f : kFaces) {
         const float hu = faceExtent(f.u, half), hv = faceExtent(f.v, half);
         std::vector<float> su{-hu, hu}, sv{-hv, hv};
         if (radius > 0) {
@@ -88,7 +86,7 @@ Mesh boxWithRadius(const glm::vec3& size, float radius, int segments) {
 
 void ring(Mesh& m, float radius, float y, float slopeY, int segments, float v) {
     for (int i = 0; i <= segments; ++i) {
-        const float a = 2 * kPi * float(i) / float(segments);
+        const float a = 2 * glm::pi<float>() * float(i) / float(segments);
         const glm::vec3 dir(std::cos(a), 0, std::sin(a));
         m.addVertex(dir * radius + glm::vec3(0, y, 0),
                     glm::normalize(dir + glm::vec3(0, slopeY, 0)), {float(i) / float(segments), v});
@@ -100,7 +98,7 @@ void cap(Mesh& m, float radius, float y, bool up, int segments) {
     const uint32_t centre = m.addVertex({0, y, 0}, n, {0.5f, 0.5f});
     const auto first = static_cast<uint32_t>(m.vertices.size());
     for (int i = 0; i <= segments; ++i) {
-        const float a = 2 * kPi * float(i) / float(segments);
+        const float a = 2 * glm::pi<float>() * float(i) / float(segments);
         m.addVertex({std::cos(a) * radius, y, std::sin(a) * radius}, n,
                     {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
@@ -205,7 +203,7 @@ Mesh MeshBuilder::cone(float radius, float height, int segments) {
     // The tip as a ring of zero radius keeps a normal per side.
     ring(m, 0.0f, h, slope, segments, 1);
     for (uint32_t i = 0; i <= uint32_t(segments); ++i) {
-        const float a = 2 * kPi * float(i) / float(segments);
+        const float a = 2 * glm::pi<float>() * float(i) / float(segments);
         m.vertices[upper + i].normal = glm::normalize(glm::vec3(std::cos(a), slope, std::sin(a)));
     }
     connectRings(m, lower, upper, segments);
@@ -240,9 +238,9 @@ Mesh MeshBuilder::sphere(float radius, int rings, int segments) {
     rings = std::max(2, rings);
     segments = std::max(3, segments);
     for (int r = 0; r <= rings; ++r) {
-        const float phi = kPi * float(r) / float(rings);
+        const float phi = glm::pi<float>() * float(r) / float(rings);
         for (int s = 0; s <= segments; ++s) {
-            const float theta = 2 * kPi * float(s) / float(segments);
+            const float theta = 2 * glm::pi<float>() * float(s) / float(segments);
             const glm::vec3 n(std::sin(phi) * std::cos(theta), -std::cos(phi),
                               std::sin(phi) * std::sin(theta));
             m.addVertex(n * radius, n, {float(s) / float(segments), float(r) / float(rings)});

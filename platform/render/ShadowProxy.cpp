@@ -11,14 +11,14 @@
 namespace platform {
 namespace {
 
-struct Face {
+struct HullFace {
     int a, b, c;
     glm::vec3 n;
     float d;
     bool alive = true;
 };
 
-Face makeFace(const std::vector<glm::vec3>& p, int a, int b, int c) {
+HullFace makeFace(const std::vector<glm::vec3>& p, int a, int b, int c) {
     const glm::vec3 n =
         glm::normalize(glm::cross(p[size_t(b)] - p[size_t(a)], p[size_t(c)] - p[size_t(a)]));
     return {a, b, c, n, glm::dot(n, p[size_t(a)])};
@@ -69,9 +69,9 @@ Mesh ShadowProxy::build(const Mesh& mesh) {
     if (i3 < 0) return mesh;  // flat
     const glm::vec3 inside =
         (p[size_t(i0)] + p[size_t(i1)] + p[size_t(i2)] + p[size_t(i3)]) * 0.25f;
-    std::vector<Face> faces;
+    std::vector<HullFace> faces;
     auto add = [&](int a, int b, int c) {
-        Face f = makeFace(p, a, b, c);
+        HullFace f = makeFace(p, a, b, c);
         if (glm::dot(f.n, inside) - f.d > 0) f = makeFace(p, a, c, b);  // face outwards
         faces.push_back(f);
     };
@@ -83,7 +83,7 @@ Mesh ShadowProxy::build(const Mesh& mesh) {
         if (i == i0 || i == i1 || i == i2 || i == i3) continue;
         std::set<std::pair<int, int>> edges;  // directed edges of the faces it sees
         bool sees = false;
-        for (Face& f : faces) {
+        for (HullFace& f : faces) {
             if (!f.alive || glm::dot(f.n, p[size_t(i)]) - f.d <= eps) continue;
             sees = true;
             f.alive = false;
@@ -99,7 +99,7 @@ Mesh ShadowProxy::build(const Mesh& mesh) {
     Mesh out;
     out.name = mesh.name + " (shadow)";
     std::map<int, uint32_t> index;
-    for (const Face& f : faces) {
+    for (const HullFace& f : faces) {
         if (!f.alive) continue;
         std::array<uint32_t, 3> tri{};
         const int corners[3] = {f.a, f.b, f.c};

@@ -7,10 +7,6 @@
 #include "platform/core/Engine.h"
 
 namespace platform {
-namespace {
-constexpr double kEpsilon = 1e-9;
-}
-
 DelayedCallbacks& DelayedCallbacks::of(Engine& engine) {
     if (auto* d = engine.system<DelayedCallbacks>()) return *d;
     return engine.addSystem<DelayedCallbacks>(engine);
@@ -23,7 +19,7 @@ void DelayedCallbacks::after(Component& owner, double seconds, std::function<voi
 }
 
 void DelayedCallbacks::lateFrame() {
-    const double now = engine_->clock().realTime() + kEpsilon;
+    const double now = engine_->clock().realTime() + Clock::kEpsilon;
     // Due calls leave the list before any runs: a callback may add more.
     std::vector<Call> due;
     auto split = std::stable_partition(calls_.begin(), calls_.end(),

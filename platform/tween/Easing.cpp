@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numbers>
 
 namespace platform {
 namespace {
-constexpr float kPi = 3.14159265358979f;
 constexpr float kBack = 1.70158f;
 
 float outBounce(float t) {
@@ -26,15 +26,17 @@ constexpr Curve kCurves[] = {
     [](float t) { return t * t * t; },
     [](float t) { return 1 - std::pow(1 - t, 3.0f); },
     [](float t) { return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2; },
-    [](float t) { return 1 - std::cos(t * kPi / 2); },
-    [](float t) { return std::sin(t * kPi / 2); },
-    [](float t) { return -(std::cos(kPi * t) - 1) / 2; },
+    [](float t) { return 1 - std::cos(t * std::numbers::pi_v<float> / 2); },
+    [](float t) { return std::sin(t * std::numbers::pi_v<float> / 2); },
+    [](float t) { return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2; },
     [](float t) { return 1 + (kBack + 1) * std::pow(t - 1, 3.0f) + kBack * std::pow(t - 1, 2.0f); },
     [](float t) { return (kBack + 1) * t * t * t - kBack * t * t; },
     outBounce,
     [](float t) {
         if (t <= 0 || t >= 1) return t;
-        return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
+        return std::pow(2.0f, -10 * t) *
+                   std::sin((t * 10 - 0.75f) * (2 * std::numbers::pi_v<float> / 3)) +
+               1;
     },
 };
 }  // namespace

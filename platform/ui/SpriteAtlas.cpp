@@ -23,7 +23,6 @@ using glm::vec4;
 constexpr int kAtlasWidth = 1024;
 constexpr int kMaxHeight = 4096;
 constexpr int kPad = 2;
-constexpr float kPi = glm::pi<float>();
 
 // ---- Signed distances in pixels (negative inside) ----
 
@@ -92,13 +91,13 @@ vec4 grey(float v, float a = 1) {
 }
 
 // Bearing clockwise from straight up, in degrees 0..360.
-float bearing(vec2 p, vec2 c) {
+float bearing360(vec2 p, vec2 c) {
     float a = glm::degrees(std::atan2(p.x - c.x, -(p.y - c.y)));
     return a < 0 ? a + 360 : a;
 }
 
 float arc(vec2 p, vec2 c, float r, float width, float from, float to) {
-    const float b = bearing(p, c);
+    const float b = bearing360(p, c);
     if (b >= from && b <= to) return ring(p, c, r, width);
     const auto end = [&](float deg) {
         const float a = glm::radians(deg);
@@ -201,7 +200,7 @@ std::vector<Def> builtIns() {
         {"wheel", 256, 256, 0,
          [](float x, float y) {
              const vec2 p(x, y), o(128, 128);
-             const float b = bearing(p, o);
+             const float b = bearing360(p, o);
              const float shade = 0.16f + 0.10f * std::cos(glm::radians(b));
              const float grip = std::abs(std::fmod(b, 12.0f) - 6) < 1.2f ? 0.05f : 0.0f;
              const float spokes =
@@ -351,7 +350,7 @@ std::vector<Def> builtIns() {
          [c](float x, float y) {
              std::vector<vec2> pts;
              for (int i = 0; i < 10; ++i) {
-                 const float a = kPi * float(i) / 5.0f, r = (i % 2) ? 26.0f : 60.0f;
+                 const float a = glm::pi<float>() * float(i) / 5.0f, r = (i % 2) ? 26.0f : 60.0f;
                  pts.push_back(c + r * vec2(std::sin(a), -std::cos(a)) + vec2(0, 4));
              }
              return white(polygon({x, y}, pts));
@@ -381,7 +380,7 @@ std::vector<Def> builtIns() {
          [c](float x, float y) {
              std::vector<vec2> pts;
              for (int i = 0; i < 16; ++i) {
-                 const float a = kPi * float(i) / 8.0f,
+                 const float a = glm::pi<float>() * float(i) / 8.0f,
                              r = (i % 2) ? 30.0f : (i % 4 ? 54.0f : 62.0f);
                  pts.push_back(c + r * vec2(std::sin(a), -std::cos(a)));
              }

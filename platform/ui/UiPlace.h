@@ -8,6 +8,9 @@
 namespace platform {
 
 struct UiPlace {
+    // The middle of the parent, as an anchor or a pivot.
+    static constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};

@@ -6,14 +6,12 @@
 #include "platform/core/Engine.h"
 
 namespace platform {
-namespace {
-float clamp01(float v) {
+float DrivingControls::clamp01(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
-float clampSigned(float v) {
+float DrivingControls::clampSigned(float v) {
     return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
 }
-}  // namespace
 
 DrivingControls& DrivingControls::of(Engine& engine) {
     if (auto* c = engine.system<DrivingControls>()) return *c;

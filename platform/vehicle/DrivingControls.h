@@ -34,6 +34,9 @@ class DrivingControls : public EngineSystem {
 public:
     // The engine's controls; added to the engine on first use.
     static DrivingControls& of(Engine& engine);
+    // An input in 0..1 or -1..1; one that is not finite reads as 0.
+    static float clamp01(float v);
+    static float clampSigned(float v);
 
     // ---- Set by the UI, the game and tests ----
     ControllerType controllerType = ControllerType::TouchButtons;

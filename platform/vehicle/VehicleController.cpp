@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BulletConversions.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/DrivingControls.h"
@@ -17,7 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kGravity = 9.81f;
 constexpr float kFinalDrive = 4.0f;
 // Deceleration when rolling with neither gas nor brake, in g.
@@ -30,22 +31,10 @@ constexpr float kRestFraction = 0.5f;  // suspension compression at rest
 constexpr float kStopped = 1.0f;       // km/h
 
 float radians(float deg) {
-    return deg * kPi / 180.0f;
+    return deg * glm::pi<float>() / 180.0f;
 }
 float degrees(float rad) {
-    return rad * 180.0f / kPi;
-}
-float clamp01(float v) {
-    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-}
-float clampSigned(float v) {
-    return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-}
-btVector3 bt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 gl(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
+    return rad * 180.0f / glm::pi<float>();
 }
 
 float moveToward(float v, float target, float step) {
@@ -118,9 +107,9 @@ VehicleWheel* VehicleController::wheel(int index) const {
 }
 
 void VehicleController::setInputs(float steer, float throttle, float brake) {
-    externalSteer_ = clampSigned(steer);
-    externalThrottle_ = clamp01(throttle);
-    externalBrake_ = clamp01(brake);
+    externalSteer_ = DrivingControls::clampSigned(steer);
+    externalThrottle_ = DrivingControls::clamp01(throttle);
+    externalBrake_ = DrivingControls::clamp01(brake);
 }
 
 int VehicleController::gear() const {

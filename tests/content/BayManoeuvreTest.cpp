@@ -12,7 +12,7 @@ namespace {
 
 using parkline::BayManoeuvre;
 
-struct Box {
+struct OrientedBox {
     glm::vec2 centre, x, z, half;
 };
 
@@ -20,12 +20,12 @@ glm::vec2 along(float h) {
     return {std::sin(h), std::cos(h)};
 }
 
-Box boxAt(glm::vec2 centre, float heading, glm::vec2 half) {
+OrientedBox boxAt(glm::vec2 centre, float heading, glm::vec2 half) {
     return {centre, {std::cos(heading), -std::sin(heading)}, along(heading), half};
 }
 
-bool overlap(const Box& a, const Box& b) {
-    const auto reach = [](const Box& o, glm::vec2 axis) {
+bool overlap(const OrientedBox& a, const OrientedBox& b) {
+    const auto reach = [](const OrientedBox& o, glm::vec2 axis) {
         return o.half.x * std::abs(glm::dot(o.x, axis)) + o.half.y * std::abs(glm::dot(o.z, axis));
     };
     for (glm::vec2 axis : {a.x, a.z, b.x, b.z})
@@ -38,10 +38,10 @@ const glm::vec2 kCar{0.95f, 2.15f};  // half width, half length
 const BayManoeuvre::Car kShape{3.18f, 3.79f, 0.698f};
 
 struct Scene {
-    std::vector<Box> solids;
+    std::vector<OrientedBox> solids;
     bool clear(const BayManoeuvre::Pose& p, float margin) const {
-        const Box me = boxAt(p.centre, p.heading, kCar + glm::vec2(margin));
-        for (const Box& b : solids)
+        const OrientedBox me = boxAt(p.centre, p.heading, kCar + glm::vec2(margin));
+        for (const OrientedBox& b : solids)
             if (overlap(me, b)) return false;
         return true;
     }

@@ -10,6 +10,7 @@
 #include "content/LevelSurvey.h"
 #include "content/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
+#include "tests/content/SourceData.h"
 #include "tests/platform/TestEngine.h"
 #include "world/LevelAsset.h"
 #include "world/LevelAssetLoader.h"
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using parkline::LevelSurvey;
 
-const fs::path dataDir = fs::path(PARKLINE_SOURCE_DIR) / "data";
+using testing_support::dataDir;
 constexpr float bayRoom = 0.3f;  // least room around the vehicle in a bay, each side
 
 std::string readText(const fs::path& p) {

@@ -12,6 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "tests/content/SourceData.h"
 #include "tests/platform/TestEngine.h"
 #include "world/LevelAssetLoader.h"
 #include "world/ModeTable.h"
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::GameObject;
 
-const fs::path dataDir = fs::path(PARKLINE_SOURCE_DIR) / "data";
+using testing_support::dataDir;
 
 // What the probe touches now (triggers by tag) and every solid it hit.
 struct Probe : platform::Component {

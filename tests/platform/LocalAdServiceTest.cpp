@@ -23,15 +23,9 @@ using platform::AdKind;
 using platform::LocalAdConfig;
 using platform::LocalAdService;
 
-std::filesystem::path write(const platform::test::TempDir& dir, const std::string& text) {
-    auto file = dir.path / "ads.json";
-    std::ofstream(file) << text;
-    return file;
-}
-
 TEST(LocalAdConfig, ReadsEveryKeyOverTheDefaults) {
     platform::test::TempDir dir;
-    auto load = LocalAdConfig::read(write(dir, R"({
+    auto load = LocalAdConfig::read(platform::test::TempDir::writeBytes(dir.path / "ads.json", R"({
   "init_state": 500, "init_delay": 0.5, "load_delay": 1, "interstitial": "no_fill",
   "rewarded": "show_fails", "rewarded_action": "close_early", "reward_after": 5,
   "close_after": 2, "autoreload": false, "error_code": 9, "error_message": "none"
@@ -68,7 +62,8 @@ TEST(LocalAdConfig, RefusesABrokenFileNamingFileLineAndKey) {
     };
     for (const Case& k : cases) {
         platform::test::TempDir dir;
-        auto load = LocalAdConfig::read(write(dir, k.text));
+        auto load =
+            LocalAdConfig::read(platform::test::TempDir::writeBytes(dir.path / "ads.json", k.text));
         EXPECT_FALSE(load.config) << k.text;
         for (const auto& part : k.parts)
             EXPECT_NE(load.error.find(part), std::string::npos) << load.error;

@@ -21,12 +21,6 @@ namespace {
 
 constexpr double kStep = 1.0 / 50.0;
 
-bool logged(const LogCapture& log, const std::string& part) {
-    for (const LogLine& l : log.lines())
-        if (l.level == LogLevel::Error && l.text.find(part) != std::string::npos) return true;
-    return false;
-}
-
 // Records every contact it hears, with the step it heard it in.
 struct ContactLog : Component {
     struct Entry {
@@ -462,7 +456,7 @@ TEST(Physics, BadInputIsLoggedNamingTheObjectAndNeverSpreadsNaN) {
         probe.addComponent<RigidBody>();
         c.build(t);
         t.frames(60);
-        EXPECT_TRUE(logged(log, c.message));
+        EXPECT_TRUE(log.mentions(LogLevel::Error, c.message));
         // The rest of the world still simulates sanely.
         EXPECT_NEAR(probe.position().y, 0.5f, 0.1f);
         EXPECT_TRUE(probe.worldPose().finite());

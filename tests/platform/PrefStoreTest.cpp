@@ -38,10 +38,6 @@ std::string readBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // Runs SQL on a file with a plain connection; returns the first column of
 // every row.
 std::vector<std::string> rawQuery(const fs::path& file, const std::string& sql) {
@@ -58,13 +54,6 @@ std::vector<std::string> rawQuery(const fs::path& file, const std::string& sql) 
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return rows;
-}
-
-bool logged(const LogCapture& capture, LogLevel level, const std::string& part) {
-    for (const auto& line : capture.lines()) {
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
-    }
-    return false;
 }
 
 bool loggedAny(const LogCapture& capture, LogLevel level) {
@@ -270,12 +259,12 @@ void randomBytes(const TempDir& dir) {
     std::string bytes(8192, '\0');
     for (char& c : bytes)
         c = static_cast<char>(random());
-    writeBytes(dir.db(), bytes);
+    TempDir::writeBytes(dir.db(), bytes);
 }
 
 void folderInPlace(const TempDir& dir) {
     fs::create_directories(dir.db());
-    writeBytes(dir.db() / "inside", "keep me");
+    TempDir::writeBytes(dir.db() / "inside", "keep me");
 }
 
 void wrongSchema(const TempDir& dir) {
@@ -303,12 +292,12 @@ TEST_P(DamagedFile, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
     auto store = SqlitePrefStore::open(dir.path);
     ASSERT_NE(dynamic_cast<SqlitePrefStore*>(store.get()), nullptr);
     EXPECT_TRUE(store->all().empty());
-    EXPECT_TRUE(logged(capture, LogLevel::Error, dir.db().string() + " is damaged"));
-    EXPECT_TRUE(logged(capture, LogLevel::Error, GetParam().reason));
+    EXPECT_TRUE(capture.mentions(LogLevel::Error, dir.db().string() + " is damaged"));
+    EXPECT_TRUE(capture.mentions(LogLevel::Error, GetParam().reason));
 
     auto aside = asideFiles(dir.path);
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(logged(capture, LogLevel::Error, aside[0].string()));
+    EXPECT_TRUE(capture.mentions(LogLevel::Error, aside[0].string()));
     EXPECT_EQ(folder ? readBytes(aside[0] / "inside") : readBytes(aside[0]), original);
 
     // The fresh store works and persists.
@@ -333,7 +322,7 @@ TEST(SqlitePrefStore, NeverOverwritesAnEarlierDamagedFile) {
     QuietLog quiet;
     TempDir dir;
     for (const char* bytes : {"first garbage", "second garbage"}) {
-        writeBytes(dir.db(), std::string(bytes) + std::string(600, 'x'));
+        TempDir::writeBytes(dir.db(), std::string(bytes) + std::string(600, 'x'));
         SqlitePrefStore::open(dir.path);
     }
     auto aside = asideFiles(dir.path);
@@ -354,20 +343,20 @@ TEST(SqlitePrefStore, RowsThatAreNotIntegersAreSkippedWithAnError) {
     auto store = SqlitePrefStore::open(dir.path);
     using Pairs = std::vector<std::pair<std::string, int32_t>>;
     EXPECT_EQ(store->all(), (Pairs{{"coins", 500}}));
-    EXPECT_TRUE(logged(capture, LogLevel::Error, "\"name\" does not hold a 32-bit integer"));
-    EXPECT_TRUE(logged(capture, LogLevel::Error, "\"big\" does not hold a 32-bit integer"));
+    EXPECT_TRUE(capture.mentions(LogLevel::Error, "\"name\" does not hold a 32-bit integer"));
+    EXPECT_TRUE(capture.mentions(LogLevel::Error, "\"big\" does not hold a 32-bit integer"));
     EXPECT_TRUE(asideFiles(dir.path).empty());
 }
 
 TEST(SqlitePrefStore, UnusableFolderFallsBackToMemoryWithAWarning) {
     QuietLog quiet;
     TempDir dir;
-    writeBytes(dir.path / "afile", "a file, not a folder");
+    TempDir::writeBytes(dir.path / "afile", "a file, not a folder");
     const fs::path where = dir.path / "afile" / "sub";
     LogCapture capture;
     auto store = SqlitePrefStore::open(where);
     ASSERT_NE(dynamic_cast<MemoryPrefStore*>(store.get()), nullptr);
-    EXPECT_TRUE(logged(capture, LogLevel::Warning, where.string()));
+    EXPECT_TRUE(capture.mentions(LogLevel::Warning, where.string()));
     store->setInt("coins", 5);
     EXPECT_EQ(store->getInt("coins"), 5);
 }
@@ -394,8 +383,8 @@ TEST(SqlitePrefStore, WriteFailuresAreLoggedAndKeptInMemory) {
         });
         bool ok = store->getInt("lost") == 7 && store->getInt("a") == 1 &&
                   store->getInt("b") == 2 && store->getInt("kept") == 1 &&
-                  logged(capture, LogLevel::Error, "cannot save \"lost\"") &&
-                  logged(capture, LogLevel::Error, dir.db().string());
+                  capture.mentions(LogLevel::Error, "cannot save \"lost\"") &&
+                  capture.mentions(LogLevel::Error, dir.db().string());
         store.reset();
         _exit(ok ? 0 : 1);
     }

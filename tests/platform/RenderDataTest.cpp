@@ -13,13 +13,7 @@
 using namespace platform;
 using testing_support::TestEngine;
 
-namespace {
-bool logged(const LogCapture& log, LogLevel level, std::string_view part) {
-    for (const LogLine& l : log.lines())
-        if (l.level == level && l.text.find(part) != std::string::npos) return true;
-    return false;
-}
-}  // namespace
+namespace {}  // namespace
 
 TEST(RenderData, PrimitivesAreClosedOutwardFacingAndSized) {
     struct Case {
@@ -104,7 +98,7 @@ TEST(RenderData, SharedMaterialRecoloursEveryUserAndOwnCopiesDoNot) {
     LogCapture log;
     EXPECT_FALSE(paint->setColor("_Colour", {1, 1, 1, 1}));
     EXPECT_EQ(paint->color, glm::vec4(0, 0, 1, 1));
-    EXPECT_TRUE(logged(log, LogLevel::Warning, "'paint' has no property '_Colour'"));
+    EXPECT_TRUE(log.mentions(LogLevel::Warning, "'paint' has no property '_Colour'"));
 }
 
 TEST(RenderData, PaintPatternsHaveTheirColoursAndTile) {
@@ -168,5 +162,5 @@ TEST(RenderData, FontLaysOutWrapsAndAligns) {
     LogCapture log;
     EXPECT_FALSE(missing.load("/no/such/font.ttf"));
     EXPECT_TRUE(missing.layout("x", 20, 0, TextAlign::Left).glyphs.empty());
-    EXPECT_TRUE(logged(log, LogLevel::Error, "/no/such/font.ttf"));
+    EXPECT_TRUE(log.mentions(LogLevel::Error, "/no/such/font.ttf"));
 }

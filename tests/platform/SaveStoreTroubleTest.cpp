@@ -34,10 +34,6 @@ namespace {
 constexpr uid_t kNobody = 65534;
 constexpr unsigned kChildSeconds = 60;  // a child that hangs is killed
 
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 std::string noise(size_t n) {
     std::mt19937 random(11);
     std::string bytes(n, '\0');
@@ -49,12 +45,6 @@ std::string noise(size_t n) {
 bool anyAside(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(dir))
         if (e.path().filename().string().starts_with("prefs.db.damaged-")) return true;
-    return false;
-}
-
-bool logged(const LogCapture& capture, LogLevel level, const std::string& part) {
-    for (const auto& line : capture.lines())
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
     return false;
 }
 
@@ -100,7 +90,7 @@ std::string checkOpen(const TempDir& dir, Expect expect) {
     };
     const bool onFile = dynamic_cast<SqlitePrefStore*>(store.get()) != nullptr;
     require(!anyAside(dir.path), "the store was set aside");
-    require(!logged(capture, LogLevel::Error, "damaged"), "called damaged");
+    require(!capture.mentions(LogLevel::Error, "damaged"), "called damaged");
     if (expect == Expect::Kept) {
         require(onFile, "not on the file");
         require(store->getInt("TotalCoins") == 1234 && store->getInt("CurrentLevel") == 4 &&
@@ -108,7 +98,7 @@ std::string checkOpen(const TempDir& dir, Expect expect) {
                 "saved values lost");
     } else if (expect == Expect::FromMemory) {
         require(!onFile, "not from memory");
-        require(logged(capture, LogLevel::Warning, "progress will not be saved"),
+        require(capture.mentions(LogLevel::Warning, "progress will not be saved"),
                 "no warning that progress will not be saved");
         store->setInt("TotalCoins", 1);  // lives in memory only
     } else {
@@ -169,17 +159,18 @@ void releaseLock(const TempDir&) {
 }
 
 const Trouble kTroubles[] = {
-    {"ZeroLength", [](const TempDir& d) { writeBytes(d.db(), ""); }, nullptr, false, Expect::Fresh},
+    {"ZeroLength", [](const TempDir& d) { TempDir::writeBytes(d.db(), ""); }, nullptr, false,
+     Expect::Fresh},
     {"WalGarbage",
      [](const TempDir& d) {
          saveProgress(d);
-         writeBytes(d.path / "prefs.db-wal", noise(5000));
+         TempDir::writeBytes(d.path / "prefs.db-wal", noise(5000));
      },
      nullptr, false, Expect::Kept},
     {"ShmGarbage",
      [](const TempDir& d) {
          saveProgress(d);
-         writeBytes(d.path / "prefs.db-shm", noise(32768));
+         TempDir::writeBytes(d.path / "prefs.db-shm", noise(32768));
      },
      nullptr, false, Expect::Kept},
     {"DirectoryAtWal",

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -30,6 +31,13 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     std::filesystem::path db() const { return path / "prefs.db"; }
+
+    // Writes `bytes` to `file`, replacing what it held; returns the file.
+    static std::filesystem::path writeBytes(const std::filesystem::path& file,
+                                            const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        return file;
+    }
 };
 
 }  // namespace platform::test

@@ -21,6 +21,11 @@ struct TestEngine {
         for (int i = 0; i < n; ++i)
             engine.step(dt);
     }
+    // Frames of 1/60 s until game time reaches `seconds`.
+    void runTo(double seconds) {
+        while (engine.clock().time() + 1e-9 < seconds)
+            engine.step(1.0 / 60.0);
+    }
 };
 
 }  // namespace testing_support

@@ -103,12 +103,6 @@ float tiltDegrees(const GameObject& o) {
     return glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f)));
 }
 
-bool logged(const LogCapture& log, const std::string& part) {
-    for (const LogLine& l : log.lines())
-        if (l.level == LogLevel::Error && l.text.find(part) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace
 
 TEST(Vehicle, DrivenThroughAZoneEntersOnceStaysEveryStepAndExitsOnce) {
@@ -315,7 +309,7 @@ TEST(Vehicle, BadSetUpIsLoggedNamingTheCarAndDoesNotCrash) {
         c.spoil(d);
         d.controls.gasPressed = true;
         d.steps(50);
-        EXPECT_TRUE(logged(log, c.message));
+        EXPECT_TRUE(log.mentions(LogLevel::Error, c.message));
         EXPECT_TRUE(d.level.car->worldPose().finite());
     }
 }

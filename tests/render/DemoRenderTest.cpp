@@ -10,26 +10,19 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/window/OffscreenRenderer.h"
 #include "tests/platform/TestEngine.h"
+#include "tests/render/Picture.h"
 
 using namespace platform;
 using testing_support::TestEngine;
 
 namespace {
 
-constexpr glm::ivec2 kSize{1280, 720};
-
-struct Picture {
-    std::vector<uint8_t> rgba;
-    glm::ivec2 size;
-    glm::vec3 at(glm::vec2 p) const {
-        const int x = std::clamp(int(p.x), 0, size.x - 1), y = std::clamp(int(p.y), 0, size.y - 1);
-        const uint8_t* px = &rgba[(size_t(y) * size.x + x) * 4];
-        return glm::vec3(px[0], px[1], px[2]) / 255.0f;
-    }
-};
+using testing_support::Picture;
 
 // Renders the demo scene offscreen, without a display.
 struct RenderFixture : ::testing::Test {
+    static constexpr glm::ivec2 kSize{1280, 720};
+
     TestEngine t;
     DemoScene scene;
     std::unique_ptr<OffscreenRenderer> renderer;

@@ -9,12 +9,13 @@
 #include "platform/render/MeshView.h"
 #include "platform/window/OffscreenRenderer.h"
 #include "tests/platform/TestEngine.h"
+#include "tests/render/Picture.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr glm::ivec2 kSize{1280, 720};
+using testing_support::kSize;
 
 }  // namespace
 

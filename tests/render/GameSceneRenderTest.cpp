@@ -11,6 +11,7 @@
 #include "platform/window/OffscreenRenderer.h"
 #include "state/Keys.h"
 #include "tests/platform/TestEngine.h"
+#include "tests/render/Picture.h"
 #include "world/ParkingArea.h"
 
 using namespace platform;
@@ -18,21 +19,13 @@ using testing_support::TestEngine;
 
 namespace {
 
-constexpr glm::ivec2 kSize{1280, 720};
-
-struct Picture {
-    std::vector<uint8_t> rgba;
-    glm::vec3 at(glm::vec2 p) const {
-        const int x = std::clamp(int(p.x), 0, kSize.x - 1),
-                  y = std::clamp(int(p.y), 0, kSize.y - 1);
-        const uint8_t* px = &rgba[(size_t(y) * kSize.x + size_t(x)) * 4];
-        return glm::vec3(px[0], px[1], px[2]) / 255.0f;
-    }
-};
+using testing_support::Picture;
 
 // Level 1 of the simple mode, past the camera's fly-in, drawn offscreen
 // without a display.
 struct GameSceneRender : ::testing::Test {
+    static constexpr glm::ivec2 kSize{1280, 720};
+
     TestEngine t;
     std::unique_ptr<OffscreenRenderer> renderer;
 
@@ -53,7 +46,7 @@ struct GameSceneRender : ::testing::Test {
         if (!renderer) GTEST_SKIP() << "no GL context here: " << error;
         ASSERT_TRUE(renderer->renderer().ok());
     }
-    Picture capture() { return {renderer->capture()}; }
+    Picture capture() { return {renderer->capture(), kSize}; }
 };
 
 }  // namespace

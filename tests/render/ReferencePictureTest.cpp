@@ -14,13 +14,14 @@
 #include "platform/window/OffscreenRenderer.h"
 #include "state/Keys.h"
 #include "tests/platform/TestEngine.h"
+#include "tests/render/Picture.h"
 
 using namespace platform;
 using testing_support::TestEngine;
 
 namespace {
 
-constexpr glm::ivec2 kSize{1280, 720};
+using testing_support::kSize;
 // A pixel differs when a channel is off by more than this; a picture matches
 // when at most this share of its pixels differ.
 constexpr int kChannelTolerance = 24;

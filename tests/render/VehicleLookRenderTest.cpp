@@ -20,9 +20,9 @@ using namespace platform;
 
 namespace {
 
-constexpr glm::ivec2 kSize{640, 360};
-
 struct VehicleLook : ::testing::Test {
+    static constexpr glm::ivec2 kSize{640, 360};
+
     testing_support::TestEngine t;
     std::unique_ptr<OffscreenRenderer> renderer;
     CameraView* camera = nullptr;

@@ -100,7 +100,7 @@ TEST(ParkingArea, IgnoreColliderHidesAndRestartsTheLines) {
     EXPECT_EQ(b.shown(b.brown), 1);  // waiting sequence from line 0
 }
 
-struct Recorder : platform::Component, parkline::LevelController {
+struct LevelCalls : platform::Component, parkline::LevelController {
     int hides = 0, arrows = 0;
     bool gamestarts = false;
     void HideObjects() override { ++hides; }
@@ -115,11 +115,11 @@ TEST(playerfollower, FliesInAtFifteenUnitsPerSecondAndArrivesOnce) {
     testing_support::TestEngine t;
     auto& car = t.engine.createObject("carAnchor");
     car.setPosition({0, 0, 30});
-    auto& gm = t.engine.createObject("gm").addComponent<Recorder>();
+    auto& gm = t.engine.createObject("gm").addComponent<LevelCalls>();
     auto& anchor = t.engine.createObject("camTarget");
     auto& f = anchor.addComponent<parkline::playerfollower>();
     f.Target = car.ref();
-    f.gm = gm.ref<Recorder>();
+    f.gm = gm.ref<LevelCalls>();
     t.frames(30, 0.1);
     EXPECT_EQ(anchor.position(), glm::vec3(0));  // idle until started
     f.startfollowing = true;
@@ -144,10 +144,10 @@ TEST(playerfollower, AnchorAlreadyNearArrivesInTheFirstFrameAndTurnsShortestWay)
     auto& car = t.engine.createObject("carAnchor");
     car.setPosition({0, 0, 0.5f});
     car.setRotation(platform::eulerDegrees(0, 90, 0));
-    auto& gm = t.engine.createObject("gm").addComponent<Recorder>();
+    auto& gm = t.engine.createObject("gm").addComponent<LevelCalls>();
     auto& f = t.engine.createObject("camTarget").addComponent<parkline::playerfollower>();
     f.Target = car.ref();
-    f.gm = gm.ref<Recorder>();
+    f.gm = gm.ref<LevelCalls>();
     f.startfollowing = true;
     t.frames(1, 0.1);
     EXPECT_EQ(gm.arrows, 1);

@@ -26,11 +26,6 @@ ArrowImage makeArrowImage(TestEngine& t, int arrowNo) {
     return {&o, &img};
 }
 
-void runTo(TestEngine& t, double seconds) {
-    while (t.engine.clock().time() + 1e-9 < seconds)
-        t.engine.step(1.0 / 60.0);
-}
-
 }  // namespace
 
 // Each image is off from the start of every 3 s cycle until its delay, on
@@ -44,17 +39,17 @@ TEST(ArrowScript, ChaseLightsEachImageAtItsDelayForFourCyclesThenHides) {
         EXPECT_DOUBLE_EQ(d, 0.5 + 0.5 * n);
         for (int cycle = 0; cycle < 4; ++cycle) {
             const double c0 = 3.0 * cycle;
-            runTo(t, c0 + d - 0.1);
+            t.runTo(c0 + d - 0.1);
             EXPECT_FALSE(a.image->enabled()) << "cycle " << cycle << " before its delay";
             EXPECT_TRUE(a.object->activeSelf());
-            runTo(t, c0 + d + 0.1);
+            t.runTo(c0 + d + 0.1);
             EXPECT_TRUE(a.image->enabled()) << "cycle " << cycle << " after its delay";
-            runTo(t, c0 + 2.95);
+            t.runTo(c0 + 2.95);
             EXPECT_TRUE(a.image->enabled());
         }
-        runTo(t, 12.1);
+        t.runTo(12.1);
         EXPECT_FALSE(a.object->activeSelf());
-        runTo(t, 20);
+        t.runTo(20);
         EXPECT_FALSE(a.object->activeSelf());
     }
 }
@@ -70,7 +65,7 @@ TEST(ArrowScript, ImageThreeMatchesItsPublishedTimes) {
                  {5.05, true, true},  {6.05, false, true}, {8.05, true, true},
                  {9.05, false, true}, {11.05, true, true}, {12.05, false, false}};
     for (const auto& row : table) {
-        runTo(t, row.at);
+        t.runTo(row.at);
         EXPECT_EQ(a.image->enabled(), row.lit) << "at " << row.at;
         EXPECT_EQ(a.object->activeSelf(), row.shown) << "at " << row.at;
     }
@@ -79,7 +74,7 @@ TEST(ArrowScript, ImageThreeMatchesItsPublishedTimes) {
 TEST(ArrowScript, OutOfRangeNumberNeverBlinksOrHides) {
     TestEngine t;
     ArrowImage a = makeArrowImage(t, 0);
-    runTo(t, 15);
+    t.runTo(15);
     EXPECT_TRUE(a.image->enabled());
     EXPECT_TRUE(a.object->activeSelf());
     EXPECT_EQ(a.object->getComponent<ArrowScript>()->count, 5);
@@ -92,13 +87,13 @@ TEST(ArrowScript, ChaseStartsOnlyWhenFirstShown) {
     auto& o = t.engine.createObject("arrow", &parent);
     auto& img = o.addComponent<Image>();
     o.addComponent<ArrowScript>().arrowNo = 1;
-    runTo(t, 20);
+    t.runTo(20);
     EXPECT_TRUE(img.enabled());
     parent.setActive(true);
     const double shown = t.engine.clock().time();
-    runTo(t, shown + 0.5);
+    t.runTo(shown + 0.5);
     EXPECT_FALSE(img.enabled());
-    runTo(t, shown + 12.1);
+    t.runTo(shown + 12.1);
     EXPECT_FALSE(o.activeSelf());
 }
 

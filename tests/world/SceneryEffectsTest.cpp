@@ -16,20 +16,15 @@ using testing_support::TestEngine;
 
 namespace {
 
-void runTo(TestEngine& t, double seconds) {
-    while (t.engine.clock().time() + 1e-9 < seconds)
-        t.engine.step(1.0 / 60.0);
-}
-
-struct Lights {
+struct PoliceLights {
     GameObject* root;
     GameObject* blue;
     GameObject* red;
 };
 
 // Built as content builds it: the tree wakes up once it is complete.
-Lights makeLights(TestEngine& t) {
-    Lights l{};
+PoliceLights makeLights(TestEngine& t) {
+    PoliceLights l{};
     t.engine.construct([&] {
         l.root = &t.engine.createObject("policeCar");
         l.blue = &t.engine.createObject("blue", l.root);
@@ -46,14 +41,14 @@ Lights makeLights(TestEngine& t) {
 TEST(policeLightsControl, HighQualityAlternatesBlueAndRedEveryThreeTenths) {
     TestEngine t;
     state::keys::Quality.write(t.prefs, 2);
-    Lights l = makeLights(t);
+    PoliceLights l = makeLights(t);
     const struct {
         double at;
         bool blue;
     } table[] = {{0.0, true},  {0.25, true},  {0.35, false}, {0.55, false},
                  {0.65, true}, {0.95, false}, {1.25, true}};
     for (const auto& row : table) {
-        runTo(t, row.at);
+        t.runTo(row.at);
         EXPECT_EQ(l.blue->activeSelf(), row.blue) << "at " << row.at;
         EXPECT_EQ(l.red->activeSelf(), !row.blue) << "at " << row.at;
     }
@@ -63,9 +58,9 @@ TEST(policeLightsControl, StaysDarkAtQualityOneOrBelow) {
     for (int quality : {0, 1}) {
         TestEngine t;
         state::keys::Quality.write(t.prefs, quality);
-        Lights l = makeLights(t);
+        PoliceLights l = makeLights(t);
         for (double at : {0.0, 0.35, 0.65, 2.0}) {
-            runTo(t, at);
+            t.runTo(at);
             EXPECT_FALSE(l.blue->activeSelf()) << quality << " at " << at;
             EXPECT_FALSE(l.red->activeSelf()) << quality << " at " << at;
         }
@@ -75,16 +70,16 @@ TEST(policeLightsControl, StaysDarkAtQualityOneOrBelow) {
 TEST(policeLightsControl, HidingEndsTheFlashAndShowingChecksQualityAnew) {
     TestEngine t;
     state::keys::Quality.write(t.prefs, 2);
-    Lights l = makeLights(t);
-    runTo(t, 0.4);
+    PoliceLights l = makeLights(t);
+    t.runTo(0.4);
     ASSERT_TRUE(l.red->activeSelf());
     l.root->setActive(false);
-    runTo(t, 1.0);
+    t.runTo(1.0);
     EXPECT_TRUE(l.red->activeSelf()) << "frozen while hidden";
     EXPECT_FALSE(l.blue->activeSelf());
     state::keys::Quality.write(t.prefs, 1);
     l.root->setActive(true);
-    runTo(t, 2.0);
+    t.runTo(2.0);
     EXPECT_FALSE(l.blue->activeSelf());
     EXPECT_FALSE(l.red->activeSelf());
 }
@@ -93,9 +88,9 @@ TEST(DisableAfterDelay, HidesTimerSecondsAfterEachShowing) {
     TestEngine t;
     auto& o = t.engine.createObject("popup");
     o.addComponent<parkline::DisableAfterDelay>();
-    runTo(t, 0.95);
+    t.runTo(0.95);
     EXPECT_TRUE(o.activeSelf());
-    runTo(t, 1.05);
+    t.runTo(1.05);
     EXPECT_FALSE(o.activeSelf());
 }
 
@@ -103,16 +98,16 @@ TEST(DisableAfterDelay, HiddenEarlyAndShownAgainRestartsItsWait) {
     TestEngine t;
     auto& o = t.engine.createObject("popup");
     o.addComponent<parkline::DisableAfterDelay>().timer = 2;
-    runTo(t, 1.0);
+    t.runTo(1.0);
     o.setActive(false);
-    runTo(t, 1.5);
+    t.runTo(1.5);
     o.setActive(true);
     const double shown = t.engine.clock().time();
-    runTo(t, 2.5);  // the first wait would have ended at 2.0
+    t.runTo(2.5);  // the first wait would have ended at 2.0
     EXPECT_TRUE(o.activeSelf());
-    runTo(t, shown + 1.95);
+    t.runTo(shown + 1.95);
     EXPECT_TRUE(o.activeSelf());
-    runTo(t, shown + 2.05);
+    t.runTo(shown + 2.05);
     EXPECT_FALSE(o.activeSelf());
 }
 
