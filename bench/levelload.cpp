@@ -1,6 +1,6 @@
-// Loading the largest shipped level (read, parse with the limits, records
-// read and checked) beside reading the file and parsing it with no limits,
-// timed in the same run: counter vs_bare is the ratio of the two.
+// Loading a shipped level (read, parse with the limits, records read and
+// checked) beside reading the file and parsing it with no limits, timed in
+// the same run: counter vs_bare is the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,15 +25,14 @@ std::filesystem::path largestLevel() {
     return best;
 }
 
-void BM_LevelLoadVsBare(benchmark::State& state) {
+void BM_LevelLoadVsBare(benchmark::State& state, const std::filesystem::path& file) {
     using clock = std::chrono::steady_clock;
     platform::Log::setConsole(false);
-    const auto file = largestLevel();
     const auto& catalogue = parkline::GameCatalogue::get();
     // A race level has no bay; whichever kind it is, it must load.
     const bool race = !parkline::LevelAssetLoader::load(file, catalogue, false);
     if (!parkline::LevelAssetLoader::load(file, catalogue, race)) {
-        state.SkipWithError("the largest level does not load");
+        state.SkipWithError("the level does not load");
         return;
     }
     double ours = 0, bare = 0;
@@ -59,6 +58,9 @@ void BM_LevelLoadVsBare(benchmark::State& state) {
     state.counters["vs_bare"] = bare > 0 ? ours / bare : 0;
     state.counters["bytes"] = double(std::filesystem::file_size(file));
 }
-BENCHMARK(BM_LevelLoadVsBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelLoadVsBare, largest, largestLevel())->Unit(benchmark::kMicrosecond);
+// The largest level of the first mode, a long-standing reference point.
+BENCHMARK_CAPTURE(BM_LevelLoadVsBare, m1_l30, PARKLINE_ASSET_DIR "/levels/m1_l30.json")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "platform/data/JsonFile.h"
 
-#include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/log/Log.h"
@@ -13,29 +12,75 @@ namespace {
 
 struct TooDeep {};
 
-// The deepest nesting of brackets outside strings. It is never below the
-// depth the parser reaches before it stops (the text it accepts is JSON), so
-// text within the limit here needs no check while it is parsed.
-int bracketDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+// Builds the document as the plain parse does and refuses, as it is read,
+// any value inside more than `maxDepth` containers: the check is a counter
+// per event, where a parse callback costs a sixth of the parse.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
+    DepthLimitedBuilder(nlohmann::json& root, int maxDepth) : Base(root), maxDepth_(maxDepth) {}
+
+    bool null() {
+        within();
+        return Base::null();
     }
-    return deepest;
-}
+    bool boolean(bool v) {
+        within();
+        return Base::boolean(v);
+    }
+    bool number_integer(number_integer_t v) {
+        within();
+        return Base::number_integer(v);
+    }
+    bool number_unsigned(number_unsigned_t v) {
+        within();
+        return Base::number_unsigned(v);
+    }
+    bool number_float(number_float_t v, const string_t& s) {
+        within();
+        return Base::number_float(v, s);
+    }
+    bool string(string_t& v) {
+        within();
+        return Base::string(v);
+    }
+    bool binary(binary_t& v) {
+        within();
+        return Base::binary(v);
+    }
+    bool key(string_t& v) {
+        within();
+        return Base::key(v);
+    }
+    bool start_object(std::size_t n) {
+        within();
+        ++depth_;
+        return Base::start_object(n);
+    }
+    bool start_array(std::size_t n) {
+        within();
+        ++depth_;
+        return Base::start_array(n);
+    }
+    bool end_object() {
+        --depth_;
+        return Base::end_object();
+    }
+    bool end_array() {
+        --depth_;
+        return Base::end_array();
+    }
+
+private:
+    // `depth_` is the number of containers open around the next value.
+    void within() const {
+        if (depth_ > maxDepth_) throw TooDeep{};
+    }
+
+    int maxDepth_;
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -54,9 +99,13 @@ JsonFile::Result JsonFile::read(const std::filesystem::path& file, std::size_t m
                 {}};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, name + ": cannot be opened", {}};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), name, maxBytes, maxDepth);
+    std::string text(size, '\0');
+    in.read(text.data(), std::streamsize(size));
+    text.resize(std::size_t(in.gcount()));
+    // A file that grew since it was measured is read to its end (and refused
+    // when too large).
+    if (in) text.append(std::istreambuf_iterator<char>(in), {});
+    return parse(text, name, maxBytes, maxDepth);
 }
 
 JsonFile::Result JsonFile::parse(const std::string& text, const std::string& source,
@@ -72,14 +121,11 @@ JsonFile::Result JsonFile::parse(const std::string& text, const std::string& sou
         return {std::nullopt, source + ": holds a NUL byte at offset " + std::to_string(nul), nul};
     // The parser itself is iterative; the depth limit keeps whatever walks the
     // result (recursive readers, destruction) bounded.
-    auto limit = [maxDepth](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > maxDepth) throw TooDeep{};
-        return true;
-    };
     try {
-        // Checking each value as it is parsed costs a sixth of the parse.
-        if (bracketDepth(text) <= maxDepth) return {nlohmann::json::parse(text), {}, {}};
-        return {nlohmann::json::parse(text, limit), {}, {}};
+        nlohmann::json json;
+        DepthLimitedBuilder builder(json, maxDepth);
+        nlohmann::json::sax_parse(text, &builder);
+        return {std::move(json), {}, {}};
     } catch (const TooDeep&) {
         return {std::nullopt, source + ": nested deeper than " + std::to_string(maxDepth), {}};
     } catch (const nlohmann::json::parse_error& e) {

@@ -265,10 +265,17 @@ TEST(LevelAssetLoader, ARefusalWithAStrayByteStillPrints) {
 
 // The depth limit counts containers only: brackets in strings (quotes
 // escaped or not) do not count, the limit itself is allowed, one more is
-// refused, and text broken before it gets too deep reads as broken.
+// refused (for objects as for arrays), and text broken before it gets too
+// deep reads as broken.
 TEST(JsonFile, DepthLimitCountsContainersNotBracketsInStrings) {
     auto nest = [](int n, const std::string& inner) {
         return std::string(n, '[') + inner + std::string(n, ']');
+    };
+    auto nestObjects = [](int n, const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += "{\"k\": ";
+        return text + inner + std::string(n, '}');
     };
     const std::string brackets(200, '[');
     struct Case {
@@ -279,6 +286,9 @@ TEST(JsonFile, DepthLimitCountsContainersNotBracketsInStrings) {
         {nest(64, "1"), ""},
         {nest(64, "[]"), ""},
         {nest(65, "1"), "t: nested deeper than 64"},
+        {nestObjects(64, "1"), ""},
+        {nestObjects(64, "{}"), ""},
+        {nestObjects(65, "1"), "t: nested deeper than 64"},
         {nest(3, "\"" + brackets + "\""), ""},
         {nest(3, "\"\\\"" + brackets + "\""), ""},
         {nest(3, "\"\\\\\"," + nest(70, "1")), "t: nested deeper than 64"},
