@@ -317,6 +317,12 @@ int runGenerateLevels(const GenerateOptions& o) {
                                             {"startAfter", t.startAfter},
                                             {"startAt", tidy(t.startAt)}});
             }
+            if (!made.route.empty()) {
+                nlohmann::ordered_json route = nlohmann::ordered_json::array();
+                for (const glm::vec3& p : made.route)
+                    route.push_back({tidy(p.x), tidy(p.y), tidy(p.z)});
+                entry["route"] = route;
+            }
             const bool race = o.mode == kRaceMode;
             float speed = made.opponentSpeed;
             nlohmann::ordered_json next = table;

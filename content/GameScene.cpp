@@ -124,6 +124,7 @@ void fillModes(Engine& e, GameplayManager& gm) {
             d.loadError = loaded.error;
             d.race = ml.race;
             d.traffic = ml.traffic;
+            d.route = ml.route;
             GameObject& s = e.createObject(
                 "spawnpoint " + std::to_string(m) + "-" + std::to_string(l), &spawns);
             s.setLocalPose(ml.spawnpoint);

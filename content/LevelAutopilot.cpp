@@ -195,8 +195,13 @@ void LevelAutopilot::readCar() {
 }
 
 void LevelAutopilot::readPath() {
-    // Every point of the level's path, shown or not: hard levels hide theirs.
-    if (LevelScript* level = gm_.runningLevel.get())
+    // The table's steering line when it has one: the path points are then
+    // only the checkpoints, too far apart to steer by.
+    if (const LevelData* data = gm_.levelData(gm_.Mode, gm_.currentLevel))
+        for (const glm::vec3& p : data->route)
+            route_.push_back(MechanismWatch::ground(p));
+    // Else every point of the level's path, shown or not: hard levels hide theirs.
+    if (LevelScript* level = gm_.runningLevel.get(); level && route_.empty())
         if (const GameObject* group = level->carWaypoint.get()) allDescendants(*group, route_);
     if (route_.empty()) route_.push_back(MechanismWatch::ground(car_.position()));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "levelgen/BarrierLine.h"
+#include "levelgen/Checkpoints.h"
 #include "levelgen/ElevatorStop.h"
 #include "levelgen/LaneBlock.h"
 #include "levelgen/LaneMachinery.h"
@@ -112,6 +113,8 @@ public:
         level.spawn = {0, 0.2f, 0};
         level.spawnYaw = 0;
         level.traffic = traffic_;
+        for (const glm::vec2& p : points_)
+            level.route.push_back({p.x, floorAt(p), p.y});
         return level;
     }
 
@@ -251,14 +254,18 @@ private:
         out_.add("CameraAnchor", {R::kCameraAnchor, "Camera Anchor", over, {0, 1}, 18.0f});
     }
 
-    // A checkpoint, facing the way the car passes it.
-    void addPoint(glm::vec2 p, glm::vec2 facing) {
+    // A point of the route, facing the way the car passes it; `respawn`: on
+    // the lane's middle, square to it, fit to be a checkpoint.
+    void addPoint(glm::vec2 p, glm::vec2 facing, bool respawn = false) {
         if (points_.empty() || glm::length(points_.back() - p) > 0.5f) {
             points_.push_back(p);
             facings_.push_back(facing);
+            respawns_.push_back(respawn);
         }
     }
-    void addPoint(const LaneRoute::Sample& on) { addPoint(on.at, on.dir); }
+    void addPoint(const LaneRoute::Sample& on, bool respawn = false) {
+        addPoint(on.at, on.dir, respawn);
+    }
 
     void placePath() {
         const LaneRoute& r = plan_.route;
@@ -272,12 +279,12 @@ private:
                 weave(s);
             }
             s = plan_.straightEnds[i];  // machinery included
-            addPoint(r.at(s));
+            addPoint(r.at(s), true);
             if (i == plan_.blockStraight && !blocks_.empty()) {
                 const auto& last = blocks_.back();
                 s = plan_.blockS0.back() + last->span() - LaneBlock::kBefore -
                     (last->widening() > 0 ? LaneBlock::kTaper : 0.0f);
-                addPoint(r.at(s));
+                addPoint(r.at(s), true);
             }
             if (i < plan_.sides.size()) {
                 const float quarter = 0.5f * glm::pi<float>() * corner_;
@@ -289,20 +296,25 @@ private:
                              on.dir);
                 }
                 s += quarter;
-                addPoint(r.at(s));
+                addPoint(r.at(s), true);
             }
         }
-        addPoint(r.end());
+        addPoint(r.end(), true);
         parkingRoute();
+        // The route steers the autopilot; only a few of its points are checkpoints.
+        const std::vector<size_t> kept =
+            Checkpoints::pick(points_, respawns_, p_.checkpoints, LevelParams::kCheckpointGap);
         nlohmann::json& path = out_.addParent("Path", {R::kPathContainer, "Path", {0, 0}, {0, 1}});
-        for (size_t i = 0; i < points_.size(); ++i)
-            LayoutBuilder::addChild(path, "Point " + std::to_string(i), points_[i], facings_[i],
-                                    floorAt(points_[i]));
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const glm::vec2 at = points_[kept[k]];
+            LayoutBuilder::addChild(path, "Point " + std::to_string(k), at, facings_[kept[k]],
+                                    floorAt(at));
+        }
         // A coin on every checkpoint between the start and the end.
-        for (size_t i = 1; i + 1 < points_.size(); ++i)
-            out_.add(
-                "Coins",
-                {R::kCheckpointCoin, "Checkpoint Coin", points_[i], {0, 1}, floorAt(points_[i])});
+        for (size_t k = 1; k + 1 < kept.size(); ++k) {
+            const glm::vec2 at = points_[kept[k]];
+            out_.add("Coins", {R::kCheckpointCoin, "Checkpoint Coin", at, {0, 1}, floorAt(at)});
+        }
     }
 
     void weave(float from) {
@@ -323,7 +335,7 @@ private:
         const Area& a = plan_.area;
         for (size_t i = 0; i < a.targets.size(); ++i) {
             const float x = a.slotX[a.targets[i]];
-            addPoint(a.at(x, a.rows[i] - approachRun_), a.f);
+            addPoint(a.at(x, a.rows[i] - approachRun_), a.f, true);
             addPoint(a.bay(i), a.f);
             addPoint(a.at(x, a.rows[i] + exitRun_), a.f);
         }
@@ -459,6 +471,7 @@ private:
     float exitRun_ = 6, approachRun_ = 8;
     Plan plan_;
     std::vector<glm::vec2> points_, facings_;
+    std::vector<bool> respawns_;
     std::vector<glm::vec2> cones_;
     std::vector<TrafficSettings> traffic_;
     BarrierLine walls_{out_};

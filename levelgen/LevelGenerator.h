@@ -19,7 +19,10 @@ struct GeneratedLevel {
     glm::vec3 spawn{0};                    // the car's start, on the ground
     float spawnYaw = 0;                    // degrees about +y
     std::vector<TrafficSettings> traffic;  // the crossings' cars, for the mode table
-    std::string error;                     // why no level was made
+    // The line through the lane and the bays the autopilot steers along; the
+    // path points are only the few checkpoints on it.
+    std::vector<glm::vec3> route;
+    std::string error;  // why no level was made
 
     explicit operator bool() const { return error.empty(); }
 };

@@ -14,16 +14,16 @@ namespace {
 
 struct ModeCurve {
     int mode;
-    Rise laneRatio, turns, bays, bayGap, pathLength, slalom, gates;
+    Rise laneRatio, turns, bays, bayGap, pathLength, slalom, gates, checkpoints;
 };
 
 // Mode 1 is tighter than mode 0; mode 2 fits the truck's turning circle with
 // fewer turns; mode 4, steered only, stays roomier.
 constexpr ModeCurve curves[] = {
-    {0, {2.3f, 1.9f}, {1, 6}, {1, 3.6f}, {1.3f, 0.75f}, {40, 130}, {0, 3.9f}, {0, 3}},
-    {1, {2.05f, 1.86f}, {2, 7}, {1, 3.6f}, {1.0f, 0.72f}, {55, 150}, {1, 3.9f}, {1, 4}},
-    {2, {2.0f, 1.85f}, {1, 4}, {1, 2.6f}, {1.5f, 0.9f}, {125, 200}, {0, 2.9f}, {0, 2}},
-    {4, {2.6f, 1.9f}, {0, 5}, {1, 2.6f}, {1.4f, 0.8f}, {35, 110}, {0, 3.9f}, {0, 2}},
+    {0, {2.3f, 1.9f}, {1, 6}, {1, 3.6f}, {1.3f, 0.75f}, {40, 130}, {0, 3.9f}, {0, 3}, {2, 5.9f}},
+    {1, {2.05f, 1.86f}, {2, 7}, {1, 3.6f}, {1.0f, 0.72f}, {55, 150}, {1, 3.9f}, {1, 4}, {1, 3.9f}},
+    {2, {2.0f, 1.85f}, {1, 4}, {1, 2.6f}, {1.5f, 0.9f}, {125, 200}, {0, 2.9f}, {0, 2}, {2, 5.9f}},
+    {4, {2.6f, 1.9f}, {0, 5}, {1, 2.6f}, {1.4f, 0.8f}, {35, 110}, {0, 3.9f}, {0, 2}, {2, 5.9f}},
 };
 
 int whole(float v) {
@@ -82,6 +82,7 @@ LevelParams LevelParams::forLevel(int mode, int level, uint64_t seed) {
     p.pathLength = c->pathLength.at(t);
     p.slalomCones = whole(c->slalom.at(t));
     p.gates = whole(c->gates.at(t));
+    p.checkpoints = whole(c->checkpoints.at(t));
     lanePieces(p, level);
     // Settings change every few levels, so a mode's run visits them all.
     p.setting = static_cast<Setting>((level - 1) / 2 % kSettingCount);

@@ -1,8 +1,7 @@
 // The knobs of one generated level and how they rise with the level number:
 // lane width over the vehicle's width, quarter turns, bays, the room beside
 // the car in a bay between parked cars, lane length, slalom cones and gates.
-// Checkpoints (path points, each with a coin) follow from the turns, the
-// slalom and the bays.
+// Checkpoints (path points, each with a coin) are few: each gives a hit back.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +39,7 @@ struct LevelParams {
     float pathLength = 40;   // metres of lane before the parking area
     int slalomCones = 0;
     int gates = 0;
+    int checkpoints = 2;  // most checkpoints between the start and the route's end
     Setting setting = Setting::OpenCarPark;
     MechanismParams mechanisms;
     LaneBay laneBay = LaneBay::None;
@@ -71,6 +71,8 @@ struct LevelParams {
     // Metres of straight lane between turns, and of lane each gate takes.
     static constexpr float kLeastStraight = 6.0f;
     static constexpr float kGateRun = 6.0f;
+    // Least metres of route between checkpoints.
+    static constexpr float kCheckpointGap = 45.0f;
 
     // Radius of the lane's middle round a turn.
     float cornerRadius(const FitMeasures& fit) const;

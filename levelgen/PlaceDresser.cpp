@@ -69,6 +69,18 @@ const Look looks[] = {
      N::kBuilding},
 };
 
+// Whether two pieces cross, or overlap by more than a touch of their ends.
+bool crosses(const PlaceDresser::Segment& a, const PlaceDresser::Segment& b) {
+    auto side = [](glm::vec2 o, glm::vec2 p, glm::vec2 q) {
+        const glm::vec2 u = p - o, v = q - o;
+        return u.x * v.y - u.y * v.x;
+    };
+    constexpr float kTouch = 1e-3f;
+    const float d1 = side(b[0], b[1], a[0]), d2 = side(b[0], b[1], a[1]);
+    const float d3 = side(a[0], a[1], b[0]), d4 = side(a[0], a[1], b[1]);
+    return d1 * d2 < -kTouch && d3 * d4 < -kTouch;
+}
+
 }  // namespace
 
 PlaceDresser::PlaceDresser(LayoutBuilder& out, const LaneRoute& route, std::mt19937_64& rng)
@@ -194,7 +206,16 @@ void PlaceDresser::blocks(Setting setting) {
                 out_.add("Blocks", up);
             }
         } else {
-            b.forward = LaneRoute::left(dir);  // long side along the lane
+            // Long side along the lane. Round a bend the pieces fan out from
+            // where the lane is: one that would cross a wall already standing
+            // is left out.
+            b.forward = LaneRoute::left(dir);
+            const Segment piece{p - dir * look.blockSize.y * 0.5f,
+                                p + dir * look.blockSize.y * 0.5f};
+            if (std::any_of(walls_.begin(), walls_.end(),
+                            [&](const Segment& w) { return crosses(piece, w); }))
+                return;
+            walls_.push_back(piece);
         }
         out_.add("Blocks", b);
     });

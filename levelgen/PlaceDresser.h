@@ -5,6 +5,7 @@
 // in the lane or the parking area.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <glm/glm.hpp>
 #include <random>
@@ -38,6 +39,9 @@ public:
     // The place without the paint: for roads painted their own way.
     void dressScenery(Setting setting);
 
+    // A wall piece's ends on the ground.
+    using Segment = std::array<glm::vec2, 2>;
+
 private:
     // Whether a prop of `radius` at `p` keeps `room` metres from the lane
     // and the parking area.
@@ -60,7 +64,8 @@ private:
     float depth_ = 0;
     glm::vec2 lo_{0}, hi_{0};
     std::function<bool(glm::vec2, float)> taken_;
-    float floor_ = 0;  // bounds of everything drivable
+    float floor_ = 0;             // bounds of everything drivable
+    std::vector<Segment> walls_;  // the place's walls placed so far
 };
 
 }  // namespace parkline

@@ -23,6 +23,8 @@ struct LevelData {
     std::optional<RaceSettings> race;
     // The level's traffic cars.
     std::vector<TrafficSettings> traffic;
+    // The autopilot's line through the level, when the table gives one.
+    std::vector<glm::vec3> route;
     // Why the asset was refused (file, record and reason), for the log.
     std::string loadError;
 };

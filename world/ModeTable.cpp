@@ -85,13 +85,13 @@ float speed(const json& o, const char* name) {
     return float(d);
 }
 
-std::vector<glm::vec3> points(const json& o) {
-    const json& path = field(o, "path");
+std::vector<glm::vec3> points(const json& o, const char* name = "path") {
+    const json& path = field(o, name);
     if (!path.is_array() || path.size() < 2)
-        throw BadModeTable{"\"path\" must list at least 2 points"};
+        throw BadModeTable{std::string("\"") + name + "\" must list at least 2 points"};
     std::vector<glm::vec3> out;
     for (const auto& p : path)
-        out.push_back(vec3(p, "path"));
+        out.push_back(vec3(p, name));
     return out;
 }
 
@@ -139,6 +139,7 @@ ModeLevel readLevel(const json& l) {
         for (const auto& t : l["traffic"])
             out.traffic.push_back(readTraffic(t));
     }
+    if (l.contains("route")) out.route = points(l, "route");
     return out;
 }
 

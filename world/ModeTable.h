@@ -34,6 +34,9 @@ struct ModeLevel {
     platform::Pose spawnpoint;
     std::optional<RaceSettings> race;  // set for a race level
     std::vector<TrafficSettings> traffic;
+    // The line the level check's autopilot steers along, when the level's path
+    // points are too few to steer by (they are the checkpoints); not played.
+    std::vector<glm::vec3> route;
 };
 
 struct GameMode {

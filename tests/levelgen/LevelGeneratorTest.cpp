@@ -188,20 +188,22 @@ TEST(LevelGenerator, LayoutHoldsBaysInOrderAPathFromTheSpawnAndAClearLane) {
             const auto path = group(made.layout, "Path");
             ASSERT_EQ(path.size(), 1u);
             const auto& points = (*path[0])["children"];
-            ASSERT_GE(points.size(), 3u);
+            ASSERT_GE(points.size(), 2u);
             EXPECT_EQ(ground(points[0]), glm::vec2(0)) << "point 0 is the spawn";
-            // The path runs through every bay's middle, the first before the second.
+            ASSERT_GE(made.route.size(), 3u);
+            // The route runs through every bay's middle, the first before the second.
             size_t seen = 0;
-            for (const auto& pt : points)
-                if (seen < bays.size() && glm::length(ground(pt) - ground(*bays[seen])) < 0.01f)
+            for (const glm::vec3& pt : made.route)
+                if (seen < bays.size() &&
+                    glm::length(glm::vec2(pt.x, pt.z) - ground(*bays[seen])) < 0.01f)
                     ++seen;
             EXPECT_EQ(seen, bays.size());
-            // Nothing of the dressing stands within the lane along the path.
+            // Nothing of the dressing stands within the lane along the route.
             const float half = p.laneWidth(fitFor(mode)) * 0.5f;
             for (const char* g : {"Furniture", "Blocks"})
                 for (const auto* o : group(made.layout, g))
-                    for (const auto& pt : points)
-                        EXPECT_GT(glm::length(ground(*o) - ground(pt)), half)
+                    for (const glm::vec3& pt : made.route)
+                        EXPECT_GT(glm::length(ground(*o) - glm::vec2(pt.x, pt.z)), half)
                             << g << " at " << (*o)["position"] << ", mode " << mode << " level "
                             << level;
         }
@@ -563,6 +565,116 @@ TEST(ModeTableText, ReplacesOrAppendsALevelAndKeepsOneLinePerLevel) {
     EXPECT_NE(text.find("      {\"name\": \"x\", \"asset\": \"levels/b.json\"},\n"),
               std::string::npos)
         << text;
+}
+
+// Checkpoints give hits back: a few, far apart along the route, more in later
+// levels and fewer in the hard mode; each one a point of the route, each
+// but the first and last carrying a coin.
+TEST(LevelGenerator, CheckpointsAreFewAndFarApartOnTheRoute) {
+    for (int mode : {0, 1, 2, 4}) {
+        int first = 0, last = 0;
+        for (int level = 1; level <= 30; ++level) {
+            LevelParams p = LevelParams::forLevel(mode, level, 1);
+            p.pathLength = std::max(p.pathLength, p.minimumLength(fitFor(mode)) + 8);
+            const auto made = LevelGenerator::generate(p, fitFor(mode));
+            if (!made) continue;  // the proving tries other seeds
+            const auto path = group(made.layout, "Path");
+            ASSERT_EQ(path.size(), 1u);
+            const auto& points = (*path[0])["children"];
+            const std::string where =
+                "mode " + std::to_string(mode) + " level " + std::to_string(level);
+            ASSERT_GE(points.size(), 2u) << where;
+            const int inner = static_cast<int>(points.size()) - 2;
+            EXPECT_LE(inner, p.checkpoints) << where;
+            EXPECT_EQ(group(made.layout, "Coins").size(), static_cast<size_t>(inner)) << where;
+            // Metres along the route to each checkpoint, in order.
+            float along = 0;
+            size_t next = 0;
+            std::vector<float> at;
+            for (size_t i = 0; i < made.route.size() && next < points.size(); ++i) {
+                const glm::vec2 r(made.route[i].x, made.route[i].z);
+                if (i > 0)
+                    along += glm::length(r - glm::vec2(made.route[i - 1].x, made.route[i - 1].z));
+                if (glm::length(r - ground(points[next])) < 0.01f) {
+                    at.push_back(along);
+                    ++next;
+                }
+            }
+            ASSERT_EQ(next, points.size()) << where << ": a checkpoint off the route";
+            for (size_t k = 1; k + 1 < at.size(); ++k)
+                EXPECT_GE(at[k] - at[k - 1], LevelParams::kCheckpointGap) << where;
+            if (level == 1) first = p.checkpoints;
+            last = p.checkpoints;
+            if (mode == 1) {
+                EXPECT_LT(p.checkpoints, LevelParams::forLevel(0, level, 1).checkpoints) << where;
+            }
+            EXPECT_LE(p.checkpoints, 6) << where;
+        }
+        EXPECT_GT(last, first) << "mode " << mode << " gives more checkpoints later";
+    }
+}
+
+// The pieces of wall and barrier of a level stand end to end: no two of them
+// cross, at a bend, a block or where the lane passes itself.
+TEST(LevelGenerator, NoTwoWallPiecesCross) {
+    struct Piece {
+        glm::vec2 a, b;
+        float y;
+    };
+    auto pieceOf = [](const nlohmann::json& o, float half) {
+        const glm::vec2 c = ground(o);
+        float yaw = 0, pitch = 0;
+        if (o.contains("euler")) {
+            yaw = glm::radians(o["euler"][1].get<float>());
+            pitch = glm::radians(o["euler"][2].get<float>());
+        }
+        const float sx = o.contains("scale") ? o["scale"][0].get<float>() : 1.0f;
+        // Local x (the long side) on the ground.
+        const glm::vec2 x =
+            glm::vec2(std::cos(yaw), -std::sin(yaw)) * (half * sx * std::cos(pitch));
+        return Piece{c - x, c + x, o["position"][1].get<float>()};
+    };
+    // Pieces meeting at a corner may overlap at their ends (they are half a
+    // metre deep); crossing means each runs on past the other.
+    constexpr float kPast = 0.3f;
+    auto cross = [](const Piece& s, const Piece& t) {
+        const glm::vec2 r = s.b - s.a, q = t.b - t.a, w = t.a - s.a;
+        const float d = r.x * q.y - r.y * q.x;
+        if (std::abs(d) < 1e-6f) return false;  // parallel
+        const float u = (w.x * q.y - w.y * q.x) / d, v = (w.x * r.y - w.y * r.x) / d;
+        const float ls = glm::length(r), lt = glm::length(q);
+        return u * ls > kPast && (1 - u) * ls > kPast && v * lt > kPast && (1 - v) * lt > kPast;
+    };
+    int levels = 0;
+    for (int mode : {0, 1, 2, 4})
+        for (int level = 1; level <= 30; ++level)
+            for (uint64_t seed : {1u, 2u}) {
+                LevelParams p = LevelParams::forLevel(mode, level, seed);
+                p.pathLength = std::max(p.pathLength, p.minimumLength(fitFor(mode)) + 8);
+                const auto made = LevelGenerator::generate(p, fitFor(mode));
+                if (!made) continue;
+                ++levels;
+                std::vector<Piece> pieces;
+                for (const char* g : {"Walls", "Blocks"})
+                    for (const auto* o : group(made.layout, g)) {
+                        const int32_t n = (*o)["modelData"]["modelNumber"].get<int32_t>();
+                        if (n == parkline::TemplateRoles::kBarrier)
+                            pieces.push_back(pieceOf(*o, 1.0f));
+                        else if (n == parkline::SceneryNumbers::kWall)
+                            pieces.push_back(pieceOf(*o, 2.0f));
+                    }
+                for (size_t i = 0; i < pieces.size(); ++i)
+                    for (size_t j = i + 1; j < pieces.size(); ++j)
+                        if (std::abs(pieces[i].y - pieces[j].y) < 1.0f) {
+                            ASSERT_FALSE(cross(pieces[i], pieces[j]))
+                                << "mode " << mode << " level " << level << " seed " << seed
+                                << ": pieces from (" << pieces[i].a.x << ", " << pieces[i].a.y
+                                << ") to (" << pieces[i].b.x << ", " << pieces[i].b.y
+                                << ") and from (" << pieces[j].a.x << ", " << pieces[j].a.y
+                                << ") to (" << pieces[j].b.x << ", " << pieces[j].b.y << ")";
+                        }
+            }
+    EXPECT_GT(levels, 200);
 }
 
 }  // namespace

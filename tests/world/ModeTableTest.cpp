@@ -107,4 +107,20 @@ TEST(ModeTable, ReadsRaceAndTrafficSpeedsAndRefusesBadOnes) {
               "m: mode 0 level 1: missing field \"path\"");
 }
 
+TEST(ModeTable, ReadsTheAutopilotsRouteOfAtLeastTwoPoints) {
+    auto table = [](json l) { return json{{"modes", {{{"modeName", "M"}, {"levels", {l}}}}}}; };
+    json good = level("levels/a.json");
+    good["route"] = {{0, 0, 0}, {0, 0, 9}, {4, 1.5, 12}};
+    auto r = ModeTable::fromJson(table(good), "m");
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(r.table->level(0, 1)->route.size(), 3u);
+    EXPECT_EQ(r.table->level(0, 1)->route[2], glm::vec3(4, 1.5f, 12));
+    EXPECT_TRUE(
+        ModeTable::fromJson(table(level("levels/a.json")), "m").table->level(0, 1)->route.empty());
+    json shortRoute = level("levels/a.json");
+    shortRoute["route"] = {{0, 0, 0}};
+    EXPECT_EQ(ModeTable::fromJson(table(shortRoute), "m").error,
+              "m: mode 0 level 1: \"route\" must list at least 2 points");
+}
+
 }  // namespace
