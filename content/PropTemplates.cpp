@@ -308,6 +308,19 @@ void buildPlatform(GameObject& root, glm::vec3 deckSize, bool round) {
 
 constexpr glm::vec3 elevatorDeck{4.4f, 0.1f, 6.5f};
 
+// Yellow edge lines and a stop bar, so a lift reads as a lift and not as a
+// patch of road. Paint only: no colliders, a hair above the deck's top.
+void paintLiftDeck(GameObject& deck) {
+    constexpr glm::vec4 liftYellow{0.95f, 0.75f, 0.1f, 1};
+    constexpr float line = 0.15f, top = elevatorDeck.y * 0.5f + 0.006f;
+    for (float side : {-1.0f, 1.0f})
+        PropKit::boxPart(deck, side < 0 ? "paintLeft" : "paintRight",
+                         {side * (elevatorDeck.x * 0.5f - 2 * line), top, 0},
+                         {line, 0.01f, elevatorDeck.z - 2 * line}, "lift paint", liftYellow);
+    PropKit::boxPart(deck, "paintStop", {0, top, elevatorDeck.z * 0.5f - 3 * line},
+                     {elevatorDeck.x - 4 * line, 0.01f, 2 * line}, "lift paint", liftYellow);
+}
+
 // An elevator that lifts the car from its lower to its upper station. The
 // zone is at the deck's far end; the side rails are its barriers.
 void buildElevator(GameObject& root) {
@@ -320,6 +333,7 @@ void buildElevator(GameObject& root) {
                                   "elevator deck", PropKit::steel);
     PropKit::solid(deck, {0, 0, 0}, elevatorDeck);
     deck.setTag("ignore");
+    paintLiftDeck(deck);
     auto& zone = PropKit::anchor(root, "liftZone", {0, 1, 1.6f});
     PropKit::trigger(zone, {0, 0, 0}, {2.6f, 2, 1.6f}, "platform");
     for (float side : {-1.0f, 1.0f}) {
